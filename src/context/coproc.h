@@ -1,0 +1,5 @@
+// Context fields of the geometry coprocessor path.
+#pragma once
+
+struct CoprocFields {
+};

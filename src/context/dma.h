@@ -1,0 +1,5 @@
+// Context fields of DMA command buffer bookkeeping.
+#pragma once
+
+struct CommandBuffer {
+};

@@ -1,0 +1,5 @@
+// Context fields of display lists.
+#pragma once
+
+struct ListFields {
+};

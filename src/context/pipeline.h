@@ -1,0 +1,5 @@
+// Context fields of the host vertex pipeline.
+#pragma once
+
+struct PipelineFields {
+};

@@ -1,0 +1,5 @@
+// Context fields of the register shadow and the words derived from it.
+#pragma once
+
+struct ShadowFields {
+};

@@ -1,0 +1,5 @@
+// Context fields of the GL state machine.
+#pragma once
+
+struct GLStateFields {
+};

@@ -1,0 +1,5 @@
+// Context fields of texture objects and texture units.
+#pragma once
+
+struct TextureFields {
+};
