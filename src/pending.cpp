@@ -1,2 +1,372 @@
 // Calls into parts of the driver that are not built yet land here, and only here. Each body does
 // nothing; whoever builds the real procedure deletes its placeholder.
+
+#include "gl/entry_points.h"
+
+// Display lists
+void STDCALL glNewList(GLuint, GLenum) {}
+void STDCALL glEndList() {}
+void STDCALL glCallList(GLuint) {}
+void STDCALL glCallLists(GLsizei, GLenum, const GLvoid*) {}
+void STDCALL glDeleteLists(GLuint, GLsizei) {}
+GLuint STDCALL glGenLists(GLsizei) { return 0; }
+void STDCALL glListBase(GLuint) {}
+GLboolean STDCALL glIsList(GLuint) { return 0; }
+
+// glBegin, glEnd, vertices and current attributes
+void STDCALL glBegin(GLenum) {}
+void STDCALL glColor3b(GLbyte, GLbyte, GLbyte) {}
+void STDCALL glColor3bv(const GLbyte*) {}
+void STDCALL glColor3d(GLdouble, GLdouble, GLdouble) {}
+void STDCALL glColor3dv(const GLdouble*) {}
+void STDCALL glColor3f(GLfloat, GLfloat, GLfloat) {}
+void STDCALL glColor3fv(const GLfloat*) {}
+void STDCALL glColor3i(GLint, GLint, GLint) {}
+void STDCALL glColor3iv(const GLint*) {}
+void STDCALL glColor3s(GLshort, GLshort, GLshort) {}
+void STDCALL glColor3sv(const GLshort*) {}
+void STDCALL glColor3ub(GLubyte, GLubyte, GLubyte) {}
+void STDCALL glColor3ubv(const GLubyte*) {}
+void STDCALL glColor3ui(GLuint, GLuint, GLuint) {}
+void STDCALL glColor3uiv(const GLuint*) {}
+void STDCALL glColor3us(GLushort, GLushort, GLushort) {}
+void STDCALL glColor3usv(const GLushort*) {}
+void STDCALL glColor4b(GLbyte, GLbyte, GLbyte, GLbyte) {}
+void STDCALL glColor4bv(const GLbyte*) {}
+void STDCALL glColor4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glColor4dv(const GLdouble*) {}
+void STDCALL glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glColor4fv(const GLfloat*) {}
+void STDCALL glColor4i(GLint, GLint, GLint, GLint) {}
+void STDCALL glColor4iv(const GLint*) {}
+void STDCALL glColor4s(GLshort, GLshort, GLshort, GLshort) {}
+void STDCALL glColor4sv(const GLshort*) {}
+void STDCALL glColor4ub(GLubyte, GLubyte, GLubyte, GLubyte) {}
+void STDCALL glColor4ubv(const GLubyte*) {}
+void STDCALL glColor4ui(GLuint, GLuint, GLuint, GLuint) {}
+void STDCALL glColor4uiv(const GLuint*) {}
+void STDCALL glColor4us(GLushort, GLushort, GLushort, GLushort) {}
+void STDCALL glColor4usv(const GLushort*) {}
+void STDCALL glEdgeFlag(GLboolean) {}
+void STDCALL glEdgeFlagv(const GLboolean*) {}
+void STDCALL glEnd() {}
+void STDCALL glIndexd(GLdouble) {}
+void STDCALL glIndexdv(const GLdouble*) {}
+void STDCALL glIndexf(GLfloat) {}
+void STDCALL glIndexfv(const GLfloat*) {}
+void STDCALL glIndexi(GLint) {}
+void STDCALL glIndexiv(const GLint*) {}
+void STDCALL glIndexs(GLshort) {}
+void STDCALL glIndexsv(const GLshort*) {}
+void STDCALL glNormal3b(GLbyte, GLbyte, GLbyte) {}
+void STDCALL glNormal3bv(const GLbyte*) {}
+void STDCALL glNormal3d(GLdouble, GLdouble, GLdouble) {}
+void STDCALL glNormal3dv(const GLdouble*) {}
+void STDCALL glNormal3f(GLfloat, GLfloat, GLfloat) {}
+void STDCALL glNormal3fv(const GLfloat*) {}
+void STDCALL glNormal3i(GLint, GLint, GLint) {}
+void STDCALL glNormal3iv(const GLint*) {}
+void STDCALL glNormal3s(GLshort, GLshort, GLshort) {}
+void STDCALL glNormal3sv(const GLshort*) {}
+void STDCALL glTexCoord1d(GLdouble) {}
+void STDCALL glTexCoord1dv(const GLdouble*) {}
+void STDCALL glTexCoord1f(GLfloat) {}
+void STDCALL glTexCoord1fv(const GLfloat*) {}
+void STDCALL glTexCoord1i(GLint) {}
+void STDCALL glTexCoord1iv(const GLint*) {}
+void STDCALL glTexCoord1s(GLshort) {}
+void STDCALL glTexCoord1sv(const GLshort*) {}
+void STDCALL glTexCoord2d(GLdouble, GLdouble) {}
+void STDCALL glTexCoord2dv(const GLdouble*) {}
+void STDCALL glTexCoord2f(GLfloat, GLfloat) {}
+void STDCALL glTexCoord2fv(const GLfloat*) {}
+void STDCALL glTexCoord2i(GLint, GLint) {}
+void STDCALL glTexCoord2iv(const GLint*) {}
+void STDCALL glTexCoord2s(GLshort, GLshort) {}
+void STDCALL glTexCoord2sv(const GLshort*) {}
+void STDCALL glTexCoord3d(GLdouble, GLdouble, GLdouble) {}
+void STDCALL glTexCoord3dv(const GLdouble*) {}
+void STDCALL glTexCoord3f(GLfloat, GLfloat, GLfloat) {}
+void STDCALL glTexCoord3fv(const GLfloat*) {}
+void STDCALL glTexCoord3i(GLint, GLint, GLint) {}
+void STDCALL glTexCoord3iv(const GLint*) {}
+void STDCALL glTexCoord3s(GLshort, GLshort, GLshort) {}
+void STDCALL glTexCoord3sv(const GLshort*) {}
+void STDCALL glTexCoord4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glTexCoord4dv(const GLdouble*) {}
+void STDCALL glTexCoord4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glTexCoord4fv(const GLfloat*) {}
+void STDCALL glTexCoord4i(GLint, GLint, GLint, GLint) {}
+void STDCALL glTexCoord4iv(const GLint*) {}
+void STDCALL glTexCoord4s(GLshort, GLshort, GLshort, GLshort) {}
+void STDCALL glTexCoord4sv(const GLshort*) {}
+void STDCALL glVertex2d(GLdouble, GLdouble) {}
+void STDCALL glVertex2dv(const GLdouble*) {}
+void STDCALL glVertex2f(GLfloat, GLfloat) {}
+void STDCALL glVertex2fv(const GLfloat*) {}
+void STDCALL glVertex2i(GLint, GLint) {}
+void STDCALL glVertex2iv(const GLint*) {}
+void STDCALL glVertex2s(GLshort, GLshort) {}
+void STDCALL glVertex2sv(const GLshort*) {}
+void STDCALL glVertex3d(GLdouble, GLdouble, GLdouble) {}
+void STDCALL glVertex3dv(const GLdouble*) {}
+void STDCALL glVertex3f(GLfloat, GLfloat, GLfloat) {}
+void STDCALL glVertex3fv(const GLfloat*) {}
+void STDCALL glVertex3i(GLint, GLint, GLint) {}
+void STDCALL glVertex3iv(const GLint*) {}
+void STDCALL glVertex3s(GLshort, GLshort, GLshort) {}
+void STDCALL glVertex3sv(const GLshort*) {}
+void STDCALL glVertex4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glVertex4dv(const GLdouble*) {}
+void STDCALL glVertex4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glVertex4fv(const GLfloat*) {}
+void STDCALL glVertex4i(GLint, GLint, GLint, GLint) {}
+void STDCALL glVertex4iv(const GLint*) {}
+void STDCALL glVertex4s(GLshort, GLshort, GLshort, GLshort) {}
+void STDCALL glVertex4sv(const GLshort*) {}
+void STDCALL glIndexub(GLubyte) {}
+void STDCALL glIndexubv(const GLubyte*) {}
+
+// Raster position and rectangles
+void STDCALL glRasterPos2d(GLdouble, GLdouble) {}
+void STDCALL glRasterPos2dv(const GLdouble*) {}
+void STDCALL glRasterPos2f(GLfloat, GLfloat) {}
+void STDCALL glRasterPos2fv(const GLfloat*) {}
+void STDCALL glRasterPos2i(GLint, GLint) {}
+void STDCALL glRasterPos2iv(const GLint*) {}
+void STDCALL glRasterPos2s(GLshort, GLshort) {}
+void STDCALL glRasterPos2sv(const GLshort*) {}
+void STDCALL glRasterPos3d(GLdouble, GLdouble, GLdouble) {}
+void STDCALL glRasterPos3dv(const GLdouble*) {}
+void STDCALL glRasterPos3f(GLfloat, GLfloat, GLfloat) {}
+void STDCALL glRasterPos3fv(const GLfloat*) {}
+void STDCALL glRasterPos3i(GLint, GLint, GLint) {}
+void STDCALL glRasterPos3iv(const GLint*) {}
+void STDCALL glRasterPos3s(GLshort, GLshort, GLshort) {}
+void STDCALL glRasterPos3sv(const GLshort*) {}
+void STDCALL glRasterPos4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glRasterPos4dv(const GLdouble*) {}
+void STDCALL glRasterPos4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glRasterPos4fv(const GLfloat*) {}
+void STDCALL glRasterPos4i(GLint, GLint, GLint, GLint) {}
+void STDCALL glRasterPos4iv(const GLint*) {}
+void STDCALL glRasterPos4s(GLshort, GLshort, GLshort, GLshort) {}
+void STDCALL glRasterPos4sv(const GLshort*) {}
+void STDCALL glRectd(GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glRectdv(const GLdouble*, const GLdouble*) {}
+void STDCALL glRectf(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glRectfv(const GLfloat*, const GLfloat*) {}
+void STDCALL glRecti(GLint, GLint, GLint, GLint) {}
+void STDCALL glRectiv(const GLint*, const GLint*) {}
+void STDCALL glRects(GLshort, GLshort, GLshort, GLshort) {}
+void STDCALL glRectsv(const GLshort*, const GLshort*) {}
+
+// Lights and materials
+void STDCALL glColorMaterial(GLenum, GLenum) {}
+void STDCALL glLightf(GLenum, GLenum, GLfloat) {}
+void STDCALL glLightfv(GLenum, GLenum, const GLfloat*) {}
+void STDCALL glLighti(GLenum, GLenum, GLint) {}
+void STDCALL glLightiv(GLenum, GLenum, const GLint*) {}
+void STDCALL glLightModelf(GLenum, GLfloat) {}
+void STDCALL glLightModelfv(GLenum, const GLfloat*) {}
+void STDCALL glLightModeli(GLenum, GLint) {}
+void STDCALL glLightModeliv(GLenum, const GLint*) {}
+void STDCALL glMaterialf(GLenum, GLenum, GLfloat) {}
+void STDCALL glMaterialfv(GLenum, GLenum, const GLfloat*) {}
+void STDCALL glMateriali(GLenum, GLenum, GLint) {}
+void STDCALL glMaterialiv(GLenum, GLenum, const GLint*) {}
+void STDCALL glShadeModel(GLenum) {}
+void STDCALL glGetLightfv(GLenum, GLenum, GLfloat*) {}
+void STDCALL glGetLightiv(GLenum, GLenum, GLint*) {}
+void STDCALL glGetMaterialfv(GLenum, GLenum, GLfloat*) {}
+void STDCALL glGetMaterialiv(GLenum, GLenum, GLint*) {}
+
+// Fog
+void STDCALL glFogf(GLenum, GLfloat) {}
+void STDCALL glFogfv(GLenum, const GLfloat*) {}
+void STDCALL glFogi(GLenum, GLint) {}
+void STDCALL glFogiv(GLenum, const GLint*) {}
+
+// Point, line and polygon state, scissor and hints
+void STDCALL glCullFace(GLenum) {}
+void STDCALL glFrontFace(GLenum) {}
+void STDCALL glHint(GLenum, GLenum) {}
+void STDCALL glLineStipple(GLint, GLushort) {}
+void STDCALL glLineWidth(GLfloat) {}
+void STDCALL glPointSize(GLfloat) {}
+void STDCALL glPolygonMode(GLenum, GLenum) {}
+void STDCALL glPolygonStipple(const GLubyte*) {}
+void STDCALL glScissor(GLint, GLint, GLsizei, GLsizei) {}
+void STDCALL glPolygonOffset(GLfloat, GLfloat) {}
+
+// Fragment and framebuffer state, clears and accumulation
+void STDCALL glDrawBuffer(GLenum) {}
+void STDCALL glClear(GLbitfield) {}
+void STDCALL glClearAccum(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glClearIndex(GLfloat) {}
+void STDCALL glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
+void STDCALL glClearStencil(GLint) {}
+void STDCALL glClearDepth(GLclampd) {}
+void STDCALL glStencilMask(GLuint) {}
+void STDCALL glColorMask(GLboolean, GLboolean, GLboolean, GLboolean) {}
+void STDCALL glDepthMask(GLboolean) {}
+void STDCALL glIndexMask(GLuint) {}
+void STDCALL glAccum(GLenum, GLfloat) {}
+void STDCALL glAlphaFunc(GLenum, GLclampf) {}
+void STDCALL glBlendFunc(GLenum, GLenum) {}
+void STDCALL glLogicOp(GLenum) {}
+void STDCALL glStencilFunc(GLenum, GLint, GLuint) {}
+void STDCALL glStencilOp(GLenum, GLenum, GLenum) {}
+void STDCALL glDepthFunc(GLenum) {}
+void STDCALL glReadBuffer(GLenum) {}
+
+// Enables, attribute stacks, finish and flush
+void STDCALL glDisable(GLenum) {}
+void STDCALL glEnable(GLenum) {}
+void STDCALL glFinish() {}
+void STDCALL glFlush() {}
+void STDCALL glPopAttrib() {}
+void STDCALL glPushAttrib(GLbitfield) {}
+GLboolean STDCALL glIsEnabled(GLenum) { return 0; }
+void STDCALL glPopClientAttrib() {}
+void STDCALL glPushClientAttrib(GLbitfield) {}
+
+// Matrices, viewport, depth range and clip planes
+void STDCALL glClipPlane(GLenum, const GLdouble*) {}
+void STDCALL glGetClipPlane(GLenum, GLdouble*) {}
+void STDCALL glDepthRange(GLclampd, GLclampd) {}
+void STDCALL glFrustum(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glLoadIdentity() {}
+void STDCALL glLoadMatrixf(const GLfloat*) {}
+void STDCALL glLoadMatrixd(const GLdouble*) {}
+void STDCALL glMatrixMode(GLenum) {}
+void STDCALL glMultMatrixf(const GLfloat*) {}
+void STDCALL glMultMatrixd(const GLdouble*) {}
+void STDCALL glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glPopMatrix() {}
+void STDCALL glPushMatrix() {}
+void STDCALL glRotated(GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glRotatef(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glScaled(GLdouble, GLdouble, GLdouble) {}
+void STDCALL glScalef(GLfloat, GLfloat, GLfloat) {}
+void STDCALL glTranslated(GLdouble, GLdouble, GLdouble) {}
+void STDCALL glTranslatef(GLfloat, GLfloat, GLfloat) {}
+void STDCALL glViewport(GLint, GLint, GLsizei, GLsizei) {}
+
+// Evaluators
+void STDCALL glMap1d(GLenum, GLdouble, GLdouble, GLint, GLint, const GLdouble*) {}
+void STDCALL glMap1f(GLenum, GLfloat, GLfloat, GLint, GLint, const GLfloat*) {}
+void STDCALL glMap2d(GLenum, GLdouble, GLdouble, GLint, GLint, GLdouble, GLdouble, GLint, GLint, const GLdouble*) {}
+void STDCALL glMap2f(GLenum, GLfloat, GLfloat, GLint, GLint, GLfloat, GLfloat, GLint, GLint, const GLfloat*) {}
+void STDCALL glMapGrid1d(GLint, GLdouble, GLdouble) {}
+void STDCALL glMapGrid1f(GLint, GLfloat, GLfloat) {}
+void STDCALL glMapGrid2d(GLint, GLdouble, GLdouble, GLint, GLdouble, GLdouble) {}
+void STDCALL glMapGrid2f(GLint, GLfloat, GLfloat, GLint, GLfloat, GLfloat) {}
+void STDCALL glEvalCoord1d(GLdouble) {}
+void STDCALL glEvalCoord1dv(const GLdouble*) {}
+void STDCALL glEvalCoord1f(GLfloat) {}
+void STDCALL glEvalCoord1fv(const GLfloat*) {}
+void STDCALL glEvalCoord2d(GLdouble, GLdouble) {}
+void STDCALL glEvalCoord2dv(const GLdouble*) {}
+void STDCALL glEvalCoord2f(GLfloat, GLfloat) {}
+void STDCALL glEvalCoord2fv(const GLfloat*) {}
+void STDCALL glEvalMesh1(GLenum, GLint, GLint) {}
+void STDCALL glEvalPoint1(GLint) {}
+void STDCALL glEvalMesh2(GLenum, GLint, GLint, GLint, GLint) {}
+void STDCALL glEvalPoint2(GLint, GLint) {}
+void STDCALL glGetMapdv(GLenum, GLenum, GLdouble*) {}
+void STDCALL glGetMapfv(GLenum, GLenum, GLfloat*) {}
+void STDCALL glGetMapiv(GLenum, GLenum, GLint*) {}
+
+// Feedback, selection and render mode
+void STDCALL glFeedbackBuffer(GLsizei, GLenum, GLfloat*) {}
+void STDCALL glSelectBuffer(GLsizei, GLuint*) {}
+GLint STDCALL glRenderMode(GLenum) { return 0; }
+void STDCALL glInitNames() {}
+void STDCALL glLoadName(GLuint) {}
+void STDCALL glPassThrough(GLfloat) {}
+void STDCALL glPopName() {}
+void STDCALL glPushName(GLuint) {}
+
+// Texture state and images
+void STDCALL glTexParameterf(GLenum, GLenum, GLfloat) {}
+void STDCALL glTexParameterfv(GLenum, GLenum, const GLfloat*) {}
+void STDCALL glTexParameteri(GLenum, GLenum, GLint) {}
+void STDCALL glTexParameteriv(GLenum, GLenum, const GLint*) {}
+void STDCALL glTexImage1D(GLenum, GLint, GLint, GLsizei, GLint, GLenum, GLenum, const GLvoid*) {}
+void STDCALL glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const GLvoid*) {}
+void STDCALL glTexEnvf(GLenum, GLenum, GLfloat) {}
+void STDCALL glTexEnvfv(GLenum, GLenum, const GLfloat*) {}
+void STDCALL glTexEnvi(GLenum, GLenum, GLint) {}
+void STDCALL glTexEnviv(GLenum, GLenum, const GLint*) {}
+void STDCALL glTexGend(GLenum, GLenum, GLdouble) {}
+void STDCALL glTexGendv(GLenum, GLenum, const GLdouble*) {}
+void STDCALL glTexGenf(GLenum, GLenum, GLfloat) {}
+void STDCALL glTexGenfv(GLenum, GLenum, const GLfloat*) {}
+void STDCALL glTexGeni(GLenum, GLenum, GLint) {}
+void STDCALL glTexGeniv(GLenum, GLenum, const GLint*) {}
+void STDCALL glGetTexEnvfv(GLenum, GLenum, GLfloat*) {}
+void STDCALL glGetTexEnviv(GLenum, GLenum, GLint*) {}
+void STDCALL glGetTexGendv(GLenum, GLenum, GLdouble*) {}
+void STDCALL glGetTexGenfv(GLenum, GLenum, GLfloat*) {}
+void STDCALL glGetTexGeniv(GLenum, GLenum, GLint*) {}
+void STDCALL glGetTexImage(GLenum, GLint, GLenum, GLenum, GLvoid*) {}
+void STDCALL glGetTexParameterfv(GLenum, GLenum, GLfloat*) {}
+void STDCALL glGetTexParameteriv(GLenum, GLenum, GLint*) {}
+void STDCALL glGetTexLevelParameterfv(GLenum, GLint, GLenum, GLfloat*) {}
+void STDCALL glGetTexLevelParameteriv(GLenum, GLint, GLenum, GLint*) {}
+void STDCALL glCopyTexImage1D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLint) {}
+void STDCALL glCopyTexImage2D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint) {}
+void STDCALL glCopyTexSubImage1D(GLenum, GLint, GLint, GLint, GLint, GLsizei) {}
+void STDCALL glCopyTexSubImage2D(GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei) {}
+void STDCALL glTexSubImage1D(GLenum, GLint, GLint, GLsizei, GLenum, GLenum, const GLvoid*) {}
+void STDCALL glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
+
+// Texture objects
+void STDCALL glBindTexture(GLenum, GLuint) {}
+GLboolean STDCALL glAreTexturesResident(GLsizei, const GLuint*, GLboolean*) { return 0; }
+void STDCALL glDeleteTextures(GLsizei, const GLuint*) {}
+void STDCALL glGenTextures(GLsizei, GLuint*) {}
+GLboolean STDCALL glIsTexture(GLuint) { return 0; }
+void STDCALL glPrioritizeTextures(GLsizei, const GLuint*, const GLclampf*) {}
+
+// Pixel store, transfer, maps and pixel paths
+void STDCALL glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
+void STDCALL glPixelZoom(GLfloat, GLfloat) {}
+void STDCALL glPixelTransferf(GLenum, GLfloat) {}
+void STDCALL glPixelTransferi(GLenum, GLint) {}
+void STDCALL glPixelStoref(GLenum, GLfloat) {}
+void STDCALL glPixelStorei(GLenum, GLint) {}
+void STDCALL glPixelMapfv(GLenum, GLsizei, const GLfloat*) {}
+void STDCALL glPixelMapuiv(GLenum, GLsizei, const GLuint*) {}
+void STDCALL glPixelMapusv(GLenum, GLsizei, const GLushort*) {}
+void STDCALL glCopyPixels(GLint, GLint, GLsizei, GLsizei, GLenum) {}
+void STDCALL glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
+void STDCALL glDrawPixels(GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
+void STDCALL glGetPixelMapfv(GLenum, GLfloat*) {}
+void STDCALL glGetPixelMapuiv(GLenum, GLuint*) {}
+void STDCALL glGetPixelMapusv(GLenum, GLushort*) {}
+
+// State queries
+void STDCALL glGetBooleanv(GLenum, GLboolean*) {}
+void STDCALL glGetDoublev(GLenum, GLdouble*) {}
+GLenum STDCALL glGetError() { return 0; }
+void STDCALL glGetFloatv(GLenum, GLfloat*) {}
+void STDCALL glGetIntegerv(GLenum, GLint*) {}
+void STDCALL glGetPolygonStipple(GLubyte*) {}
+const GLubyte* STDCALL glGetString(GLenum) { return nullptr; }
+void STDCALL glGetPointerv(GLenum, GLvoid**) {}
+
+// Vertex arrays
+void STDCALL glArrayElement(GLint) {}
+void STDCALL glColorPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glDisableClientState(GLenum) {}
+void STDCALL glDrawArrays(GLenum, GLint, GLsizei) {}
+void STDCALL glDrawElements(GLenum, GLsizei, GLenum, const GLvoid*) {}
+void STDCALL glEdgeFlagPointer(GLsizei, const GLvoid*) {}
+void STDCALL glEnableClientState(GLenum) {}
+void STDCALL glIndexPointer(GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glInterleavedArrays(GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glNormalPointer(GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glTexCoordPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glVertexPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
