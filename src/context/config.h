@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// Chip types as the per-chip code tests them.
+// Chip types as the per-chip code tests them (the context keeps its own in its life fields).
 enum ChipType : int32_t {
     ChipK1 = 1,
     ChipK2 = 2,
@@ -27,13 +27,10 @@ constexpr bool isV3KXCore(int32_t chipType)
 constexpr uint32_t glStringBytes = 1000;
 
 struct ContextConfig {
-    int32_t chipType;
-
     // Board words and flags copied per context by the option reader.
     uint32_t boardRegisterBits;      // board word 23
     uint32_t alignedFrameBufferWidth; // newer core: framebuffer width, rounded by board option
     uint8_t hostTextureMemory;       // board flag 0x800: textures live in host memory
-    uint8_t drawableCodeMode;        // board flag 0x40: bind with a drawable code
     uint8_t boardFlag2000;           // board flag 0x2000: a byte of the register set-up
     uint32_t depthStencilControl[2]; // cleared by the option reader, filled by the shadow set-up
 
