@@ -1,5 +1,5 @@
 // The rows of the four client proc tables. Each table is a complete list of its entry points in
-// slot order and is checked with allSlotsFilled, so a slot left empty stops the build.
+// slot order; a slot left out or null stops the build.
 #include "driver/proc_tables.h"
 
 #include "gl/entry_points.h"
@@ -12,12 +12,10 @@ constexpr ClientProcEntries hostImmediateEntries = {
     QUIRNDAL_GL_COMMANDS(QUIRNDAL_HOST_IMMEDIATE_ROW)
 #undef QUIRNDAL_HOST_IMMEDIATE_ROW
 };
-static_assert(allSlotsFilled(hostImmediateEntries));
 
 // The compile table of the host path and the two tables of the coprocessor path are written here
-// as designated lists in slot order ({.glNewList = &glNewList_Compile, ...}), one row per slot,
-// and checked the same way. Until the compile and coprocessor forms exist, they hold the host
-// immediate entries.
+// as designated lists in slot order ({.glNewList = &glNewList_Compile, ...}), one row per slot.
+// Until the compile and coprocessor forms exist, they hold the host immediate entries.
 
 } // namespace
 

@@ -23,9 +23,22 @@ static_assert(GLCommandCount == fullEntryCount);
 static_assert(GLSlot_glArrayElement == gl10EntryCount, "the GL 1.1 additions start at slot 306");
 static_assert(GLSlot_glNewList == 0 && GLSlot_glPushClientAttrib == 335);
 
+// One slot of a table: an entry point of the slot's exact type. It has no default and takes no
+// null, so a table whose list leaves a slot out, or fills one with null, does not compile. It calls
+// like the pointer it holds.
+template <typename Procedure>
+struct EntrySlot {
+    Procedure procedure;
+
+    EntrySlot() = delete;
+    EntrySlot(decltype(nullptr)) = delete;
+    constexpr EntrySlot(Procedure p) : procedure(p) {}
+    constexpr operator Procedure() const { return procedure; }
+};
+
 // The entry points of one table, one typed slot per command.
 struct ClientProcEntries {
-#define QUIRNDAL_SLOT_FIELD(ret, name, params, args) ret(STDCALL* name) params;
+#define QUIRNDAL_SLOT_FIELD(ret, name, params, args) EntrySlot<ret(STDCALL*) params> name;
     QUIRNDAL_GL_COMMANDS(QUIRNDAL_SLOT_FIELD)
 #undef QUIRNDAL_SLOT_FIELD
 };
@@ -41,15 +54,6 @@ static_assert(sizeof(ClientProcEntries) == fullEntryCount * sizeof(void*));
 static_assert(offsetof(ClientProcTable, entries) == alignof(void*));
 static_assert(offsetof(ClientProcEntries, glPushClientAttrib) == 335 * sizeof(void*));
 static_assert(sizeof(void*) != 4 || sizeof(ClientProcTable) == 1348);
-
-// True when every slot holds an entry point. Each table is checked with it where it is built, so
-// a slot left empty stops the build.
-constexpr bool allSlotsFilled(const ClientProcEntries& e)
-{
-#define QUIRNDAL_SLOT_FILLED(ret, name, params, args) && e.name != nullptr
-    return true QUIRNDAL_GL_COMMANDS(QUIRNDAL_SLOT_FILLED);
-#undef QUIRNDAL_SLOT_FILLED
-}
 
 // The client library's callback that installs a table while a context is current: the driver
 // calls it at glNewList and glEndList to switch between the immediate and compile tables.
