@@ -20,11 +20,24 @@ endif()
 
 # Flags of the driver itself: no exceptions, no RTTI, no runtime start-up code.
 set(QUIRNDAL_DRIVER_FLAGS ${QUIRNDAL_WARNINGS} ${QUIRNDAL_FLOAT_FLAGS} ${QUIRNDAL_ABI_FLAGS}
-    -fno-exceptions -fno-rtti -fno-threadsafe-statics -fvisibility=hidden)
+    -fno-exceptions -fno-rtti -fno-threadsafe-statics)
 if(QUIRNDAL_BUILD STREQUAL "dll")
-  list(APPEND QUIRNDAL_DRIVER_FLAGS -march=i586 -mtune=pentiumpro -fno-asynchronous-unwind-tables
-       -fno-stack-protector -fno-stack-check -mno-stack-arg-probe)
+  # A plain Pentium; the x87 unit does the floating point. No stack probes or guards: they would
+  # need the toolchain's runtime.
+  list(APPEND QUIRNDAL_DRIVER_FLAGS -march=i586 -mtune=pentiumpro -mfpmath=387
+       -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -fno-stack-check
+       -mno-stack-arg-probe)
 endif()
+
+# Links a 32-bit Windows DLL the way the product is linked: its own entry point, no start-up code,
+# no runtime but libgcc's arithmetic helpers, imports only from the system libraries, exports by
+# plain names from its .def file. The target's sources must include that .def file.
+function(quirndal_windows_dll target)
+  target_link_options(${target} PRIVATE -nostdlib -static-libgcc -Wl,--disable-auto-import
+                      -Wl,--disable-runtime-pseudo-reloc -Wl,-e,_DllInitialize@12
+                      -Wl,--enable-stdcall-fixup -Wl,--kill-at)
+  target_link_libraries(${target} PRIVATE msvcrt kernel32 user32 gdi32 advapi32 gcc)
+endfunction()
 
 # Flags of the simulated machine, the tests and the examples.
 set(QUIRNDAL_HOST_FLAGS ${QUIRNDAL_WARNINGS} ${QUIRNDAL_FLOAT_FLAGS} ${QUIRNDAL_ABI_FLAGS})

@@ -4,6 +4,13 @@
 #include <cstdio>
 
 #if QUIRNDAL_SIM32
+#include "os/exception_frames.h"
+#if __has_include("os/imports.h")
+#include "os/imports.h"
+#else
+// The system services' side of the loader, until its header is in the tree.
+void* simResolveImport(const char* dll, const char* function);
+#endif
 #include "os/loader.h"
 #else
 #include <dlfcn.h>
@@ -43,7 +50,9 @@ bool simLoadDriver(const char* path)
         std::fprintf(stderr, "driver: %s: a driver is already loaded\n", path);
         return false;
     }
-    PeImage* image = peLoad(path);
+    // The processor probe in the entry point already guards instructions with exception frames.
+    simInstallExceptionFrames();
+    PeImage* image = peLoad(path, simResolveImport);
     if (!image)
         return false;
     loaded.handle = image;

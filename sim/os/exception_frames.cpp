@@ -1,0 +1,190 @@
+// Delivers processor faults to the exception frames at fs:0, with the record, the frame and the
+// processor state laid out as 32-bit Windows code expects them.
+#include "os/exception_frames.h"
+
+#include <signal.h>
+#include <ucontext.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// What a frame's handler receives about the fault.
+struct FaultRecord {
+    std::uint32_t code;
+    std::uint32_t flags;
+    std::uint32_t nested;  // an enclosing record, none here
+    std::uint32_t address;
+    std::uint32_t parameterCount;
+    std::uint32_t parameters[15];
+};
+static_assert(sizeof(FaultRecord) == 80);
+
+// The processor state a handler may read and change; the thread resumes from it.
+struct FaultContext {
+    std::uint32_t contents;  // which groups below are filled
+    std::uint32_t debug[6];
+    std::uint8_t floatSave[112];
+    std::uint32_t gs, fs, es, ds;
+    std::uint32_t edi, esi, ebx, edx, ecx, eax;
+    std::uint32_t ebp, eip, cs, eflags, esp, ss;
+    std::uint8_t extended[512];
+};
+static_assert(offsetof(FaultContext, gs) == 0x8C && offsetof(FaultContext, edi) == 0x9C);
+static_assert(offsetof(FaultContext, eip) == 0xB8 && offsetof(FaultContext, esp) == 0xC4);
+static_assert(sizeof(FaultContext) == 0x2CC);
+
+// A link of the chain at fs:0, as the guarded code builds it on its stack.
+struct FrameLink {
+    std::uint32_t next;
+    std::uint32_t handler;
+};
+
+constexpr std::uint32_t chainEnd = 0xFFFFFFFF;
+constexpr std::uint32_t contentsControlIntegerSegments = 0x10007;
+constexpr std::uint32_t accessViolation = 0xC0000005;
+constexpr std::uint32_t illegalInstruction = 0xC000001D;
+constexpr std::uint32_t privilegedInstruction = 0xC0000096;
+constexpr std::uint32_t integerDivideByZero = 0xC0000094;
+constexpr std::uint32_t integerOverflow = 0xC0000095;
+constexpr std::uint32_t floatInvalidOperation = 0xC0000090;
+enum Disposition : int { ContinueExecution = 0, ContinueSearch = 1 };
+
+using FrameHandler = int(__attribute__((cdecl)) *)(FaultRecord*, void* frame, FaultContext*,
+                                                    void* dispatcher);
+
+constexpr int caught[] = {SIGILL, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction previous[sizeof caught / sizeof caught[0]];
+bool installed = false;
+
+std::uint32_t faultCode(int signal, const siginfo_t* info)
+{
+    switch (signal) {
+    case SIGILL:
+        return info->si_code == ILL_PRVOPC ? privilegedInstruction : illegalInstruction;
+    case SIGFPE:
+        if (info->si_code == FPE_INTDIV)
+            return integerDivideByZero;
+        return info->si_code == FPE_INTOVF ? integerOverflow : floatInvalidOperation;
+    default:
+        return accessViolation;
+    }
+}
+
+std::uint32_t chainHead()
+{
+    std::uint32_t head;
+    asm volatile("movl %%fs:0, %0" : "=r"(head));
+    return head;
+}
+
+// Walks the chain of the faulting thread. True when a handler took the fault; the thread then
+// resumes from the state that handler left.
+bool deliver(int signal, siginfo_t* info, ucontext_t* uc)
+{
+    greg_t* r = uc->uc_mcontext.gregs;
+    std::uint16_t threadBlock = std::uint16_t(r[REG_FS]);
+    if (threadBlock == 0)
+        return false;
+    std::uint16_t current;
+    asm volatile("movw %%fs, %0" : "=r"(current));
+    if (current != threadBlock)
+        asm volatile("movw %0, %%fs" ::"r"(threadBlock));
+
+    FaultRecord record{};
+    record.code = faultCode(signal, info);
+    record.address = std::uint32_t(r[REG_EIP]);
+    if (record.code == accessViolation) {
+        record.parameterCount = 2;
+        record.parameters[0] = (r[REG_ERR] & 2) ? 1 : 0;  // written rather than read
+        record.parameters[1] = std::uint32_t(reinterpret_cast<std::uintptr_t>(info->si_addr));
+    }
+    FaultContext context{};
+    context.contents = contentsControlIntegerSegments;
+    context.gs = std::uint32_t(r[REG_GS]) & 0xFFFF;
+    context.fs = threadBlock;
+    context.es = std::uint32_t(r[REG_ES]) & 0xFFFF;
+    context.ds = std::uint32_t(r[REG_DS]) & 0xFFFF;
+    context.edi = std::uint32_t(r[REG_EDI]);
+    context.esi = std::uint32_t(r[REG_ESI]);
+    context.ebx = std::uint32_t(r[REG_EBX]);
+    context.edx = std::uint32_t(r[REG_EDX]);
+    context.ecx = std::uint32_t(r[REG_ECX]);
+    context.eax = std::uint32_t(r[REG_EAX]);
+    context.ebp = std::uint32_t(r[REG_EBP]);
+    context.eip = std::uint32_t(r[REG_EIP]);
+    context.cs = std::uint32_t(r[REG_CS]) & 0xFFFF;
+    context.eflags = std::uint32_t(r[REG_EFL]);
+    context.esp = std::uint32_t(r[REG_ESP]);
+    context.ss = std::uint32_t(r[REG_SS]) & 0xFFFF;
+
+    // A chain that never ends is a corrupt one; give up on it rather than spin.
+    std::uint32_t link = chainHead();
+    for (int depth = 0; link != chainEnd && link != 0 && depth < 1024; ++depth) {
+        FrameLink frame;
+        std::memcpy(&frame, reinterpret_cast<const void*>(std::uintptr_t(link)), sizeof frame);
+        auto handler = reinterpret_cast<FrameHandler>(std::uintptr_t(frame.handler));
+        int disposition = handler(&record, reinterpret_cast<void*>(std::uintptr_t(link)), &context,
+                                  nullptr);
+        if (disposition == ContinueExecution) {
+            r[REG_EDI] = greg_t(context.edi);
+            r[REG_ESI] = greg_t(context.esi);
+            r[REG_EBX] = greg_t(context.ebx);
+            r[REG_EDX] = greg_t(context.edx);
+            r[REG_ECX] = greg_t(context.ecx);
+            r[REG_EAX] = greg_t(context.eax);
+            r[REG_EBP] = greg_t(context.ebp);
+            r[REG_EIP] = greg_t(context.eip);
+            r[REG_EFL] = greg_t(context.eflags);
+            r[REG_ESP] = greg_t(context.esp);
+            r[REG_UESP] = greg_t(context.esp);
+            return true;
+        }
+        if (disposition != ContinueSearch)
+            break;
+        link = frame.next;
+    }
+    return false;
+}
+
+void onFault(int signal, siginfo_t* info, void* uc)
+{
+    if (deliver(signal, info, static_cast<ucontext_t*>(uc)))
+        return;
+    // Nobody took it: behave as if these handlers were not there.
+    for (std::size_t i = 0; i < sizeof caught / sizeof caught[0]; ++i) {
+        if (caught[i] != signal)
+            continue;
+        const struct sigaction& before = previous[i];
+        if (before.sa_flags & SA_SIGINFO) {
+            before.sa_sigaction(signal, info, uc);
+            return;
+        }
+        if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+            before.sa_handler(signal);
+            return;
+        }
+    }
+    // Returning re-executes the faulting instruction, which now meets the default action.
+    struct sigaction fallback{};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+}
+
+}  // namespace
+
+void simInstallExceptionFrames()
+{
+    if (installed)
+        return;
+    installed = true;
+    for (std::size_t i = 0; i < sizeof caught / sizeof caught[0]; ++i) {
+        struct sigaction action{};
+        action.sa_sigaction = onFault;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        sigaction(caught[i], &action, &previous[i]);
+    }
+}
