@@ -370,3 +370,137 @@ void STDCALL glInterleavedArrays(GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glNormalPointer(GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glTexCoordPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glVertexPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
+
+// Placeholders behind the extension entry points, sharing and the extension table
+#include "coproc/orbex_entry_points.h"
+#include "lists/compile_entry_points.h"
+#include "texture/color_table.h"
+#include "state/facet_normal.h"
+#include "state/driver_state.h"
+#include "pipeline/host_arrays.h"
+#include "pipeline/standard_path.h"
+#include "pipeline/vertex_batch.h"
+#include "texture/multitexture.h"
+#include "lists/list_namespace.h"
+#include "texture/texture_namespace.h"
+
+void STDCALL glBegin_Orbex(GLenum) {}
+void STDCALL glEnd_Orbex() {}
+void STDCALL glArrayElement_Orbex(GLint) {}
+void STDCALL glDrawArrays_Orbex(GLenum, GLint, GLsizei) {}
+void STDCALL glPolygonOffset_Orbex(GLfloat, GLfloat) {}
+void STDCALL glVertexPointer_Orbex(GLint, GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glNormalPointer_Orbex(GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glColorPointer_Orbex(GLint, GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glIndexPointer_Orbex(GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glTexCoordPointer_Orbex(GLint, GLenum, GLsizei, const GLvoid*) {}
+void STDCALL glEdgeFlagPointer_Orbex(GLsizei, const GLvoid*) {}
+void STDCALL glBegin_OrbexCompile(GLenum) {}
+void STDCALL glEnd_OrbexCompile() {}
+void STDCALL glArrayElement_OrbexCompile(GLint) {}
+void STDCALL glDrawArrays_OrbexCompile(GLenum, GLint, GLsizei) {}
+void STDCALL glBegin_Compile(GLenum) {}
+void STDCALL glEnd_Compile() {}
+void STDCALL glArrayElement_Compile(GLint) {}
+void STDCALL glDrawArrays_Compile(GLenum, GLint, GLsizei) {}
+void STDCALL glPolygonOffset_Compile(GLfloat, GLfloat) {}
+void STDCALL glPolygonOffset_OrbexCompile(GLfloat, GLfloat) {}
+void STDCALL glBindTexture_Compile(GLenum, GLuint) {}
+void STDCALL glPrioritizeTextures_Compile(GLsizei, const GLuint*, const GLclampf*) {}
+void STDCALL glColorTableEXT_Compile(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*) {}
+void STDCALL glColorSubTableEXT_Compile(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
+void __glColorTable(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*, GLint, GLint) {}
+void __glColorSubTable(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLint, GLint) {}
+void __glGetColorTable(GLenum, GLenum, GLenum, GLvoid*) {}
+void __glGetColorTableParameteriv(GLenum, GLenum, GLint*) {}
+void __glGetColorTableParameterfv(GLenum, GLenum, GLfloat*) {}
+void STDCALL glFacetNormal3b(GLbyte, GLbyte, GLbyte) {}
+void STDCALL glFacetNormal3s(GLshort, GLshort, GLshort) {}
+void STDCALL glFacetNormal3i(GLint, GLint, GLint) {}
+void STDCALL glFacetNormal3f(GLfloat, GLfloat, GLfloat) {}
+void STDCALL glFacetNormal3d(GLdouble, GLdouble, GLdouble) {}
+void STDCALL glFacetNormal3bv(const GLbyte*) {}
+void STDCALL glFacetNormal3sv(const GLshort*) {}
+void STDCALL glFacetNormal3iv(const GLint*) {}
+void STDCALL glFacetNormal3fv(const GLfloat*) {}
+void STDCALL glFacetNormal3dv(const GLdouble*) {}
+GLboolean STDCALL glDriverSetStateQuorix(GLenum, GLuint) { return 0; }
+GLuint STDCALL glDriverGetStateQuorix(GLenum) { return 0; }
+void STDCALL glFacetNormalPointer(GLenum, GLsizei, const GLvoid*) {}
+void __glSetSampleVertexArrays(GLint) {}
+void __glFlushVertexBatch(GLContextRecord*, int) {}
+void STDCALL glSelectTextureSGIS(GLenum) {}
+void STDCALL glSelectTextureCoordSetSGIS(GLenum) {}
+void STDCALL glMultiTexCoord1sSGIS(GLenum, GLshort) {}
+void STDCALL glMultiTexCoord1svSGIS(GLenum, const GLshort*) {}
+void STDCALL glMultiTexCoord2sSGIS(GLenum, GLshort, GLshort) {}
+void STDCALL glMultiTexCoord2svSGIS(GLenum, const GLshort*) {}
+void STDCALL glMultiTexCoord3sSGIS(GLenum, GLshort, GLshort, GLshort) {}
+void STDCALL glMultiTexCoord3svSGIS(GLenum, const GLshort*) {}
+void STDCALL glMultiTexCoord4sSGIS(GLenum, GLshort, GLshort, GLshort, GLshort) {}
+void STDCALL glMultiTexCoord4svSGIS(GLenum, const GLshort*) {}
+void STDCALL glMultiTexCoord1iSGIS(GLenum, GLint) {}
+void STDCALL glMultiTexCoord1ivSGIS(GLenum, const GLint*) {}
+void STDCALL glMultiTexCoord2iSGIS(GLenum, GLint, GLint) {}
+void STDCALL glMultiTexCoord2ivSGIS(GLenum, const GLint*) {}
+void STDCALL glMultiTexCoord3iSGIS(GLenum, GLint, GLint, GLint) {}
+void STDCALL glMultiTexCoord3ivSGIS(GLenum, const GLint*) {}
+void STDCALL glMultiTexCoord4iSGIS(GLenum, GLint, GLint, GLint, GLint) {}
+void STDCALL glMultiTexCoord4ivSGIS(GLenum, const GLint*) {}
+void STDCALL glMultiTexCoord1fSGIS(GLenum, GLfloat) {}
+void STDCALL glMultiTexCoord1fvSGIS(GLenum, const GLfloat*) {}
+void STDCALL glMultiTexCoord2fSGIS(GLenum, GLfloat, GLfloat) {}
+void STDCALL glMultiTexCoord2fvSGIS(GLenum, const GLfloat*) {}
+void STDCALL glMultiTexCoord3fSGIS(GLenum, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glMultiTexCoord3fvSGIS(GLenum, const GLfloat*) {}
+void STDCALL glMultiTexCoord4fSGIS(GLenum, GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glMultiTexCoord4fvSGIS(GLenum, const GLfloat*) {}
+void STDCALL glMultiTexCoord1dSGIS(GLenum, GLdouble) {}
+void STDCALL glMultiTexCoord1dvSGIS(GLenum, const GLdouble*) {}
+void STDCALL glMultiTexCoord2dSGIS(GLenum, GLdouble, GLdouble) {}
+void STDCALL glMultiTexCoord2dvSGIS(GLenum, const GLdouble*) {}
+void STDCALL glMultiTexCoord3dSGIS(GLenum, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glMultiTexCoord3dvSGIS(GLenum, const GLdouble*) {}
+void STDCALL glMultiTexCoord4dSGIS(GLenum, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glMultiTexCoord4dvSGIS(GLenum, const GLdouble*) {}
+void STDCALL glActiveTextureARB(GLenum) {}
+void STDCALL glClientActiveTextureARB(GLenum) {}
+void STDCALL glMultiTexCoord1sARB(GLenum, GLshort) {}
+void STDCALL glMultiTexCoord1svARB(GLenum, const GLshort*) {}
+void STDCALL glMultiTexCoord2sARB(GLenum, GLshort, GLshort) {}
+void STDCALL glMultiTexCoord2svARB(GLenum, const GLshort*) {}
+void STDCALL glMultiTexCoord3sARB(GLenum, GLshort, GLshort, GLshort) {}
+void STDCALL glMultiTexCoord3svARB(GLenum, const GLshort*) {}
+void STDCALL glMultiTexCoord4sARB(GLenum, GLshort, GLshort, GLshort, GLshort) {}
+void STDCALL glMultiTexCoord4svARB(GLenum, const GLshort*) {}
+void STDCALL glMultiTexCoord1iARB(GLenum, GLint) {}
+void STDCALL glMultiTexCoord1ivARB(GLenum, const GLint*) {}
+void STDCALL glMultiTexCoord2iARB(GLenum, GLint, GLint) {}
+void STDCALL glMultiTexCoord2ivARB(GLenum, const GLint*) {}
+void STDCALL glMultiTexCoord3iARB(GLenum, GLint, GLint, GLint) {}
+void STDCALL glMultiTexCoord3ivARB(GLenum, const GLint*) {}
+void STDCALL glMultiTexCoord4iARB(GLenum, GLint, GLint, GLint, GLint) {}
+void STDCALL glMultiTexCoord4ivARB(GLenum, const GLint*) {}
+void STDCALL glMultiTexCoord1fARB(GLenum, GLfloat) {}
+void STDCALL glMultiTexCoord1fvARB(GLenum, const GLfloat*) {}
+void STDCALL glMultiTexCoord2fARB(GLenum, GLfloat, GLfloat) {}
+void STDCALL glMultiTexCoord2fvARB(GLenum, const GLfloat*) {}
+void STDCALL glMultiTexCoord3fARB(GLenum, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glMultiTexCoord3fvARB(GLenum, const GLfloat*) {}
+void STDCALL glMultiTexCoord4fARB(GLenum, GLfloat, GLfloat, GLfloat, GLfloat) {}
+void STDCALL glMultiTexCoord4fvARB(GLenum, const GLfloat*) {}
+void STDCALL glMultiTexCoord1dARB(GLenum, GLdouble) {}
+void STDCALL glMultiTexCoord1dvARB(GLenum, const GLdouble*) {}
+void STDCALL glMultiTexCoord2dARB(GLenum, GLdouble, GLdouble) {}
+void STDCALL glMultiTexCoord2dvARB(GLenum, const GLdouble*) {}
+void STDCALL glMultiTexCoord3dARB(GLenum, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glMultiTexCoord3dvARB(GLenum, const GLdouble*) {}
+void STDCALL glMultiTexCoord4dARB(GLenum, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
+ListNamespace* __glNewListNamespace(GLContextRecord*) { return nullptr; }
+ListNamespace* __glShareListNamespace(GLContextRecord*) { return nullptr; }
+void __glReleaseListNamespace(GLContextRecord*) {}
+TextureNamespace* __glNewTextureNamespace(GLContextRecord*) { return nullptr; }
+TextureNamespace* __glShareTextureNamespace(GLContextRecord*) { return nullptr; }
+void __glReleaseTextureNamespace(GLContextRecord*) {}
+void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}

@@ -1,5 +1,11 @@
 // Context fields of texture objects and texture units.
 #pragma once
 
+#include <cstdint>
+
+struct TextureNamespace;
+
 struct TextureFields {
+    TextureNamespace* textureNamespace; // private, or shared after DrvShareLists
+    uint32_t textureNameRangeCount;     // ranges of used names in that name space
 };

@@ -1,0 +1,7 @@
+// Host-path vertex arrays beyond the GL 1.1 entry points.
+#pragma once
+
+#include "gl/types.h"
+#include "platform/abi.h"
+
+void STDCALL glFacetNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer);

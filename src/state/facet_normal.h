@@ -1,0 +1,16 @@
+// Facet normals: one normal per polygon, given between glBegin and glEnd.
+#pragma once
+
+#include "gl/types.h"
+#include "platform/abi.h"
+
+void STDCALL glFacetNormal3b(GLbyte nx, GLbyte ny, GLbyte nz);
+void STDCALL glFacetNormal3s(GLshort nx, GLshort ny, GLshort nz);
+void STDCALL glFacetNormal3i(GLint nx, GLint ny, GLint nz);
+void STDCALL glFacetNormal3f(GLfloat nx, GLfloat ny, GLfloat nz);
+void STDCALL glFacetNormal3d(GLdouble nx, GLdouble ny, GLdouble nz);
+void STDCALL glFacetNormal3bv(const GLbyte* v);
+void STDCALL glFacetNormal3sv(const GLshort* v);
+void STDCALL glFacetNormal3iv(const GLint* v);
+void STDCALL glFacetNormal3fv(const GLfloat* v);
+void STDCALL glFacetNormal3dv(const GLdouble* v);
