@@ -1,0 +1,193 @@
+// Rendering contexts of the client library: creation, binding to a thread, sharing, copying and
+// deletion, each passed on to the driver by the driver's handle. The client library lets a
+// context be current on one thread at a time; the driver sees every switch as a DrvSetContext.
+#include <mutex>
+
+#include "client/client.h"
+#include "client/thread_state.h"
+#include "os/driver_module.h"
+#include "platform/win32_kernel.h"
+
+namespace {
+
+std::mutex contextGuard;  // the owner fields of every context
+DWORD offeredVersion = clientVersion;
+void* validatedModule = nullptr;
+
+// Callbacks the library offers the driver before its first context. The driver needs none of
+// them; they answer for the calling thread.
+HGLRC STDCALL currentContextCallback()
+{
+    return clientThread().context;
+}
+HDC STDCALL currentDcCallback()
+{
+    return clientThread().dc;
+}
+
+// Before the first context of a loaded driver: the version check and the callback list.
+bool driverReady()
+{
+    const DrvExports& drv = simDrv();
+    if (drv.validateVersion == nullptr || simDriverModule() == nullptr) {
+        return false;
+    }
+    if (validatedModule == simDriverModule()) {
+        return true;
+    }
+    if (!drv.validateVersion(offeredVersion)) {
+        return false;
+    }
+    if (drv.setCallbackProcs != nullptr) {
+        void(STDCALL * callbacks[])() = {
+            reinterpret_cast<void(STDCALL*)()>(&currentContextCallback),
+            reinterpret_cast<void(STDCALL*)()>(&currentDcCallback),
+        };
+        drv.setCallbackProcs(2, callbacks);
+    }
+    validatedModule = simDriverModule();
+    return true;
+}
+
+HGLRC newContext(HDC dc, DriverContextHandle handle)
+{
+    if (handle == 0) {
+        return nullptr;
+    }
+    return new ClientContextObject{handle, dc, false, 0};
+}
+
+// Leaves the calling thread with no current context on the client's side.
+void clearCurrent()
+{
+    ClientThread& t = clientThread();
+    if (t.context != nullptr) {
+        std::lock_guard<std::mutex> hold(contextGuard);
+        t.context->current = false;
+        t.context->ownerThread = 0;
+    }
+    t.context = nullptr;
+    t.dc = nullptr;
+    clientInstallTable(nullptr);
+}
+
+} // namespace
+
+void simClientSetVersion(DWORD version)
+{
+    offeredVersion = version;
+    validatedModule = nullptr;
+}
+
+DriverContextHandle simClientDriverHandle(HGLRC context)
+{
+    return context != nullptr ? context->handle : 0;
+}
+
+extern "C" {
+
+HGLRC STDCALL wglCreateContext(HDC dc)
+{
+    if (!driverReady() || simDrv().createContext == nullptr) {
+        return nullptr;
+    }
+    return newContext(dc, simDrv().createContext(dc));
+}
+
+HGLRC STDCALL wglCreateLayerContext(HDC dc, int layerPlane)
+{
+    if (!driverReady() || simDrv().createLayerContext == nullptr) {
+        return nullptr;
+    }
+    return newContext(dc, simDrv().createLayerContext(dc, layerPlane));
+}
+
+BOOL STDCALL wglMakeCurrent(HDC dc, HGLRC context)
+{
+    ClientThread& t = clientThread();
+    if (context == nullptr) {
+        // Nothing current: the driver lets the thread's context go.
+        BOOL released = TRUE;
+        if (t.context != nullptr && simDrv().releaseContext != nullptr) {
+            released = simDrv().releaseContext(t.context->handle);
+        }
+        clearCurrent();
+        return released;
+    }
+    if (simDrv().setContext == nullptr) {
+        return FALSE;
+    }
+    const DWORD self = GetCurrentThreadId();
+    {
+        std::lock_guard<std::mutex> hold(contextGuard);
+        if (context->current && context->ownerThread != self) {
+            return FALSE;  // current on another thread
+        }
+    }
+    const ClientProcTable* table = simDrv().setContext(dc, context->handle, &clientSetProcTable);
+    clearCurrent();
+    if (table == nullptr) {
+        return FALSE;
+    }
+    {
+        std::lock_guard<std::mutex> hold(contextGuard);
+        context->current = true;
+        context->ownerThread = self;
+    }
+    t.context = context;
+    t.dc = dc;
+    clientInstallTable(table);
+    return TRUE;
+}
+
+HGLRC STDCALL wglGetCurrentContext(void)
+{
+    return clientThread().context;
+}
+
+HDC STDCALL wglGetCurrentDC(void)
+{
+    return clientThread().dc;
+}
+
+BOOL STDCALL wglDeleteContext(HGLRC context)
+{
+    if (context == nullptr || simDrv().deleteContext == nullptr) {
+        return FALSE;
+    }
+    if (!simDrv().deleteContext(context->handle)) {
+        return FALSE;
+    }
+    if (clientThread().context == context) {
+        clearCurrent();
+    }
+    delete context;
+    return TRUE;
+}
+
+BOOL STDCALL wglShareLists(HGLRC first, HGLRC second)
+{
+    if (first == nullptr || second == nullptr || simDrv().shareLists == nullptr) {
+        return FALSE;
+    }
+    return simDrv().shareLists(first->handle, second->handle);
+}
+
+BOOL STDCALL wglCopyContext(HGLRC source, HGLRC destination, UINT mask)
+{
+    if (source == nullptr || destination == nullptr || simDrv().copyContext == nullptr) {
+        return FALSE;
+    }
+    return simDrv().copyContext(source->handle, destination->handle, mask);
+}
+
+PROC STDCALL wglGetProcAddress(const char* name)
+{
+    // Without a current context the library does not know whose extension is meant.
+    if (clientThread().context == nullptr || simDrv().getProcAddress == nullptr) {
+        return nullptr;
+    }
+    return simDrv().getProcAddress(name);
+}
+
+} // extern "C"
