@@ -35,7 +35,10 @@ endif()
 function(quirndal_windows_dll target)
   target_link_options(${target} PRIVATE -nostdlib -static-libgcc -Wl,--disable-auto-import
                       -Wl,--disable-runtime-pseudo-reloc -Wl,-e,_DllInitialize@12
-                      -Wl,--enable-stdcall-fixup -Wl,--kill-at)
+                      -Wl,--enable-stdcall-fixup -Wl,--kill-at
+                      # Windows 95 refuses an image that asks for a later system.
+                      -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0
+                      -Wl,--major-os-version,4 -Wl,--minor-os-version,0)
   target_link_libraries(${target} PRIVATE msvcrt kernel32 user32 gdi32 advapi32 gcc)
 endfunction()
 
