@@ -130,17 +130,8 @@ void simUnloadDriver()
 
 #endif
 
-void* simDriverModule()
-{
-    return loaded.module;
-}
+void* simDriverModule() { return loaded.module; }
 
-void simDriverThreadAttach()
-{
-    callEntry(ThreadAttach);
-}
+void simDriverThreadAttach() { callEntry(ThreadAttach); }
 
-void simDriverThreadDetach()
-{
-    callEntry(ThreadDetach);
-}
+void simDriverThreadDetach() { callEntry(ThreadDetach); }

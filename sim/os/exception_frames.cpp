@@ -53,7 +53,7 @@ constexpr std::uint32_t floatInvalidOperation = 0xC0000090;
 enum Disposition : int { ContinueExecution = 0, ContinueSearch = 1 };
 
 using FrameHandler = int(__attribute__((cdecl)) *)(FaultRecord*, void* frame, FaultContext*,
-                                                    void* dispatcher);
+                                                   void* dispatcher);
 
 constexpr int caught[] = {SIGILL, SIGSEGV, SIGBUS, SIGFPE};
 struct sigaction previous[sizeof caught / sizeof caught[0]];
@@ -126,8 +126,8 @@ bool deliver(int signal, siginfo_t* info, ucontext_t* uc)
         FrameLink frame;
         std::memcpy(&frame, reinterpret_cast<const void*>(std::uintptr_t(link)), sizeof frame);
         auto handler = reinterpret_cast<FrameHandler>(std::uintptr_t(frame.handler));
-        int disposition = handler(&record, reinterpret_cast<void*>(std::uintptr_t(link)), &context,
-                                  nullptr);
+        int disposition =
+            handler(&record, reinterpret_cast<void*>(std::uintptr_t(link)), &context, nullptr);
         if (disposition == ContinueExecution) {
             r[REG_EDI] = greg_t(context.edi);
             r[REG_ESI] = greg_t(context.esi);
@@ -168,7 +168,7 @@ void onFault(int signal, siginfo_t* info, void* uc)
         }
     }
     // Returning re-executes the faulting instruction, which now meets the default action.
-    struct sigaction fallback{};
+    struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigaction(signal, &fallback, nullptr);
 }
@@ -181,7 +181,7 @@ void simInstallExceptionFrames()
         return;
     installed = true;
     for (std::size_t i = 0; i < sizeof caught / sizeof caught[0]; ++i) {
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_sigaction = onFault;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);

@@ -17,7 +17,7 @@
 struct PeImage {
     unsigned char* base;
     std::uint32_t size;
-    std::uint32_t entry;       // relative address, 0 for none
+    std::uint32_t entry;  // relative address, 0 for none
     std::uint32_t exportRva;
     std::uint32_t exportSize;
     bool relocated;
@@ -40,10 +40,7 @@ std::uint32_t get32(const unsigned char* p)
     return v;
 }
 
-void put32(unsigned char* p, std::uint32_t v)
-{
-    std::memcpy(p, &v, 4);
-}
+void put32(unsigned char* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
 constexpr std::uint16_t machineI386 = 0x14C;
 constexpr std::uint16_t optionalMagicPe32 = 0x10B;
@@ -202,8 +199,9 @@ bool bindImports(const char* path, const Headers& h, PeImage& image, PeImportRes
                 return fail(path, "bad import name");
             void* address = resolve(dll, function);
             if (!address) {
-                std::fprintf(stderr, "loader: %s: imports %s!%s, which the simulated machine lacks\n",
-                             path, dll, function);
+                std::fprintf(stderr,
+                             "loader: %s: imports %s!%s, which the simulated machine lacks\n", path,
+                             dll, function);
                 complete = false;
                 continue;
             }
@@ -266,19 +264,17 @@ PeImage* peLoad(const char* path, PeImportResolver resolve)
             fail(path, "the preferred base is taken and the image has no relocations");
             return nullptr;
         }
-        base = mmap(nullptr, h.imageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base =
+            mmap(nullptr, h.imageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base == MAP_FAILED) {
             fail(path, "no room for the image");
             return nullptr;
         }
     }
 
-    auto* image = new PeImage{static_cast<unsigned char*>(base),
-                              h.imageSize,
-                              h.entry,
-                              h.directoryRva[ExportDirectory],
-                              h.directorySize[ExportDirectory],
-                              relocated};
+    auto* image = new PeImage{
+        static_cast<unsigned char*>(base), h.imageSize, h.entry, h.directoryRva[ExportDirectory],
+        h.directorySize[ExportDirectory],  relocated};
     if (!copySections(path, file, h, *image) || (relocated && !relocate(path, h, *image)) ||
         !bindImports(path, h, *image, resolve)) {
         peUnload(image);
@@ -288,15 +284,9 @@ PeImage* peLoad(const char* path, PeImportResolver resolve)
     return image;
 }
 
-void* peImageBase(const PeImage* image)
-{
-    return image->base;
-}
+void* peImageBase(const PeImage* image) { return image->base; }
 
-bool peRelocated(const PeImage* image)
-{
-    return image->relocated;
-}
+bool peRelocated(const PeImage* image) { return image->relocated; }
 
 void* peEntryPoint(const PeImage* image)
 {

@@ -22,7 +22,7 @@ struct PeFile {
     std::vector<PeSection> sections;
     std::vector<std::string> exports;  // by name; forwarders are named in forwarded
     std::vector<std::string> forwarded;
-    std::uint32_t unnamedExports;      // exported by ordinal only
+    std::uint32_t unnamedExports;  // exported by ordinal only
     // Library name as the file spells it -> functions, "#n" for an import by ordinal.
     std::map<std::string, std::vector<std::string>> imports;
 

@@ -25,10 +25,7 @@ namespace {
 
 constexpr unsigned trialThreadId = 4242;
 
-STDCALL unsigned long standInGetCurrentThreadId()
-{
-    return trialThreadId;
-}
+STDCALL unsigned long standInGetCurrentThreadId() { return trialThreadId; }
 
 int standInSprintf(char* out, const char* format, ...)
 {
@@ -39,10 +36,7 @@ int standInSprintf(char* out, const char* format, ...)
     return n;
 }
 
-std::size_t standInStrlen(const char* text)
-{
-    return std::strlen(text);
-}
+std::size_t standInStrlen(const char* text) { return std::strlen(text); }
 
 const char* missingImport = "";
 
@@ -103,8 +97,7 @@ struct Loaded {
     PeImage* image = nullptr;
     explicit Loaded(PeImportResolver resolve = resolveTrialImport)
         : image(peLoad(QUIRNDAL_TRIAL_DLL, resolve))
-    {
-    }
+    {}
     ~Loaded() { peUnload(image); }
 };
 

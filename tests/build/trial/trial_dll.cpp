@@ -124,34 +124,23 @@ void runCpuid()
     asm volatile("cpuid" : "+a"(a), "=b"(b), "=c"(c), "=d"(d));
 }
 
-void runFnop()
-{
-    asm volatile("fnop");
-}
+void runFnop() { asm volatile("fnop"); }
 
-void runSse()
-{
-    asm volatile("andps %xmm0, %xmm0");
-}
+void runSse() { asm volatile("andps %xmm0, %xmm0"); }
 
-void runThreeDNow()
-{
-    asm volatile("pfadd %mm0, %mm0\n\tfemms");
-}
+void runThreeDNow() { asm volatile("pfadd %mm0, %mm0\n\tfemms"); }
 
-void readNull()
-{
-    asm volatile("movl 0, %%eax" ::: "eax");
-}
+void readNull() { asm volatile("movl 0, %%eax" ::: "eax"); }
 
 void divideByZero()
 {
-    asm volatile("xorl %%ecx, %%ecx\n\tmovl $1, %%eax\n\tcltd\n\tidivl %%ecx" ::: "eax", "ecx", "edx");
+    asm volatile("xorl %%ecx, %%ecx\n\tmovl $1, %%eax\n\tcltd\n\tidivl %%ecx" ::
+                     : "eax", "ecx", "edx");
 }
 
 using Operation = void (*)();
-constinit const Operation operations[] = {runCpuid, runFnop, runSse, runThreeDNow, readNull,
-                                          divideByZero};
+constinit const Operation operations[] = {runCpuid,     runFnop,  runSse,
+                                          runThreeDNow, readNull, divideByZero};
 
 }  // namespace
 
@@ -171,10 +160,7 @@ STDCALL unsigned TrialAttachCounts()
            unsigned(attachCounts[2]) << 16 | unsigned(attachCounts[3]) << 24;
 }
 
-STDCALL unsigned TrialThreadId()
-{
-    return GetCurrentThreadId();
-}
+STDCALL unsigned TrialThreadId() { return GetCurrentThreadId(); }
 
 // Formats "<value:name>" through the system runtime and returns its length.
 STDCALL int TrialFormat(char* out, int value)
@@ -184,10 +170,7 @@ STDCALL int TrialFormat(char* out, int value)
 }
 
 // Callee cleans its arguments: a caller that got the convention wrong loses its stack.
-STDCALL int TrialAdd(int a, int b, int c)
-{
-    return a + 2 * b + 3 * c;
-}
+STDCALL int TrialAdd(int a, int b, int c) { return a + 2 * b + 3 * c; }
 
 STDCALL void* TrialThreadBlockSelf()
 {
@@ -218,10 +201,7 @@ STDCALL int TrialProbe(int which)
     return trialGuardedRun(operations[which]);
 }
 
-STDCALL unsigned TrialLastFaultCode()
-{
-    return lastFaultCode;
-}
+STDCALL unsigned TrialLastFaultCode() { return lastFaultCode; }
 
 // An inner frame declines the fault and the outer guard takes it. Returns how often the inner
 // handler was asked, or -1 when the fault did not reach the guard.

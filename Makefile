@@ -1,0 +1,80 @@
+# A thin front for the CMake presets. Each target installs the Debian packages it lacks.
+#   make demo [BOARD=name]   the example on the simulated machine through the real DLL -> build/demo.png
+#   make test                every test: native with sanitizers, then 32-bit against the real DLL,
+#                            then the formatting check
+#   make bench               the benchmarks, on the optimised native library
+#   make format              reformat the sources in place
+
+BOARD ?=
+JOBS ?= $(shell nproc)
+SHELL := /bin/bash
+
+PACKAGES := g++-multilib g++-mingw-w64-i686-win32 qemu-user googletest libgtest-dev libgmock-dev \
+            libbenchmark-dev libstb-dev ninja-build cmake clang-format
+
+SOURCES = $(shell { git ls-files -co --exclude-standard -- '*.h' '*.c' '*.cpp' 2>/dev/null || \
+              find src sim tests examples bench fuzz -name '*.h' -o -name '*.c' -o -name '*.cpp'; \
+            } 2>/dev/null | grep -v '^build/')
+
+.PHONY: all deps native dll sim32 demo test test-native test-sim32 format format-check bench clean
+
+all: native dll sim32
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  if [ "$$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi; \
+	  export DEBIAN_FRONTEND=noninteractive; \
+	  $$sudo apt-get update -q && $$sudo apt-get install -y -q $$missing; \
+	fi
+
+native: deps
+	cmake --preset native
+	cmake --build --preset native -j $(JOBS)
+
+dll: deps
+	cmake --preset dll
+	cmake --build --preset dll -j $(JOBS)
+
+# The 32-bit tree loads build/dll/QUIRNDAL.dll and its tests look at it, so that comes first.
+sim32: dll
+	cmake --preset sim32
+	cmake --build --preset sim32 -j $(JOBS)
+
+demo: sim32
+	qemu-i386 build/sim32/examples/demo $(if $(BOARD),--board "$(BOARD)") --dll build/dll/QUIRNDAL.dll \
+	    --png build/demo.png
+
+test-native: native
+	ctest --test-dir build/native -j $(JOBS) --output-on-failure
+
+test-sim32: sim32
+	ctest --test-dir build/sim32 -j $(JOBS) --output-on-failure
+
+# The formatting check comes first and the 32-bit tests last, so the output ends with their
+# summary. The native tree's DLL tests need the DLL, so it is built before them. Every step runs
+# even when an earlier one fails; the target fails if any did.
+test: deps
+	@status=0; \
+	$(MAKE) --no-print-directory format-check || status=1; \
+	$(MAKE) --no-print-directory dll || status=1; \
+	$(MAKE) --no-print-directory test-native || status=1; \
+	$(MAKE) --no-print-directory test-sim32 || status=1; \
+	exit $$status
+
+format: deps
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run --Werror $(SOURCES) && echo "formatting: clean"
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf build
