@@ -2,6 +2,8 @@
 // driver, and what it dispatches through on the calling thread.
 #pragma once
 
+#include <vector>
+
 #include "client/drv.h"
 #include "client/gl.h"
 
@@ -28,5 +30,10 @@ const ClientProcTable* simClientTable();
 GLuint simClientEntryCount();
 unsigned simClientTableSwitches();
 
-// The driver's handle behind a context of the client library.
+// Installs a table of the test's own on the calling thread (null: none), as the driver does.
+void simClientInstallTable(const ClientProcTable* table);
+
+// The driver's handle behind a context of the client library (0 for a handle that names none),
+// and every context not yet deleted.
 DriverContextHandle simClientDriverHandle(HGLRC context);
+std::vector<HGLRC> simClientContexts();

@@ -1,7 +1,9 @@
 // Rendering contexts of the client library: creation, binding to a thread, sharing, copying and
 // deletion, each passed on to the driver by the driver's handle. The client library lets a
 // context be current on one thread at a time; the driver sees every switch as a DrvSetContext.
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "client/client.h"
 #include "client/thread_state.h"
@@ -10,7 +12,8 @@
 
 namespace {
 
-std::mutex contextGuard;  // the owner fields of every context
+std::mutex contextGuard;  // the list of contexts and their owner fields
+std::vector<HGLRC> liveContexts;
 DWORD offeredVersion = clientVersion;
 void* validatedModule = nullptr;
 
@@ -54,7 +57,17 @@ HGLRC newContext(HDC dc, DriverContextHandle handle)
     if (handle == 0) {
         return nullptr;
     }
-    return new ClientContextObject{handle, dc, false, 0};
+    HGLRC context = new ClientContextObject{handle, dc, false, 0};
+    std::lock_guard<std::mutex> hold(contextGuard);
+    liveContexts.push_back(context);
+    return context;
+}
+
+// A context handle the application passes in names a live context of the library, or nothing.
+bool isLive(HGLRC context)
+{
+    std::lock_guard<std::mutex> hold(contextGuard);
+    return std::find(liveContexts.begin(), liveContexts.end(), context) != liveContexts.end();
 }
 
 // Leaves the calling thread with no current context on the client's side.
@@ -81,7 +94,13 @@ void simClientSetVersion(DWORD version)
 
 DriverContextHandle simClientDriverHandle(HGLRC context)
 {
-    return context != nullptr ? context->handle : 0;
+    return isLive(context) ? context->handle : 0;
+}
+
+std::vector<HGLRC> simClientContexts()
+{
+    std::lock_guard<std::mutex> hold(contextGuard);
+    return liveContexts;
 }
 
 extern "C" {
@@ -114,7 +133,7 @@ BOOL STDCALL wglMakeCurrent(HDC dc, HGLRC context)
         clearCurrent();
         return released;
     }
-    if (simDrv().setContext == nullptr) {
+    if (!isLive(context) || simDrv().setContext == nullptr) {
         return FALSE;
     }
     const DWORD self = GetCurrentThreadId();
@@ -152,7 +171,7 @@ HDC STDCALL wglGetCurrentDC(void)
 
 BOOL STDCALL wglDeleteContext(HGLRC context)
 {
-    if (context == nullptr || simDrv().deleteContext == nullptr) {
+    if (!isLive(context) || simDrv().deleteContext == nullptr) {
         return FALSE;
     }
     if (!simDrv().deleteContext(context->handle)) {
@@ -161,13 +180,17 @@ BOOL STDCALL wglDeleteContext(HGLRC context)
     if (clientThread().context == context) {
         clearCurrent();
     }
+    {
+        std::lock_guard<std::mutex> hold(contextGuard);
+        liveContexts.erase(std::find(liveContexts.begin(), liveContexts.end(), context));
+    }
     delete context;
     return TRUE;
 }
 
 BOOL STDCALL wglShareLists(HGLRC first, HGLRC second)
 {
-    if (first == nullptr || second == nullptr || simDrv().shareLists == nullptr) {
+    if (!isLive(first) || !isLive(second) || simDrv().shareLists == nullptr) {
         return FALSE;
     }
     return simDrv().shareLists(first->handle, second->handle);
@@ -175,7 +198,7 @@ BOOL STDCALL wglShareLists(HGLRC first, HGLRC second)
 
 BOOL STDCALL wglCopyContext(HGLRC source, HGLRC destination, UINT mask)
 {
-    if (source == nullptr || destination == nullptr || simDrv().copyContext == nullptr) {
+    if (!isLive(source) || !isLive(destination) || simDrv().copyContext == nullptr) {
         return FALSE;
     }
     return simDrv().copyContext(source->handle, destination->handle, mask);

@@ -40,6 +40,11 @@ void STDCALL clientSetProcTable(const ClientProcTable* table)
     ++threadState.tableSwitches;
 }
 
+void simClientInstallTable(const ClientProcTable* table)
+{
+    clientInstallTable(table);
+}
+
 const ClientProcTable* simClientTable()
 {
     return threadState.table;
