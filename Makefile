@@ -69,7 +69,10 @@ format: deps
 	clang-format -i $(SOURCES)
 
 format-check: deps
-	@clang-format --dry-run --Werror $(SOURCES) && echo "formatting: clean"
+	@bad=0; for f in $(SOURCES); do \
+	  clang-format --dry-run --Werror "$$f" >/dev/null 2>&1 || { echo "needs make format: $$f"; bad=1; }; \
+	done; \
+	if [ $$bad = 0 ]; then echo "formatting: clean"; else exit 1; fi
 
 bench: deps
 	cmake --preset bench
