@@ -256,8 +256,12 @@ void STDCALL glViewport(GLint, GLint, GLsizei, GLsizei) {}
 // Evaluators
 void STDCALL glMap1d(GLenum, GLdouble, GLdouble, GLint, GLint, const GLdouble*) {}
 void STDCALL glMap1f(GLenum, GLfloat, GLfloat, GLint, GLint, const GLfloat*) {}
-void STDCALL glMap2d(GLenum, GLdouble, GLdouble, GLint, GLint, GLdouble, GLdouble, GLint, GLint, const GLdouble*) {}
-void STDCALL glMap2f(GLenum, GLfloat, GLfloat, GLint, GLint, GLfloat, GLfloat, GLint, GLint, const GLfloat*) {}
+void STDCALL glMap2d(GLenum, GLdouble, GLdouble, GLint, GLint, GLdouble, GLdouble, GLint, GLint,
+                     const GLdouble*)
+{}
+void STDCALL glMap2f(GLenum, GLfloat, GLfloat, GLint, GLint, GLfloat, GLfloat, GLint, GLint,
+                     const GLfloat*)
+{}
 void STDCALL glMapGrid1d(GLint, GLdouble, GLdouble) {}
 void STDCALL glMapGrid1f(GLint, GLfloat, GLfloat) {}
 void STDCALL glMapGrid2d(GLint, GLdouble, GLdouble, GLint, GLdouble, GLdouble) {}
@@ -294,7 +298,9 @@ void STDCALL glTexParameterfv(GLenum, GLenum, const GLfloat*) {}
 void STDCALL glTexParameteri(GLenum, GLenum, GLint) {}
 void STDCALL glTexParameteriv(GLenum, GLenum, const GLint*) {}
 void STDCALL glTexImage1D(GLenum, GLint, GLint, GLsizei, GLint, GLenum, GLenum, const GLvoid*) {}
-void STDCALL glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const GLvoid*) {}
+void STDCALL glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                          const GLvoid*)
+{}
 void STDCALL glTexEnvf(GLenum, GLenum, GLfloat) {}
 void STDCALL glTexEnvfv(GLenum, GLenum, const GLfloat*) {}
 void STDCALL glTexEnvi(GLenum, GLenum, GLint) {}
@@ -320,7 +326,9 @@ void STDCALL glCopyTexImage2D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsi
 void STDCALL glCopyTexSubImage1D(GLenum, GLint, GLint, GLint, GLint, GLsizei) {}
 void STDCALL glCopyTexSubImage2D(GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei) {}
 void STDCALL glTexSubImage1D(GLenum, GLint, GLint, GLsizei, GLenum, GLenum, const GLvoid*) {}
-void STDCALL glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
+void STDCALL glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
+                             const GLvoid*)
+{}
 
 // Texture objects
 void STDCALL glBindTexture(GLenum, GLuint) {}

@@ -19,14 +19,8 @@ void* validatedModule = nullptr;
 
 // Callbacks the library offers the driver before its first context. The driver needs none of
 // them; they answer for the calling thread.
-HGLRC STDCALL currentContextCallback()
-{
-    return clientThread().context;
-}
-HDC STDCALL currentDcCallback()
-{
-    return clientThread().dc;
-}
+HGLRC STDCALL currentContextCallback() { return clientThread().context; }
+HDC STDCALL currentDcCallback() { return clientThread().dc; }
 
 // Before the first context of a loaded driver: the version check and the callback list.
 bool driverReady()
@@ -84,7 +78,7 @@ void clearCurrent()
     clientInstallTable(nullptr);
 }
 
-} // namespace
+}  // namespace
 
 void simClientSetVersion(DWORD version)
 {
@@ -159,15 +153,9 @@ BOOL STDCALL wglMakeCurrent(HDC dc, HGLRC context)
     return TRUE;
 }
 
-HGLRC STDCALL wglGetCurrentContext(void)
-{
-    return clientThread().context;
-}
+HGLRC STDCALL wglGetCurrentContext(void) { return clientThread().context; }
 
-HDC STDCALL wglGetCurrentDC(void)
-{
-    return clientThread().dc;
-}
+HDC STDCALL wglGetCurrentDC(void) { return clientThread().dc; }
 
 BOOL STDCALL wglDeleteContext(HGLRC context)
 {
@@ -213,4 +201,4 @@ PROC STDCALL wglGetProcAddress(const char* name)
     return simDrv().getProcAddress(name);
 }
 
-} // extern "C"
+}  // extern "C"

@@ -21,12 +21,9 @@ Result nothingCalled()
     return Result();
 }
 
-} // namespace
+}  // namespace
 
-ClientThread& clientThread()
-{
-    return threadState;
-}
+ClientThread& clientThread() { return threadState; }
 
 void clientInstallTable(const ClientProcTable* table)
 {
@@ -40,31 +37,19 @@ void STDCALL clientSetProcTable(const ClientProcTable* table)
     ++threadState.tableSwitches;
 }
 
-void simClientInstallTable(const ClientProcTable* table)
-{
-    clientInstallTable(table);
-}
+void simClientInstallTable(const ClientProcTable* table) { clientInstallTable(table); }
 
-const ClientProcTable* simClientTable()
-{
-    return threadState.table;
-}
+const ClientProcTable* simClientTable() { return threadState.table; }
 
-GLuint simClientEntryCount()
-{
-    return threadState.entryCount;
-}
+GLuint simClientEntryCount() { return threadState.entryCount; }
 
-unsigned simClientTableSwitches()
-{
-    return threadState.tableSwitches;
-}
+unsigned simClientTableSwitches() { return threadState.tableSwitches; }
 
-#define QUIRNDAL_CLIENT_FORWARDER(ret, name, params, args)                                        \
-    extern "C" ret STDCALL name params                                                            \
-    {                                                                                             \
-        const ClientProcEntries* e = entriesFor(GLSlot_##name);                                   \
-        return e != nullptr ? e->name args : nothingCalled<ret>();                                \
+#define QUIRNDAL_CLIENT_FORWARDER(ret, name, params, args)                                         \
+    extern "C" ret STDCALL name params                                                             \
+    {                                                                                              \
+        const ClientProcEntries* e = entriesFor(GLSlot_##name);                                    \
+        return e != nullptr ? e->name args : nothingCalled<ret>();                                 \
     }
 QUIRNDAL_GL_COMMANDS(QUIRNDAL_CLIENT_FORWARDER)
 #undef QUIRNDAL_CLIENT_FORWARDER

@@ -13,7 +13,7 @@ void find(Procedure& slot, const char* name)
     slot = reinterpret_cast<Procedure>(simDriverExport(name));
 }
 
-} // namespace
+}  // namespace
 
 const DrvExports& simDrv()
 {

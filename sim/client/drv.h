@@ -15,23 +15,23 @@ struct DrvExports {
     DriverContextHandle(STDCALL* createContext)(HDC dc);
     DriverContextHandle(STDCALL* createLayerContext)(HDC dc, int layerPlane);
     const ClientProcTable*(STDCALL* setContext)(HDC dc, DriverContextHandle context,
-                                                 SetProcTableCallback callback);
+                                                SetProcTableCallback callback);
     BOOL(STDCALL* releaseContext)(DriverContextHandle context);
     BOOL(STDCALL* deleteContext)(DriverContextHandle context);
     BOOL(STDCALL* shareLists)(DriverContextHandle first, DriverContextHandle second);
-    BOOL(STDCALL* copyContext)(DriverContextHandle source, DriverContextHandle destination,
-                               UINT mask);
-    void(STDCALL* (STDCALL* getProcAddress)(const char* name))();
-    BOOL(STDCALL* describeLayerPlane)(HDC dc, int pixelFormat, int layerPlane, UINT bytes,
-                                      LAYERPLANEDESCRIPTOR* description);
+    BOOL(STDCALL* copyContext)
+    (DriverContextHandle source, DriverContextHandle destination, UINT mask);
+    void(STDCALL*(STDCALL* getProcAddress)(const char* name))();
+    BOOL(STDCALL* describeLayerPlane)
+    (HDC dc, int pixelFormat, int layerPlane, UINT bytes, LAYERPLANEDESCRIPTOR* description);
     int(STDCALL* setLayerPaletteEntries)(HDC dc, int layerPlane, int first, int count,
                                          const COLORREF* colours);
     int(STDCALL* getLayerPaletteEntries)(HDC dc, int layerPlane, int first, int count,
                                          COLORREF* colours);
     BOOL(STDCALL* realizeLayerPalette)(HDC dc, int layerPlane, BOOL realize);
     BOOL(STDCALL* swapLayerBuffers)(HDC dc, UINT planes);
-    LONG(STDCALL* describePixelFormat)(HDC dc, LONG pixelFormat, DWORD bytes,
-                                       PIXELFORMATDESCRIPTOR* description);
+    LONG(STDCALL* describePixelFormat)
+    (HDC dc, LONG pixelFormat, DWORD bytes, PIXELFORMATDESCRIPTOR* description);
     BOOL(STDCALL* setPixelFormat)(HDC dc, LONG pixelFormat);
     BOOL(STDCALL* swapBuffers)(HDC dc);
 };

@@ -36,4 +36,4 @@ BOOL STDCALL wglSwapLayerBuffers(HDC dc, UINT planes)
     return swap != nullptr ? swap(dc, planes) : FALSE;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -23,8 +23,8 @@ int distance(const PIXELFORMATDESCRIPTOR& wanted, const PIXELFORMATDESCRIPTOR& f
     const struct {
         BYTE wanted, offered;
     } sizes[] = {
-        {wanted.colorBits, format.colorBits}, {wanted.alphaBits, format.alphaBits},
-        {wanted.accumBits, format.accumBits}, {wanted.depthBits, format.depthBits},
+        {wanted.colorBits, format.colorBits},     {wanted.alphaBits, format.alphaBits},
+        {wanted.accumBits, format.accumBits},     {wanted.depthBits, format.depthBits},
         {wanted.stencilBits, format.stencilBits}, {wanted.auxBuffers, format.auxBuffers},
     };
     int total = 0;
@@ -38,7 +38,7 @@ int distance(const PIXELFORMATDESCRIPTOR& wanted, const PIXELFORMATDESCRIPTOR& f
     return total;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -86,4 +86,4 @@ int STDCALL ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* wanted)
     return best;
 }
 
-} // extern "C"
+}  // extern "C"

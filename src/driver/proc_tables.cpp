@@ -17,7 +17,7 @@ constexpr ClientProcEntries hostImmediateEntries = {
 // as designated lists in slot order ({.glNewList = &glNewList_Compile, ...}), one row per slot.
 // Until the compile and coprocessor forms exist, they hold the host immediate entries.
 
-} // namespace
+}  // namespace
 
 constinit ClientProcTable hostImmediateTable = {fullEntryCount, hostImmediateEntries};
 constinit ClientProcTable hostCompileTable = {fullEntryCount, hostImmediateEntries};

@@ -5,7 +5,7 @@
 
 #include "gl/proc_table.h"
 
-extern ClientProcTable hostImmediateTable;  // immediate mode, the host computes the geometry
-extern ClientProcTable hostCompileTable;    // display-list compile mode, host path
-extern ClientProcTable orbexImmediateTable; // immediate mode with the geometry coprocessor
-extern ClientProcTable orbexCompileTable;   // display-list compile mode with the coprocessor
+extern ClientProcTable hostImmediateTable;   // immediate mode, the host computes the geometry
+extern ClientProcTable hostCompileTable;     // display-list compile mode, host path
+extern ClientProcTable orbexImmediateTable;  // immediate mode with the geometry coprocessor
+extern ClientProcTable orbexCompileTable;    // display-list compile mode with the coprocessor

@@ -13,7 +13,7 @@ enum GLCommandSlot : unsigned {
 #define QUIRNDAL_SLOT_NUMBER(ret, name, params, args) GLSlot_##name,
     QUIRNDAL_GL_COMMANDS(QUIRNDAL_SLOT_NUMBER)
 #undef QUIRNDAL_SLOT_NUMBER
-    GLCommandCount
+        GLCommandCount
 };
 
 // The full table has 336 entries; GL 1.0-era client libraries take the first 306.
@@ -44,7 +44,7 @@ struct ClientProcEntries {
 };
 
 struct ClientProcTable {
-    GLuint entryCount; // 336 or 306: how many entries the client library may read
+    GLuint entryCount;  // 336 or 306: how many entries the client library may read
     ClientProcEntries entries;
 };
 
