@@ -505,10 +505,93 @@ void STDCALL glMultiTexCoord3dARB(GLenum, GLdouble, GLdouble, GLdouble) {}
 void STDCALL glMultiTexCoord3dvARB(GLenum, const GLdouble*) {}
 void STDCALL glMultiTexCoord4dARB(GLenum, GLdouble, GLdouble, GLdouble, GLdouble) {}
 void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
-ListNamespace* __glNewListNamespace(GLContextRecord*) { return nullptr; }
+// Until name spaces exist, every context gets this empty one, so that creation succeeds.
+constinit ListNamespace placeholderListNamespace = {};
+ListNamespace* __glNewListNamespace(GLContextRecord*) { return &placeholderListNamespace; }
 ListNamespace* __glShareListNamespace(GLContextRecord*) { return nullptr; }
 void __glReleaseListNamespace(GLContextRecord*) {}
-TextureNamespace* __glNewTextureNamespace(GLContextRecord*) { return nullptr; }
+constinit TextureNamespace placeholderTextureNamespace = {};
+TextureNamespace* __glNewTextureNamespace(GLContextRecord*) { return &placeholderTextureNamespace; }
 TextureNamespace* __glShareTextureNamespace(GLContextRecord*) { return nullptr; }
 void __glReleaseTextureNamespace(GLContextRecord*) {}
 void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}
+
+// Placeholders behind start-up, context creation, deletion and make-current
+#include "context/context.h"
+#include "coproc/orbex_decomposition.h"
+#include "coproc/orbex_state.h"
+#include "driver/context_defaults.h"
+#include "driver/options.h"
+#include "hw/command_buffer.h"
+#include "hw/escape_trace.h"
+#include "hw/hardware_interface.h"
+#include "hw/kernel_attach.h"
+#include "hw/register_shadow.h"
+#include "hw/register_writers.h"
+#include "lists/list_state.h"
+#include "pipeline/sse_transforms.h"
+#include "pipeline/state_validation.h"
+#include "pixel/accumulation.h"
+#include "pixel/pixel_maps.h"
+#include "state/attrib_stack.h"
+#include "state/error_recorder.h"
+#include "state/evaluators.h"
+#include "state/lighting.h"
+#include "state/matrix_math.h"
+#include "state/matrix_stacks.h"
+#include "texture/texture_state.h"
+
+constinit DriverOptions driverOptions = {};
+void __wglReadOptions(GLContextRecord*) {}
+void __glSetError(GLContextRecord*, GLenum) {}
+void __glInitContextDefaults(GLContextRecord*) {}
+void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
+void __ZIRCAOrbexDeriveState(GLContextRecord*) {}
+void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
+bool __ZIRCAInitDMABuffers(GLContextRecord*, bool) { return true; }
+void __ZIRCASubmitDMA(GLContextRecord*) {}
+void __ZTraceOpen() {}
+void __ZTraceClose() {}
+bool __ZIRCAMapDmaBuffer(KernelLinkBlock*) { return true; }
+void __ZIRCAInitRegisterShadow(GLContextRecord*) {}
+void __ZIRCALoadRegisters(GLContextRecord*) {}
+void __ZIRCAWriteDrawableCode(GLContextRecord*) {}
+void __ZIRCADisableOrbex(GLContextRecord*, uint32_t) {}
+void __glInitListState(GLContextRecord*) {}
+bool __glAllocAlignedBlocks(GLContextRecord*) { return true; }
+void __glFreeAlignedBlocks(GLContextRecord*) {}
+void __glInitSSEConstants() {}
+void __glValidateState(GLContextRecord*) {}
+void __glDeriveStateHost(GLContextRecord*) {}
+void __glAllocVertexBuffers(GLContextRecord*) {}
+void __glFreeVertexBuffers(GLContextRecord*) {}
+void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
+void __glFreePixelMaps(GLContextRecord*) {}
+void __glFreeAttribStack(GLContextRecord*) {}
+void __glFreeClientAttribStack(GLContextRecord*) {}
+void __glFreeEvaluatorState(GLContextRecord*) {}
+void __glFreeLightingState(GLContextRecord*) {}
+void __glBuildRsqrtTable() {}
+bool __glAllocMatrixStacks(GLContextRecord*) { return true; }
+void __glFreeMatrixStacks(GLContextRecord*) {}
+void __glComputeScissorBox(GLContextRecord*) {}
+bool __glInitTextureState(GLContextRecord*) { return true; }
+void __glFreeTextureState(GLContextRecord*) {}
+extern "C" BOOL STDCALL DrvDescribeLayerPlane(HDC, int, int, UINT, void*) { return FALSE; }
+
+// The hardware interface table: until the escape wrappers exist every slot answers success and
+// does nothing, so that the library loads and contexts can be created and made current.
+namespace {
+uint32_t acceptLinkLayer(KernelLinkBlock*, int32_t) { return 1; }
+uint32_t acceptLink(KernelLinkBlock*) { return 1; }
+int32_t acceptLinkSigned(KernelLinkBlock*) { return 1; }
+int32_t acceptContextLink(GLContextRecord*, KernelLinkBlock*) { return 1; }
+uint32_t acceptBoard(BoardRecord*) { return 1; }
+int32_t acceptLinkMask(KernelLinkBlock*, uint32_t) { return 1; }
+int32_t acceptQuality(GLContextRecord*, KernelLinkBlock*, uint32_t) { return 1; }
+} // namespace
+constinit HardwareInterfaceTable hardwareInterfaceTable = {
+    acceptLinkLayer, acceptLink, acceptLinkSigned, acceptContextLink, acceptBoard,
+    acceptLinkMask, acceptLinkSigned, acceptQuality,
+};
+BOOL __wglBuildHardwareInterface() { return TRUE; }

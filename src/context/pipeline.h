@@ -15,6 +15,8 @@ struct ClientArray {
 struct PipelineFields {
     uint8_t insideBeginEnd; // between glBegin and glEnd
     uint8_t batchOpen;      // primitives wait in the vertex buffer
+    uint32_t modeWord;      // the state as validation sees it
+    uint32_t validModeWord; // the mode word the chip state was last brought in line with
 
     ClientArray vertexArray;
     ClientArray normalArray;

@@ -10,6 +10,7 @@ void STDCALL glEnd_Orbex();
 void STDCALL glArrayElement_Orbex(GLint i);
 void STDCALL glDrawArrays_Orbex(GLenum mode, GLint first, GLsizei count);
 void STDCALL glPolygonOffset_Orbex(GLfloat factor, GLfloat units);
+void STDCALL glViewport_Orbex(GLint x, GLint y, GLsizei width, GLsizei height);
 void STDCALL glVertexPointer_Orbex(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
 void STDCALL glNormalPointer_Orbex(GLenum type, GLsizei stride, const GLvoid* pointer);
 void STDCALL glColorPointer_Orbex(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);

@@ -1,0 +1,7 @@
+// The coprocessor path's host decomposition of primitives that need per-triangle work.
+#pragma once
+
+struct GLContextRecord;
+
+// Builds the decomposition state records and clears the decomposition flags.
+void __ZIRCAOrbexInitDecomposition(GLContextRecord* ctx);

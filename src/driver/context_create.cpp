@@ -1,0 +1,277 @@
+// Context creation: the record, its handle, its chip type and framebuffer format, and the
+// per-context set-up that needs no hardware. Everything that meets the hardware waits for the
+// first make-current.
+#include "driver/context_life.h"
+
+#include <algorithm>
+
+#include "context/context.h"
+#include "driver/boards.h"
+#include "driver/context_list.h"
+#include "driver/error_log.h"
+#include "driver/locks.h"
+#include "driver/memory.h"
+#include "driver/options.h"
+#include "driver/startup.h"
+#include "hw/hardware_ids.h"
+#include "hw/hardware_interface.h"
+#include "lists/list_namespace.h"
+#include "lists/list_state.h"
+#include "pipeline/sse_transforms.h"
+#include "platform/current_context.h"
+#include "state/matrix_stacks.h"
+#include "texture/texture_namespace.h"
+#include "texture/texture_state.h"
+
+// The layer-plane description export.
+extern "C" BOOL STDCALL DrvDescribeLayerPlane(HDC dc, int pixelFormat, int layerPlane, UINT bytes,
+                                              void* description);
+
+namespace {
+
+void emptyStateProc(GLContextRecord*) {}
+
+void emptyErrorHook(GLContextRecord*, uint32_t) {}
+
+// How far a failed creation got: what it must undo.
+enum class Reached { Nothing, Record, Linked };
+
+uint32_t failCreation(GLContextRecord* record, Reached reached, uint32_t reason)
+{
+    if (reached == Reached::Linked) {
+        __wglUnlinkContext(record);
+        __wglReleaseContextParts(record);
+    }
+    if (record != nullptr) {
+        __wglFree(record->shadow.registerShadow);
+        __wglFree(record);
+    }
+    __wglSystemError("wglCreateContext", reason);
+    __wglUnlock();
+    return 0;
+}
+
+// The framebuffer description fields the format derivation takes from either record.
+struct FormatSource {
+    uint32_t flags, pixelType, colorBits, redBits, greenBits, blueBits, alphaBits, accumBits;
+    uint32_t auxBuffers;
+};
+
+template <typename Description>
+FormatSource formatSource(const Description& d)
+{
+    return {d.flags, d.pixelType, d.colorBits, d.redBits, d.greenBits, d.blueBits, d.alphaBits,
+            d.accumBits, d.auxBuffers};
+}
+
+struct DepthStencilLayout {
+    uint32_t depthBits, stencilBits, stencilShift, fastClearBits, fastClearShift;
+    uint32_t drawableCodeBits, drawableCodeShift;
+};
+
+// A field that does not fit the word gets no bits.
+uint32_t fastClearWidth(uint32_t wordBits, uint32_t used)
+{
+    return used >= wordBits ? 0 : std::min<uint32_t>(wordBits - used, 8);
+}
+
+} // namespace
+
+int32_t __wglChipTypeFromBoard(const BoardRecord& board)
+{
+    using namespace HardwareId;
+    if (board.pciVendorId == valueChipVendor && board.pciDeviceId == valueChipDevice) {
+        return ChipVestrane;
+    }
+    if (board.pciVendorId == valueChipVendor && board.pciDeviceId == valueChip2Device) {
+        return ChipVestrane2;
+    }
+    if (board.pciVendorId == makerVendor && board.pciDeviceId == makerValueChip2Device) {
+        return ChipVestrane2;
+    }
+    return static_cast<int32_t>(board.pciDeviceId);
+}
+
+void __wglLayOutDepthStencil(GLContextRecord* ctx, uint32_t requestedDepth,
+                             uint32_t requestedStencil)
+{
+    ContextLife& life = ctx->life;
+    int32_t chip = life.chipType;
+    uint32_t localBits = life.boardRecord->localBufferBits;
+    bool codeMode = life.drawableCodeMode != 0;
+    uint32_t d = requestedDepth;
+    uint32_t s = requestedStencil;
+    if (localBits <= 32 && !isV3KXCore(chip) && d == 32) {
+        d = 24;
+        s = codeMode ? 0 : 4;
+    }
+    uint32_t code = codeMode ? 4 : 0;
+
+    DepthStencilLayout l = {};
+    if (chip == ChipVestrane || chip == ChipVestrane2) {
+        if (codeMode) {
+            l = {15, 0, 15, 0, 0, 0, 0};
+        } else if (s == 0) {
+            l = {16, 0, 16, 0, 0, 0, 0};
+        } else {
+            l = {15, 1, 15, 0, 0, 0, 0};
+        }
+    } else if (isV3KXCore(chip)) {
+        if (localBits == 16) {
+            l = {d, s, d, 0, 16, codeMode ? 1u : 0u, d};
+        } else {
+            l = {d, s, d == 32 ? 31u : d, 0, 16, code, 28};
+        }
+    } else if (localBits == 16) {
+        l = {d, s, 16, 0, 16, 0, 16};
+    } else if (localBits == 24) {
+        l = {d, s, d, fastClearWidth(24, d + s + code), d + s, code, 20};
+    } else if (localBits == 48) {
+        l = {d, s, d, 8, 40, 4, 36};
+    } else {
+        l = {d, s, d, fastClearWidth(32, d + s + code), d + s, code, 28};
+    }
+    if (driverOptions.fastClearOption != 0 || isV3KXCore(chip)) {
+        l.fastClearBits = 0;
+    }
+    life.depthBits = l.depthBits;
+    life.stencilBits = l.stencilBits;
+    life.stencilShift = l.stencilShift;
+    life.fastClearBits = l.fastClearBits;
+    life.fastClearShift = l.fastClearShift;
+    life.drawableCodeBits = l.drawableCodeBits;
+    life.drawableCodeShift = l.drawableCodeShift;
+}
+
+void __wglSetupFramebufferFormat(GLContextRecord* ctx)
+{
+    ContextLife& life = ctx->life;
+    FormatSource f = life.layerPlane != 0 ? formatSource(life.layerPlaneDescriptor)
+                                          : formatSource(life.pixelFormatDescriptor);
+    uint32_t depth = life.pixelFormatDescriptor.depthBits;
+    uint32_t stencil = life.pixelFormatDescriptor.stencilBits;
+
+    life.doubleBuffered = (f.flags & PFD_DOUBLEBUFFER) != 0;
+    life.stereo = (f.flags & PFD_STEREO) != 0;
+    life.rgbaMode = f.pixelType == PFD_TYPE_RGBA;
+
+    __wglReadOptions(ctx);
+
+    if ((life.boardRecord->boardFlags & BoardFlag::LocalBufferWidthValid) == 0) {
+        life.boardRecord->localBufferBits = 32;
+    }
+
+    life.hasAccum = f.accumBits != 0;
+    life.accumBits = f.accumBits;
+    life.auxBufferCount = f.auxBuffers;
+    life.colorIndexMode = !life.rgbaMode;
+    life.colorBits = f.colorBits;
+    life.redBits = f.redBits;
+    life.greenBits = f.greenBits;
+    life.blueBits = f.blueBits;
+    life.alphaBits = f.alphaBits;
+    life.hasAlpha = f.alphaBits != 0;
+    __wglLayOutDepthStencil(ctx, depth, stencil);
+    life.hasDepth = life.depthBits != 0;
+    life.hasStencil = life.stencilBits != 0;
+    __wglInitStateChangeSlots(ctx);
+
+    life.boardCaps = life.boardRecord->capsWord;
+    life.drawableCode = 0;
+    life.hardwareInterface = &hardwareInterfaceTable;
+}
+
+void __wglInitStateChangeSlots(GLContextRecord* ctx)
+{
+    ctx->procs.stateChangeProc = &emptyStateProc;
+    for (StateProc& slot : ctx->procs.stateChangeExtraProcs) {
+        slot = &emptyStateProc;
+    }
+}
+
+uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
+{
+    int pixelFormat = GetPixelFormat(dc);
+    HWND window = WindowFromDC(dc);
+    __wglQueryBoards();
+    if (currentContext() == nullptr) {
+        __wglInitThread(GetCurrentThreadId());
+    }
+    if (pixelFormat == 0) {
+        __wglSystemError("wglCreateContext", Reason::NoPixelFormat);
+        return 0;
+    }
+    if (window == nullptr) {
+        __wglSystemError("wglCreateContext", Reason::NoWindow);
+        return 0;
+    }
+    __wglLock();
+
+    auto* record = static_cast<GLContextRecord*>(__wglAllocZero(sizeof(GLContextRecord)));
+    if (record == nullptr) {
+        return failCreation(nullptr, Reached::Nothing, Reason::OutOfMemory);
+    }
+    record->shadow.registerShadow = static_cast<RegisterShadow*>(__wglAllocZero(sizeof(RegisterShadow)));
+    if (record->shadow.registerShadow == nullptr) {
+        return failCreation(record, Reached::Record, Reason::OutOfMemory);
+    }
+    // Recording an error calls the hook, so it must be in place before anything can fail.
+    record->procs.errorHook = &emptyErrorHook;
+
+    PIXELFORMATDESCRIPTOR description = {};
+    if (DescribePixelFormat(dc, pixelFormat, sizeof(description), &description) == 0) {
+        return failCreation(record, Reached::Record, Reason::DescribePixelFormatFailed);
+    }
+    static_assert(sizeof(description) == sizeof(record->life.pixelFormatDescriptor));
+    memcpy(&record->life.pixelFormatDescriptor, &description, sizeof(description));
+    if (layerPlane != 0) {
+        LAYERPLANEDESCRIPTOR layer = {};
+        if (DrvDescribeLayerPlane(dc, pixelFormat, layerPlane, sizeof(layer), &layer) == FALSE) {
+            return failCreation(record, Reached::Record, Reason::DescribeLayerFailed);
+        }
+        static_assert(sizeof(layer) == sizeof(record->life.layerPlaneDescriptor));
+        memcpy(&record->life.layerPlaneDescriptor, &layer, sizeof(layer));
+    }
+
+    ContextLife& life = record->life;
+    __wglLinkContext(record);
+    life.contextHandle = __wglTakeContextHandle();
+    life.layerPlane = layerPlane;
+    life.boardRecord = __wglGetBoardRecord(0);
+    life.chipType = __wglChipTypeFromBoard(*life.boardRecord);
+    life.selfRecord = record;
+    life.isInitialised = 0;
+    life.isCurrent = 0;
+    life.ownerThread = -1;
+    life.boundWindow = window;
+    record->link.drawableWindow = window;
+    record->link.escapeDC = dc;
+
+    __wglSetupFramebufferFormat(record);
+
+    if (!__glAllocAlignedBlocks(record)) {
+        return failCreation(record, Reached::Linked, Reason::OutOfMemory);
+    }
+    __glInitListState(record);
+    record->lists.listNamespace = __glNewListNamespace(record);
+    bool textures = __glInitTextureState(record);
+    record->tex.textureNamespace = __glNewTextureNamespace(record);
+    bool matrices = __glAllocMatrixStacks(record);
+    if (record->lists.listNamespace == nullptr || !textures ||
+        record->tex.textureNamespace == nullptr || !matrices) {
+        return failCreation(record, Reached::Linked, Reason::OutOfMemory);
+    }
+    uint32_t handle = life.contextHandle;
+    __wglUnlock();
+    return handle;
+}
+
+extern "C" uintptr_t STDCALL DrvCreateContext(HDC dc)
+{
+    return __wglCreateContext(dc, 0);
+}
+
+extern "C" uintptr_t STDCALL DrvCreateLayerContext(HDC dc, int32_t layerPlane)
+{
+    return __wglCreateContext(dc, layerPlane);
+}

@@ -1,0 +1,6 @@
+// The ten pixel maps of a context.
+#pragma once
+
+struct GLContextRecord;
+
+void __glFreePixelMaps(GLContextRecord* ctx);

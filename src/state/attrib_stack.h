@@ -1,0 +1,13 @@
+// Attribute stacks, and the copy of attribute groups between contexts.
+#pragma once
+
+#include <cstdint>
+
+struct GLContextRecord;
+
+// Copies the groups of the mask from one context to another and re-derives the destination;
+// FALSE when the copy is refused.
+bool __glCopyContextState(GLContextRecord* source, GLContextRecord* destination, uint32_t mask);
+
+void __glFreeAttribStack(GLContextRecord* ctx);
+void __glFreeClientAttribStack(GLContextRecord* ctx);

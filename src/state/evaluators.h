@@ -1,0 +1,6 @@
+// Evaluators.
+#pragma once
+
+struct GLContextRecord;
+
+void __glFreeEvaluatorState(GLContextRecord* ctx);

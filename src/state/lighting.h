@@ -1,0 +1,6 @@
+// Lights, materials and the derived lighting tables.
+#pragma once
+
+struct GLContextRecord;
+
+void __glFreeLightingState(GLContextRecord* ctx);
