@@ -240,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(DriverAndTrial, BuiltDll,
                              return std::strstr(info.param, "trial") ? "Trial" : "Driver";
                          });
 
-TEST(DriverDll, ExportsExactlyTheEighteenDrvFunctionsByName)
+// The entry point is exported too, under its own name, and is the image's entry point.
+TEST(DriverDll, ExportsItsEntryPointAndTheEighteenDrvFunctionsByName)
 {
 #if !QUIRNDAL_SIM32
     if (!exists(QUIRNDAL_DLL_FILE))
@@ -248,12 +249,14 @@ TEST(DriverDll, ExportsExactlyTheEighteenDrvFunctionsByName)
 #endif
     PeFile pe = load(QUIRNDAL_DLL_FILE);
     std::vector<std::string> expected(eighteenExports.begin(), eighteenExports.end());
+    expected.push_back("DllInitialize");
     std::vector<std::string> actual = pe.exports;
     std::sort(expected.begin(), expected.end());
     std::sort(actual.begin(), actual.end());
     EXPECT_EQ(actual, expected);
     EXPECT_TRUE(pe.forwarded.empty());
     EXPECT_EQ(pe.unnamedExports, 0u);
+    EXPECT_EQ(pe.exportRva["DllInitialize"], pe.entry) << "the entry point is not DllInitialize";
 }
 
 TEST(TrialDllFile, ImportsTheThreeFunctionsItCalls)

@@ -84,6 +84,7 @@ bool readExports(PeFile& pe, const Bytes& file, std::string& error)
         named[index] = true;
         std::uint32_t rva = file.u32(*functions + 4 * index);
         (rva - dirRva < dirSize ? pe.forwarded : pe.exports).push_back(*name);
+        pe.exportRva[*name] = rva;
     }
     for (std::uint32_t i = 0; i < functionCount; ++i)
         if (!named[i] && file.u32(*functions + 4 * i) != 0)

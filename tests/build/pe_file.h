@@ -21,6 +21,7 @@ struct PeFile {
     std::uint32_t directoryRva[16], directorySize[16];
     std::vector<PeSection> sections;
     std::vector<std::string> exports;  // by name; forwarders are named in forwarded
+    std::map<std::string, std::uint32_t> exportRva;
     std::vector<std::string> forwarded;
     std::uint32_t unnamedExports;  // exported by ordinal only
     // Library name as the file spells it -> functions, "#n" for an import by ordinal.
