@@ -3,11 +3,10 @@
 // first make-current.
 #include "driver/context_life.h"
 
-#include <algorithm>
-
 #include "context/context.h"
 #include "driver/boards.h"
 #include "driver/context_list.h"
+#include "driver/depth_stencil_layout.h"
 #include "driver/error_log.h"
 #include "driver/locks.h"
 #include "driver/memory.h"
@@ -64,17 +63,6 @@ FormatSource formatSource(const Description& d)
             d.accumBits, d.auxBuffers};
 }
 
-struct DepthStencilLayout {
-    uint32_t depthBits, stencilBits, stencilShift, fastClearBits, fastClearShift;
-    uint32_t drawableCodeBits, drawableCodeShift;
-};
-
-// A field that does not fit the word gets no bits.
-uint32_t fastClearWidth(uint32_t wordBits, uint32_t used)
-{
-    return used >= wordBits ? 0 : std::min<uint32_t>(wordBits - used, 8);
-}
-
 } // namespace
 
 int32_t __wglChipTypeFromBoard(const BoardRecord& board)
@@ -96,44 +84,14 @@ void __wglLayOutDepthStencil(GLContextRecord* ctx, uint32_t requestedDepth,
                              uint32_t requestedStencil)
 {
     ContextLife& life = ctx->life;
-    int32_t chip = life.chipType;
-    uint32_t localBits = life.boardRecord->localBufferBits;
-    bool codeMode = life.drawableCodeMode != 0;
-    uint32_t d = requestedDepth;
-    uint32_t s = requestedStencil;
-    if (localBits <= 32 && !isV3KXCore(chip) && d == 32) {
-        d = 24;
-        s = codeMode ? 0 : 4;
-    }
-    uint32_t code = codeMode ? 4 : 0;
-
-    DepthStencilLayout l = {};
-    if (chip == ChipVestrane || chip == ChipVestrane2) {
-        if (codeMode) {
-            l = {15, 0, 15, 0, 0, 0, 0};
-        } else if (s == 0) {
-            l = {16, 0, 16, 0, 0, 0, 0};
-        } else {
-            l = {15, 1, 15, 0, 0, 0, 0};
-        }
-    } else if (isV3KXCore(chip)) {
-        if (localBits == 16) {
-            l = {d, s, d, 0, 16, codeMode ? 1u : 0u, d};
-        } else {
-            l = {d, s, d == 32 ? 31u : d, 0, 16, code, 28};
-        }
-    } else if (localBits == 16) {
-        l = {d, s, 16, 0, 16, 0, 16};
-    } else if (localBits == 24) {
-        l = {d, s, d, fastClearWidth(24, d + s + code), d + s, code, 20};
-    } else if (localBits == 48) {
-        l = {d, s, d, 8, 40, 4, 36};
-    } else {
-        l = {d, s, d, fastClearWidth(32, d + s + code), d + s, code, 28};
-    }
-    if (driverOptions.fastClearOption != 0 || isV3KXCore(chip)) {
-        l.fastClearBits = 0;
-    }
+    const DepthStencilLayout l = depthStencilLayout({
+        .chipType = life.chipType,
+        .localBufferBits = life.boardRecord->localBufferBits,
+        .drawableCodeMode = life.drawableCodeMode != 0,
+        .fastClearOption = driverOptions.fastClearOption != 0,
+        .depthBits = requestedDepth,
+        .stencilBits = requestedStencil,
+    });
     life.depthBits = l.depthBits;
     life.stencilBits = l.stencilBits;
     life.stencilShift = l.stencilShift;
