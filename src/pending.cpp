@@ -553,9 +553,6 @@ void __ZIRCASubmitDMA(GLContextRecord*) {}
 void __ZTraceOpen() {}
 void __ZTraceClose() {}
 bool __ZIRCAMapDmaBuffer(KernelLinkBlock*) { return true; }
-void __ZIRCAInitRegisterShadow(GLContextRecord*) {}
-void __ZIRCALoadRegisters(GLContextRecord*) {}
-void __ZIRCAWriteDrawableCode(GLContextRecord*) {}
 void __ZIRCADisableOrbex(GLContextRecord*, uint32_t) {}
 void __glInitListState(GLContextRecord*) {}
 bool __glAllocAlignedBlocks(GLContextRecord*) { return true; }
@@ -589,9 +586,38 @@ int32_t acceptContextLink(GLContextRecord*, KernelLinkBlock*) { return 1; }
 uint32_t acceptBoard(BoardRecord*) { return 1; }
 int32_t acceptLinkMask(KernelLinkBlock*, uint32_t) { return 1; }
 int32_t acceptQuality(GLContextRecord*, KernelLinkBlock*, uint32_t) { return 1; }
+int32_t acceptTwo(KernelLinkBlock*, uint32_t, uint32_t) { return 1; }
+int32_t acceptFive(KernelLinkBlock*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
+int32_t acceptRect(KernelLinkBlock*, int32_t, int32_t, int32_t, int32_t) { return 1; }
 } // namespace
 constinit HardwareInterfaceTable hardwareInterfaceTable = {
-    acceptLinkLayer, acceptLink, acceptLinkSigned, acceptContextLink, acceptBoard,
-    acceptLinkMask, acceptLinkSigned, acceptQuality,
+    .createKernelContext = acceptLinkLayer,
+    .unmapDmaBuffer = acceptLink,
+    .bindDrawable = acceptLinkSigned,
+    .bindDrawableWithCode = acceptContextLink,
+    .queryBoardRecord = acceptBoard,
+    .fastClear = acceptTwo,
+    .fastClearRect = acceptFive,
+    .setClipRectangle = acceptRect,
+    .writeRegisterDirect = acceptLinkMask,
+    .submitAndSync = acceptLinkMask,
+    .updateClipState = acceptLinkMask,
+    .waitForIdle = acceptLinkSigned,
+    .setTextureQuality = acceptQuality,
+    .submitRegister304 = acceptLinkMask,
 };
 BOOL __wglBuildHardwareInterface() { return TRUE; }
+// Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
+#include "coproc/orbex_registers.h"
+#include "pipeline/mode_word.h"
+#include "raster/point_size.h"
+#include "hw/hardware_interface.h"
+void __ZIRCAOrbexInitRegisterShadow(GLContextRecord*) {}
+void __ZIRCAOrbexWriteInitialState(GLContextRecord*) {}
+void __ZIRCAOrbexDeriveRegisters(GLContextRecord*) {}
+void __ZIRCAOrbexUploadRegisters(GLContextRecord*) {}
+void __ZIRCAOrbexUploadLights(GLContextRecord*) {}
+void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
+void __glComputeModeWord(GLContextRecord*) {}
+void __ZIRCASetupPointSize(GLContextRecord*) {}
+void __ZIRCAFastClearWindow(GLContextRecord*, uint32_t, uint32_t, uint32_t) {}

@@ -3,13 +3,77 @@
 
 #include <cstdint>
 
+// The enable flags the register shadow and the writers read, one byte per capability.
+struct GLEnableFlags {
+    uint8_t alphaTest;
+    uint8_t blend;
+    uint8_t cullFace;
+    uint8_t depthTest;
+    uint8_t dither;
+    uint8_t fog;
+    uint8_t lineStipple;
+    uint8_t logicOp;          // GL_INDEX_LOGIC_OP and GL_COLOR_LOGIC_OP share it
+    uint8_t polygonStipple;
+    uint8_t scissorTest;
+    uint8_t stencilTest;
+};
+
+struct FogState {
+    uint32_t mode;
+    float color[4];
+    float density;
+    float start;
+    float end;
+    float index;
+    float invRange;
+};
+
 // The rectangle as glScissor was given it.
 struct ScissorRect {
     int32_t x, y, width, height;
 };
 
 struct GLStateFields {
+    GLEnableFlags enables;
+
+    uint32_t depthFunc;
+    uint8_t depthWriteEnabled;
+    double clearDepthValue;
+    float clearColor[4];
+    float clearIndexValue;
+    uint32_t clearStencilValue;
+    uint32_t packedClearWord;     // 0xAABBGGRR from the colour packer, or the packed index
+    uint8_t clearColorArmed;
+    uint8_t clearDepthArmed;
+
+    uint32_t alphaFunc;
+    float alphaRef;
+    uint32_t blendSrcFactor;
+    uint32_t blendDstFactor;
+    uint32_t logicOpMode;
+    uint8_t colorWriteMask[4];    // red, green, blue, alpha
+    uint32_t indexWriteMask;
+    uint32_t drawBuffer;
+
+    uint32_t stencilFunc;
+    uint32_t stencilRef;
+    uint32_t stencilValueMask;
+    uint32_t stencilFailOp;
+    uint32_t stencilDepthFailOp;
+    uint32_t stencilDepthPassOp;
+    uint32_t stencilWriteMask;
+
+    int32_t lineStippleFactor;
+    uint16_t lineStipplePattern;
+    uint32_t packedStipple[32];   // the polygon stipple rows as the chip takes them
+
+    uint32_t shadeModel;
+    uint32_t perspectiveHint;
     ScissorRect scissorRect;
     // The viewport covers the whole window at its screen origin (the guard band is usable).
     uint8_t viewportIsWindow;
+    FogState fogState;
+
+    float currentColor[4];        // in colour-index mode the first word holds the scaled index
+    float currentIndex;
 };

@@ -1,7 +1,75 @@
-// Writers that update a register shadow word and send the register at once.
+// The register writers: each encodes a GL value the caller has already stored into its register
+// shadow word and sends that register at once, or hands it to the kernel driver where the kernel
+// owns it. Also the encodings that the derivation of the shadow shares with them.
 #pragma once
+
+#include <cstdint>
 
 struct GLContextRecord;
 
-// Sends the drawable code that the last bind returned.
+// Register codes of the blend factors (source 1-4, destination 5-7) and stencil operations;
+// 0xffffffff for a value outside the table.
+uint32_t blendSourceCode(uint32_t factor, uint32_t saturateCode);
+uint32_t blendDestinationCode(uint32_t factor);
+uint32_t stencilOpCode(uint32_t op);
+
+// The colour write mask of a pixel format: chip type, colour format register word, which
+// channels are written (red, green, blue, alpha bits 0-3) and whether the format has 5 alpha
+// bits; before the framebuffer write mask is applied.
+uint32_t colorWriteMaskFor(int32_t chip, uint32_t colorFormatWord, uint32_t channels,
+                           bool fiveAlphaBits);
+// The index write mask of a pixel format, before the framebuffer write mask.
+uint32_t indexWriteMaskFor(int32_t chip, uint32_t colorFormatWord, uint32_t mask);
+
+// The alpha range test of chip types 4 and 7 for a function and a reference byte.
+struct AlphaRange {
+    uint32_t modeBits;  // bit 1 pass only inside, bit 2 reject inside, neither: always pass
+    uint32_t low, high;
+};
+AlphaRange alphaRangeFor(uint32_t function, uint32_t referenceByte);
+
+void __ZIRCAWriteAlphaTestEnable(GLContextRecord* ctx);
+void __ZIRCAWriteAlphaFunc(GLContextRecord* ctx, uint32_t function, float reference);
+void __ZIRCAWriteAlphaTestRegisters(GLContextRecord* ctx);
+void __ZIRCAComputeBlendMode(GLContextRecord* ctx, uint32_t source, uint32_t destination);
+void __ZIRCAWriteBlendFunc(GLContextRecord* ctx, uint32_t source, uint32_t destination);
+void __ZIRCAV3KXComputeBlendMode(GLContextRecord* ctx, uint32_t source, uint32_t destination);
+void __ZIRCAV3KXWriteBlendFunc(GLContextRecord* ctx, uint32_t source, uint32_t destination);
+void __ZIRCAV3KXDeriveBlendState(GLContextRecord* ctx);
+void __ZIRCAWriteColorMask(GLContextRecord* ctx, uint32_t red, uint32_t green, uint32_t blue,
+                           uint32_t alpha);
+void __ZIRCAWriteColorMaskRGBA(GLContextRecord* ctx, uint32_t red, uint32_t green, uint32_t blue,
+                               uint32_t alpha);
+void __ZIRCAWriteIndexMask(GLContextRecord* ctx, uint32_t mask);
+void __ZIRCAWriteIndexMaskCI(GLContextRecord* ctx, uint32_t mask);
+bool __ZIRCAIsTrivialByteMask(uint32_t mask);
+void __ZIRCAWriteDepthFunc(GLContextRecord* ctx, uint32_t function);
+void __ZIRCAWriteDepthMask(GLContextRecord* ctx, uint32_t flag);
+void __ZIRCAWriteStencilFunc(GLContextRecord* ctx, uint32_t function, uint32_t reference,
+                             uint32_t mask);
+void __ZIRCAWriteStencilMask(GLContextRecord* ctx, uint32_t mask);
+void __ZIRCAComputeStencilOp(GLContextRecord* ctx, uint32_t fail, uint32_t depthFail,
+                             uint32_t depthPass);
+void __ZIRCAWriteStencilOp(GLContextRecord* ctx, uint32_t fail, uint32_t depthFail,
+                           uint32_t depthPass);
+void __ZIRCAWriteLogicOp(GLContextRecord* ctx, uint32_t operation);
+void __ZIRCAWriteLineStipple(GLContextRecord* ctx, int32_t factor, uint32_t pattern);
+uint32_t __ZIRCAComputeLineStippleWord(int32_t factor, uint32_t pattern);
+void __ZIRCAWritePolygonStipple(GLContextRecord* ctx);
+void __ZIRCAWritePolygonStippleSplit(GLContextRecord* ctx);
+void __ZIRCAWritePerspectiveHint(GLContextRecord* ctx);
+void __ZIRCAWriteFogColor(GLContextRecord* ctx, const float color[4]);
+void __ZIRCAWriteFogColorInt(GLContextRecord* ctx);
+void __ZIRCAWriteFogIndex(GLContextRecord* ctx, float index);
+void __ZIRCAUpdateWindowClip(GLContextRecord* ctx);
+void __ZIRCANotifyClipChange(GLContextRecord* ctx);
+void __ZIRCAWriteRegister304(GLContextRecord* ctx);
 void __ZIRCAWriteDrawableCode(GLContextRecord* ctx);
+void __ZIRCAV3KXWriteDrawBufferEnables(GLContextRecord* ctx);
+
+// The window clip of the scissor state, with saturating far edges.
+struct ClipRect {
+    int32_t left, top, right, bottom;
+};
+ClipRect windowClipFor(uint32_t width, uint32_t height, bool scissorTest, int32_t x, int32_t y,
+                       int32_t scissorWidth, int32_t scissorHeight);

@@ -1,0 +1,12 @@
+// The geometry coprocessor's part of the register shadow: its set-up, derivation and upload, and
+// the guard-band register that follows the window clip.
+#pragma once
+
+struct GLContextRecord;
+
+void __ZIRCAOrbexInitRegisterShadow(GLContextRecord* ctx);
+void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx);
+void __ZIRCAOrbexDeriveRegisters(GLContextRecord* ctx);
+void __ZIRCAOrbexUploadRegisters(GLContextRecord* ctx);
+void __ZIRCAOrbexUploadLights(GLContextRecord* ctx);
+void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord* ctx);

@@ -1,0 +1,6 @@
+// The point-size set-up of the rasteriser.
+#pragma once
+
+struct GLContextRecord;
+
+void __ZIRCASetupPointSize(GLContextRecord* ctx);
