@@ -1,0 +1,69 @@
+// The board model's own names for the rasteriser registers it acts on, numbered by the tags of the
+// command stream. They are coined from what the model does with each register, independently of
+// the driver's names, so that a slip on one side is not mirrored on the other. Registers that are
+// only stored keep no name here.
+#pragma once
+
+#include <cstdint>
+
+namespace breg {
+
+constexpr uint32_t Count = 1824;  // tags 0 .. 1823
+
+// Edge walk of an area: 16.16 edge positions and steps, the first scanline and its step.
+constexpr uint32_t LongEdgeX = 0;
+constexpr uint32_t LongEdgeStep = 1;
+constexpr uint32_t ShortEdgeX = 2;
+constexpr uint32_t ShortEdgeStep = 3;
+constexpr uint32_t StartY = 4;
+constexpr uint32_t StepY = 5;
+constexpr uint32_t ScanlineCount = 6;
+constexpr uint32_t Render = 7;              // writing it draws; its value is the render word
+constexpr uint32_t NewLongEdge = 9;         // antialiased areas: recorded only
+constexpr uint32_t ContinueShortEdge = 10;  // a new short edge, value = further scanlines
+
+constexpr uint32_t RasterMode = 20;  // bit 5: pixel of a coordinate is rounded, not truncated
+
+// Colour values along the walk: start, X gradient and long-edge gradient per channel.
+constexpr uint32_t ColourGradients =
+    240;  // red 240..242, green 243..245, blue 246..248, alpha 249..251
+constexpr uint32_t ShadeSource =
+    252;  // bit 0 clear: flat colour; bit 0 alone: constant; both: gradients
+constexpr uint32_t ConstantColour = 253;
+constexpr uint32_t FlatColour = 254;
+
+constexpr uint32_t ColourIndexMode = 257;  // bit 1
+constexpr uint32_t ColourFormat = 259;     // bits 2-5 format code, bit 16 the 16-bit 5-6-5 flag
+
+constexpr uint32_t LocalBufferLayout = 281;  // depth and stencil fields of the local-buffer word
+
+constexpr uint32_t StencilMode = 305;   // bit 0 test, bit 13 write the clear value
+constexpr uint32_t StencilData = 306;   // reference, value mask, write mask (bits 16-23), clear
+constexpr uint32_t StencilClear = 307;  // bits 0-7
+constexpr uint32_t DepthMode =
+    308;  // bit 0 test, bit 1 write, bits 2-3 source, 4-6 function, 7-8 width
+constexpr uint32_t DepthClear = 309;
+constexpr uint32_t DepthGradients =
+    310;  // start, X gradient, long-edge gradient: (integer, fraction) pairs
+
+constexpr uint32_t WriteEnables = 343;  // bit 0: colour writes
+constexpr uint32_t FillWord = 345;      // the raw pixel word of a fast fill
+
+// Draw commands of the set-up engine and of vertex data: recorded with the vertex slots.
+constexpr uint32_t SetupTriangle = 0x261;
+constexpr uint32_t SetupLineForward = 0x263;
+constexpr uint32_t SetupLineBack = 0x264;
+constexpr uint32_t VertexRenderWord = 1780;
+
+// The vertex slots of the set-up engine: groups 0x20 .. 0x25 (unit 1 V0..V2, then V0..V2).
+constexpr uint32_t SlotGroupFirst = 0x20;
+constexpr uint32_t SlotGroupCount = 6;
+
+}  // namespace breg
+
+// Render word bits.
+namespace brender {
+constexpr uint32_t FastFill = 0x8;  // write the fill word straight into the colour buffer
+constexpr uint32_t KindShift = 6;   // bits 6-7: 0 line, 1 area, 2 point
+constexpr uint32_t KindArea = 1;
+}  // namespace brender

@@ -1,0 +1,196 @@
+// The command decoder: walks submitted words as register packets, keeps each context's register
+// file, and acts on the registers that draw.
+#include <bit>
+#include <cstdio>
+#include <string>
+
+#include "board/failure.h"
+#include "board/model.h"
+
+namespace {
+
+std::vector<BoardPrimitive> primitives;
+bool discard = false;
+uint64_t discardedWords = 0;
+uint32_t submitSerial = 0;
+
+constexpr uint32_t GroupFlag = 0x8000;
+constexpr uint32_t IncrementFlag = 0x4000;
+constexpr uint32_t TagMask = 0x3fff;
+constexpr uint32_t KernelBlockWords = 25;
+
+std::string hex(uint32_t v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(v));
+    return text;
+}
+
+bool fault(const std::string& what, const uint32_t* words, uint32_t count, uint32_t at)
+{
+    simFail("command stream: " + what + " at word " + std::to_string(at) + " of " +
+            std::to_string(count) + " (submit " + std::to_string(submitSerial) + ")\n" +
+            simDumpWords(words, count, at));
+    return false;
+}
+
+// Decodes the packets of words[begin, end); `words` and `count` are the whole sub-buffer, for
+// the dump.
+bool decodePackets(BoardContext& context, const uint32_t* words, uint32_t count, uint32_t begin,
+                   uint32_t end)
+{
+    uint32_t i = begin;
+    while (i < end) {
+        uint32_t header = words[i];
+        uint32_t values;
+        uint32_t highest;
+        if (header & GroupFlag) {
+            uint32_t mask = header >> 16;
+            uint32_t base = (header >> 4 & 0x7ff) * 16;
+            values = static_cast<uint32_t>(std::popcount(mask));
+            highest = mask ? base + 31 - static_cast<uint32_t>(std::countl_zero(mask)) : base;
+        } else {
+            values = (header >> 16) + 1;
+            highest = (header & TagMask) + (header & IncrementFlag ? values - 1 : 0);
+        }
+        if (highest >= breg::Count)
+            return fault("register " + std::to_string(highest) + " beyond the last tag (header " +
+                             hex(header) + ")",
+                         words, count, i);
+        if (values > end - i - 1)
+            return fault("packet cut short: header " + hex(header) + " needs " +
+                             std::to_string(values) + " values, " + std::to_string(end - i - 1) +
+                             " left",
+                         words, count, i);
+        const uint32_t* v = words + i + 1;
+        if (header & GroupFlag) {
+            uint32_t mask = header >> 16;
+            uint32_t base = (header >> 4 & 0x7ff) * 16;
+            for (uint32_t b = 0; mask; ++b, mask >>= 1)
+                if (mask & 1)
+                    boardWriteRegister(&context, base + b, *v++);
+        } else if (header & IncrementFlag) {
+            for (uint32_t k = 0; k < values; ++k)
+                boardWriteRegister(&context, (header & TagMask) + k, v[k]);
+        } else {
+            for (uint32_t k = 0; k < values; ++k)
+                boardWriteRegister(&context, header & TagMask, v[k]);
+        }
+        i += 1 + values;
+    }
+    return true;
+}
+
+}  // namespace
+
+void boardWriteRegister(BoardContext* context, uint32_t tag, uint32_t value)
+{
+    if (tag >= breg::Count)
+        return;
+    BoardContext& c = *context;
+    c.regs[tag] = value;
+    Surface& s = boardSurface();
+    switch (tag) {
+    case breg::Render:
+        boardLogPrimitive(c, tag, value, nullptr);
+        boardRender(c, value);
+        break;
+    case breg::ContinueShortEdge:
+        boardLogPrimitive(c, tag, value, nullptr);
+        boardContinueWalk(c, value);
+        break;
+    case breg::NewLongEdge:
+    case breg::SetupTriangle:
+    case breg::SetupLineForward:
+    case breg::SetupLineBack:
+    case breg::VertexRenderWord:
+        boardLogPrimitive(c, tag, value, nullptr);
+        break;
+    case breg::ColourFormat:
+        s.colourFormat = value;
+        break;
+    case breg::ColourIndexMode:
+        s.indexMode = value;
+        break;
+    case breg::DepthMode:
+        s.depthMode = value;
+        break;
+    case breg::LocalBufferLayout:
+        s.localLayout = value;
+        break;
+    default:
+        break;
+    }
+}
+
+bool boardRunSubBuffer(BoardContext* context, const uint32_t* words, uint32_t count,
+                       uint32_t runKind, const uint16_t* runs, uint32_t runCount)
+{
+    ++submitSerial;
+    if (discard) {
+        discardedWords += count;
+        return true;
+    }
+    if (runKind != 777)
+        return decodePackets(*context, words, count, 0, count);
+
+    // Pairs of entries: register packets, then a kernel block (25 words, any excess being
+    // register words the submit appended).
+    uint32_t at = 0;
+    for (uint32_t r = 0; r < runCount; r += 2) {
+        uint32_t packetWords = runs[r];
+        uint32_t blockWords = r + 1 < runCount ? runs[r + 1] : 0;
+        if (packetWords + blockWords > count - at)
+            return fault("run pair (" + std::to_string(packetWords) + ", " +
+                             std::to_string(blockWords) + ") runs past the " +
+                             std::to_string(count) + " words of the sub-buffer",
+                         words, count, at);
+        if (!decodePackets(*context, words, count, at, at + packetWords))
+            return false;
+        at += packetWords;
+        if (blockWords == 0)
+            continue;
+        if (blockWords < KernelBlockWords)
+            return fault("kernel block of " + std::to_string(blockWords) + " words, not " +
+                             std::to_string(KernelBlockWords),
+                         words, count, at);
+        boardLogPrimitive(*context, BoardKernelBlockTag, words[at + 7], words + at);
+        if (!decodePackets(*context, words, count, at + KernelBlockWords, at + blockWords))
+            return false;
+        at += blockWords;
+    }
+    // Words reserved in line lengthen no run; they are packets too.
+    return decodePackets(*context, words, count, at, count);
+}
+
+void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value,
+                       const uint32_t* block)
+{
+    BoardPrimitive p{};
+    p.tag = tag;
+    p.value = value;
+    p.submit = submitSerial;
+    for (uint32_t i = 0; i < 16; ++i)
+        p.edge[i] = context.regs[i];
+    for (uint32_t g = 0; g < breg::SlotGroupCount; ++g)
+        for (uint32_t i = 0; i < 16; ++i)
+            p.slots[g][i] = context.regs[(breg::SlotGroupFirst + g) * 16 + i];
+    if (block)
+        for (uint32_t i = 0; i < KernelBlockWords; ++i)
+            p.block[i] = block[i];
+    primitives.push_back(p);
+}
+
+uint32_t boardSubmitSerial() { return submitSerial; }
+
+const std::vector<BoardPrimitive>& boardPrimitives() { return primitives; }
+void boardClearPrimitives()
+{
+    primitives.clear();
+    submitSerial = 0;
+    discardedWords = 0;
+}
+
+void boardSetDiscard(bool on) { discard = on; }
+bool boardDiscarding() { return discard; }
+uint64_t boardDiscardedWords() { return discardedWords; }

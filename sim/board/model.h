@@ -1,0 +1,82 @@
+// The inside of the model board, shared by its files: the drawable's buffers, the per-context
+// state and the pixel and local-buffer formats read from the registers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/board.h"
+#include "board/board_registers.h"
+
+// Where a walk stopped, so that a continue command can go on with a new short edge.
+struct EdgeWalk {
+    bool open = false;
+    int64_t longX = 0;      // 16.16
+    int64_t y = 0;          // 16.16
+    uint32_t scanline = 0;  // scanlines walked since the render command, for the gradients
+    uint32_t command = 0;
+};
+
+struct BoardContext {
+    std::array<uint32_t, breg::Count> regs{};
+    int clipLeft = 0, clipTop = 0, clipRight = 1 << 20, clipBottom = 1 << 20;
+    uint32_t drawBuffer = 1;
+    uint32_t writeMask = 0xffffffffu;
+    int originX = 0, originY = 0;
+    EdgeWalk walk;
+};
+
+struct Surface {
+    int width = 64;
+    int height = 64;
+    std::vector<uint32_t> front, back, local;
+    // The formats last loaded by any context, for reading pixels back in tests.
+    uint32_t colourFormat = 0;
+    uint32_t indexMode = 0;
+    uint32_t depthMode = 0;
+    uint32_t localLayout = 0;
+};
+
+Surface& boardSurface();
+// Called when a board is selected: clears buffers and logs.
+void boardResetModel();
+
+// How a colour buffer word is laid out, from the colour-format register of the chip family.
+enum class PixelLayout { Rgba8888, Rgb565, Rgb555, Argb1555, Rgba4444, Rgb332, Index8 };
+PixelLayout pixelLayout(int chipType, uint32_t colourFormat, uint32_t indexMode);
+// Packs a 0xAABBGGRR colour (or a packed index) into the buffer word of the layout.
+uint32_t packPixel(PixelLayout layout, uint32_t abgr);
+BoardColor unpackPixel(PixelLayout layout, uint32_t word);
+
+// The depth and stencil fields of the local-buffer word.
+struct LocalLayout {
+    int depthBits;
+    uint32_t depthMask;
+    int stencilBits;
+    int stencilShift;
+    uint32_t widthMask;  // 0xffff for a 16-bit local buffer
+};
+LocalLayout localLayout(int chipType, uint32_t depthMode, uint32_t layoutRegister);
+LocalLayout contextLocalLayout(const BoardContext& context);
+
+// The colour buffers a draw buffer code selects (up to two), null where absent.
+struct ColourTargets {
+    uint32_t* buffer[2];
+};
+ColourTargets colourTargets(uint32_t drawBuffer);
+
+// The rectangle a context may draw into, in buffer coordinates, clipped to the surface.
+struct PixelRect {
+    int x0, y0, x1, y1;  // x0 <= x < x1, y0 <= y < y1
+};
+PixelRect contextClip(const BoardContext& context);
+
+// Draws what the render register asks for, or goes on with a new short edge.
+void boardRender(BoardContext& context, uint32_t command);
+void boardContinueWalk(BoardContext& context, uint32_t scanlines);
+
+// Appends to the primitive log.
+void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value,
+                       const uint32_t* block);
+uint32_t boardSubmitSerial();

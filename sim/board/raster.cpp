@@ -1,0 +1,190 @@
+// Areas drawn by the edge walk: the render command walks scanlines between the long and the short
+// edge, a continue command goes on with a new short edge. Each pixel takes its colour by the
+// shade-source register, its depth from the clear value or the depth gradients, and passes the
+// depth test, the stencil write and the colour write mask of its context.
+#include <algorithm>
+#include <cmath>
+
+#include "board/model.h"
+
+namespace {
+
+int32_t word(uint32_t v) { return static_cast<int32_t>(v); }
+
+// The pixel that a 16.16 edge position starts at: rounded to the nearest pixel centre when the
+// raster mode asks for it, else truncated.
+int64_t edgePixel(int64_t v, bool rounded) { return (rounded ? v + 0x7fff : v) >> 16; }
+
+uint8_t colourByte(int64_t fixed)
+{
+    // Colour values carry 1.0 as 0x7f8000: the byte is the value over 2^15.
+    return static_cast<uint8_t>(std::clamp<int64_t>(fixed >> 15, 0, 255));
+}
+
+struct Fragment {
+    uint32_t colour;  // 0xAABBGGRR, or a packed index
+    uint32_t depth;
+};
+
+// The value of a gradient group at a pixel: start + scanline x long-edge step + steps from the
+// long edge x X gradient.
+int64_t along(const BoardContext& c, uint32_t first, uint32_t scanline, int64_t steps)
+{
+    return int64_t{word(c.regs[first])} + int64_t{word(c.regs[first + 2])} * scanline +
+           int64_t{word(c.regs[first + 1])} * steps;
+}
+
+uint32_t fragmentColour(const BoardContext& c, uint32_t scanline, int64_t steps)
+{
+    uint32_t source = c.regs[breg::ShadeSource] & 3;
+    if ((source & 1) == 0)
+        return c.regs[breg::FlatColour];
+    if (source == 1)
+        return c.regs[breg::ConstantColour];
+    uint32_t out = 0;
+    for (uint32_t k = 0; k < 4; ++k)
+        out |= uint32_t{colourByte(along(c, breg::ColourGradients + 3 * k, scanline, steps))}
+               << (8 * k);
+    return out;
+}
+
+uint32_t fragmentDepth(const BoardContext& c, uint32_t scanline, int64_t steps, uint32_t maxDepth)
+{
+    uint32_t mode = c.regs[breg::DepthMode];
+    if ((mode >> 2 & 3) == 2)
+        return c.regs[breg::DepthClear] & maxDepth;
+    // Integer and fraction words of start, X gradient and long-edge gradient: 32.32 values,
+    // summed in double precision, which holds every depth the walk can reach.
+    auto pair = [&](uint32_t r) {
+        return double(word(c.regs[r])) * 4294967296.0 + double(c.regs[r + 1]);
+    };
+    double z = pair(breg::DepthGradients) + pair(breg::DepthGradients + 4) * scanline +
+               pair(breg::DepthGradients + 2) * double(steps);
+    double whole = std::floor(z / 4294967296.0);
+    return static_cast<uint32_t>(std::clamp(whole, 0.0, double(maxDepth)));
+}
+
+bool depthPasses(uint32_t function, uint32_t incoming, uint32_t stored)
+{
+    switch (function) {
+    case 0:
+        return false;
+    case 1:
+        return incoming < stored;
+    case 2:
+        return incoming == stored;
+    case 3:
+        return incoming <= stored;
+    case 4:
+        return incoming > stored;
+    case 5:
+        return incoming != stored;
+    case 6:
+        return incoming >= stored;
+    default:
+        return true;
+    }
+}
+
+void writeColour(const BoardContext& c, size_t index, uint32_t pixel)
+{
+    ColourTargets t = colourTargets(c.drawBuffer);
+    for (uint32_t* buffer : t.buffer)
+        if (buffer)
+            buffer[index] = (buffer[index] & ~c.writeMask) | (pixel & c.writeMask);
+}
+
+void shadeSpan(BoardContext& c, int y, int64_t longX, int64_t shortX, uint32_t scanline)
+{
+    Surface& s = boardSurface();
+    PixelRect clip = contextClip(c);
+    bool rounded = c.regs[breg::RasterMode] >> 5 & 1;
+    int64_t lp = edgePixel(longX, rounded);
+    int64_t sp = edgePixel(shortX, rounded);
+    bool rightward = sp >= lp;
+    int64_t x0 = std::min(lp, sp), x1 = std::max(lp, sp);
+    y -= c.originY;
+    if (y < clip.y0 || y >= clip.y1)
+        return;
+    x0 = std::max<int64_t>(x0 - c.originX, clip.x0);
+    x1 = std::min<int64_t>(x1 - c.originX, clip.x1);
+
+    uint32_t command = c.walk.command;
+    bool fastFill = command & brender::FastFill;
+    uint32_t depthMode = c.regs[breg::DepthMode];
+    uint32_t stencilMode = c.regs[breg::StencilMode];
+    bool colourWrites = c.regs[breg::WriteEnables] & 1;
+    PixelLayout layout = pixelLayout(boardSelected().chipType, c.regs[breg::ColourFormat],
+                                     c.regs[breg::ColourIndexMode]);
+    LocalLayout local = contextLocalLayout(c);
+    uint32_t stencilField =
+        local.stencilBits ? ((1u << local.stencilBits) - 1) << local.stencilShift : 0;
+
+    for (int64_t x = x0; x < x1; ++x) {
+        size_t index =
+            static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x);
+        if (fastFill) {
+            writeColour(c, index, c.regs[breg::FillWord]);
+            continue;
+        }
+        int64_t steps = rightward ? x + c.originX - lp : lp - 1 - (x + c.originX);
+        uint32_t& stored = s.local[index];
+        if (depthMode & 1) {
+            uint32_t z = fragmentDepth(c, scanline, steps, local.depthMask);
+            if (!depthPasses(depthMode >> 4 & 7, z, stored & local.depthMask))
+                continue;
+            if (depthMode & 2) {
+                uint32_t field = local.depthMask & local.widthMask;
+                stored = (stored & ~field) | (z & field);
+            }
+        }
+        if ((stencilMode & 1) && (stencilMode >> 13 & 1) && stencilField) {
+            uint32_t writeMask = (c.regs[breg::StencilData] >> 16 & 0xff) << local.stencilShift;
+            uint32_t value = (c.regs[breg::StencilClear] & 0xff) << local.stencilShift;
+            uint32_t field = stencilField & writeMask & local.widthMask;
+            stored = (stored & ~field) | (value & field);
+        }
+        if (colourWrites)
+            writeColour(c, index, packPixel(layout, fragmentColour(c, scanline, steps)));
+    }
+}
+
+void walk(BoardContext& c, int64_t shortX, int64_t shortStep, uint32_t scanlines)
+{
+    EdgeWalk& w = c.walk;
+    int64_t longStep = word(c.regs[breg::LongEdgeStep]);
+    int64_t yStep = word(c.regs[breg::StepY]);
+    // A count beyond the surface in either direction draws nothing more.
+    scanlines = std::min<uint32_t>(scanlines, 1u << 13);
+    for (uint32_t i = 0; i < scanlines; ++i) {
+        shadeSpan(c, static_cast<int>(w.y >> 16), w.longX, shortX, w.scanline);
+        w.longX += longStep;
+        shortX += shortStep;
+        w.y += yStep;
+        ++w.scanline;
+    }
+}
+
+}  // namespace
+
+void boardRender(BoardContext& c, uint32_t command)
+{
+    EdgeWalk& w = c.walk;
+    w.open = false;
+    if ((command >> brender::KindShift & 3) != brender::KindArea)
+        return;  // lines and points: recorded in the primitive log only, for now
+    w.open = true;
+    w.command = command;
+    w.longX = word(c.regs[breg::LongEdgeX]);
+    w.y = word(c.regs[breg::StartY]);
+    w.scanline = 0;
+    walk(c, word(c.regs[breg::ShortEdgeX]), word(c.regs[breg::ShortEdgeStep]),
+         c.regs[breg::ScanlineCount]);
+}
+
+void boardContinueWalk(BoardContext& c, uint32_t scanlines)
+{
+    if (!c.walk.open)
+        return;
+    walk(c, word(c.regs[breg::ShortEdgeX]), word(c.regs[breg::ShortEdgeStep]), scanlines);
+}

@@ -1,0 +1,65 @@
+// The one core behind the escapes, the DMA device and the sibling library: kernel contexts with
+// their DMA memory, the settings tests choose, the logs, and the command table.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kernel/kernel.h"
+
+struct KernelContext {
+    uint32_t handle = 0;
+    BoardContext* board = nullptr;
+    uint32_t* dma = nullptr;  // the DMA memory: shared header first
+    uint32_t dmaBytes = 0;
+    uint32_t kind = 50;
+    uint32_t subBuffers = 1;  // as offered in the attach reply
+    uint32_t mapArgument = 0;
+    bool ownsMemory = false;  // kind 50: allocated here
+    uint32_t layerPlane = 0;
+};
+
+struct KernelSettings {
+    uint32_t dmaBytes = 256 * 1024;
+    uint32_t subBuffers = 4;
+    uint32_t kind = 50;
+    uint32_t registerAccess = 0;
+    bool mapThroughEscape = true;
+    uint32_t queueDepth = 0;
+    uint32_t drawableCode = 1;
+    std::string registryKeyName = "ZIRCA";
+    bool textureLoadDeferred = false;
+    bool refuseKeyName = false;
+    std::vector<uint32_t> refused;
+    SimSectionResolver sectionResolver = nullptr;
+};
+
+// The kernel is entered from any application thread; one lock serialises it.
+std::recursive_mutex& kernelLock();
+KernelSettings& kernelSettings();
+
+KernelContext* kernelFindContext(uint32_t handle);
+KernelContext& kernelCreateContext(uint32_t layerPlane);
+void kernelDestroyContext(uint32_t handle);
+void kernelDestroyAllContexts();
+// Allocates the kind-50 memory of a context, page-aligned and zeroed.
+bool kernelAllocateDma(KernelContext& context);
+
+// Runs the sub-buffer the DMA header names and sets the queue depth in header word 7. False when
+// the header is malformed (the test then fails with a dump).
+bool kernelRunSubmit(KernelContext& context, uint32_t command);
+
+// One command packet, from any route. `command` is the command the route means (the sibling's
+// service entries get packets whose word 0 the caller did not fill). Returns the escape result.
+int kernelCommand(KernelRoute route, uint32_t command, const uint32_t* packet, uint32_t inBytes,
+                  void* out, uint32_t outBytes);
+
+void kernelLogRequest(KernelRoute route, int escape, const uint32_t* words, uint32_t wordCount,
+                      int result);
+std::vector<KernelSubmit>& kernelSubmitLog();
+
+// Fills a 144-byte board record.
+void kernelBoardRecord(void* out);

@@ -1,0 +1,515 @@
+// The escape commands: one table row per command with the words it must carry, the reply it
+// gives and what it does. Every route (escape 0x1100, the sibling library) comes through
+// kernelCommand; escape 10006 names the registry key.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "board/board.h"
+#include "board/failure.h"
+#include "hw/escape_packets.h"
+#include "kernel/core.h"
+#include "platform/address_word.h"
+
+namespace {
+
+using C = EscapeCommand;
+
+struct Call {
+    KernelRoute route;
+    const uint32_t* words;  // the packet
+    uint32_t wordCount;
+    uint32_t* reply;  // the reply buffer, zeroed, at least the row's size
+    uint32_t replyBytes;
+    KernelContext* context;  // the context word 5 names, for rows that need one
+    uint32_t arg(uint32_t i) const { return 6 + i < wordCount ? words[6 + i] : 0; }
+};
+
+using Handler = int (*)(Call&);
+
+enum Needs : uint8_t {
+    NoContext = 0,
+    OnContext = 1,      // word 5 must name a kernel context
+    CarriesHeader = 2,  // runs the sub-buffer the DMA header names before acting
+};
+
+struct CommandRow {
+    EscapeCommand command;
+    const char* name;
+    uint32_t arguments;   // argument words the packet must carry
+    uint32_t replyBytes;  // the reply it writes
+    uint8_t needs;
+    Handler handler;
+};
+
+int done(Call&) { return 1; }
+
+int submit(Call& c) { return kernelRunSubmit(*c.context, c.words[0]) ? 1 : 0; }
+
+int queryBoard(Call& c)
+{
+    kernelBoardRecord(c.reply);
+    return 1;
+}
+
+int attach(Call& c)
+{
+    uint32_t plane = c.words[0] == static_cast<uint32_t>(C::CreateLayerContext) ? c.arg(0) : 0;
+    KernelContext& k = kernelCreateContext(plane);
+    if (c.route == KernelRoute::Sibling)
+        k.kind = 50;  // the sibling library maps the memory itself
+    if (k.kind == 50 && !kernelAllocateDma(k)) {
+        kernelDestroyContext(k.handle);
+        return 0;
+    }
+    const KernelSettings& s = kernelSettings();
+    AttachReply reply{k.handle, s.registerAccess, k.kind, k.dmaBytes, k.mapArgument, k.subBuffers};
+    std::memcpy(c.reply, &reply, sizeof reply);
+    return 1;
+}
+
+int destroy(Call& c)
+{
+    kernelDestroyContext(c.context->handle);
+    return 1;
+}
+
+int attachOwnSection(Call& c)
+{
+    KernelContext& k = *c.context;
+    SimSectionResolver resolve = kernelSettings().sectionResolver;
+    uint32_t bytes = 0;
+    void* memory = resolve ? resolve(wordToAddress(c.arg(0)), &bytes) : nullptr;
+    if (!memory || bytes < k.dmaBytes)
+        return 0;
+    k.dma = static_cast<uint32_t*>(memory);
+    k.ownsMemory = false;
+    return 1;
+}
+
+int mapDma(Call& c)
+{
+    if (!kernelSettings().mapThroughEscape || c.context->kind != 50)
+        return 0;
+    c.reply[0] = addressToWord(c.context->dma);
+    return 1;
+}
+
+int bind(Call& c)
+{
+    c.reply[0] = kernelSettings().registerAccess;
+    return 1;
+}
+
+int bindWithCode(Call& c)
+{
+    c.reply[0] = kernelSettings().registerAccess;
+    c.reply[1] = kernelSettings().drawableCode;
+    return 1;
+}
+
+int setClip(Call& c)
+{
+    boardSetClip(c.context->board, static_cast<int>(c.arg(0)), static_cast<int>(c.arg(1)),
+                 static_cast<int>(c.arg(2)), static_cast<int>(c.arg(3)));
+    return 1;
+}
+
+int selectDrawBuffer(Call& c)
+{
+    boardSetDrawBuffer(c.context->board, c.arg(0));
+    return 1;
+}
+
+int setWriteMask(Call& c)
+{
+    boardSetWriteMask(c.context->board, c.arg(0));
+    return 1;
+}
+
+int writeBlendRegister(Call& c)
+{
+    boardWriteRegister(c.context->board, 258, c.arg(0));
+    return 1;
+}
+
+int writeRegister304(Call& c)
+{
+    boardWriteRegister(c.context->board, 304, c.arg(0));
+    return 1;
+}
+
+int fastClear(Call& c)
+{
+    boardFastClearLocal(c.context->board, c.arg(0), c.arg(1));
+    return 1;
+}
+
+int fastClearRect(Call& c)
+{
+    boardFastClearColour(c.context->board, c.arg(0), c.arg(3));
+    return 1;
+}
+
+int fastClearWindow(Call& c)
+{
+    boardFastClearDepth(c.context->board, c.arg(1));
+    return 1;
+}
+
+int readSpan(Call& c)
+{
+    KernelContext& k = *c.context;
+    int width = static_cast<int>(c.arg(2)), rows = static_cast<int>(c.arg(3));
+    uint64_t words = uint64_t(std::max(width, 0)) * uint64_t(std::max(rows, 0));
+    uint64_t room = k.dmaBytes / 4 - 8;
+    if (!k.dma || words > room) {
+        simFail("kernel: span read of " + std::to_string(width) + " x " + std::to_string(rows) +
+                " words overruns the read-back area of " + std::to_string(room) + " words");
+        return 0;
+    }
+    return boardReadWords(static_cast<int>(c.arg(4)), static_cast<int>(c.arg(0)),
+                          static_cast<int>(c.arg(1)), width, rows, width, k.dma + 8)
+               ? 1
+               : 0;
+}
+
+int readRect(Call& c)
+{
+    int x = static_cast<int>(c.arg(0)), y = static_cast<int>(c.arg(1));
+    int width = static_cast<int>(c.arg(2)), height = static_cast<int>(c.arg(3));
+    int pitch = static_cast<int>(c.arg(4)), code = static_cast<int>(c.arg(5));
+    void* destination = wordToAddress(c.arg(7));
+    uint32_t conversion = c.arg(8);
+    if (!destination || width < 0 || height < 0 || pitch < width)
+        return 0;
+    if (conversion == 2)
+        return boardReadWords(code, x, y, width, height, pitch,
+                              static_cast<uint32_t*>(destination));
+    return boardReadBytes(c.context->board, code, x, y, width, height, pitch, conversion == 1,
+                          static_cast<uint8_t*>(destination));
+}
+
+int copyRect(Call& c)
+{
+    // Mode: 3 front to front, 4 back to back, 1 front to back, 2 back to front.
+    static constexpr int from[5] = {0, 1, 2, 1, 2}, to[5] = {0, 2, 1, 1, 2};
+    uint32_t mode = c.arg(6);
+    if (mode < 1 || mode > 4)
+        return 0;
+    boardCopyRect(from[mode], to[mode], static_cast<int>(c.arg(0)), static_cast<int>(c.arg(1)),
+                  static_cast<int>(c.arg(2)), static_cast<int>(c.arg(3)),
+                  static_cast<int>(c.arg(4)), static_cast<int>(c.arg(5)));
+    return 1;
+}
+
+// The model does not copy pixels for the driver: the driver falls back to its own copy.
+int kernelCopyPixels(Call&) { return 2; }
+
+int describeLayerPlane(Call& c)
+{
+    // An 8-bit colour-index overlay plane: size, version, flags, type, colour bits, the plane.
+    uint8_t d[32] = {};
+    d[0] = 32;
+    d[2] = 1;
+    d[4] = 0x01;  // supports the GDI-style plane
+    d[8] = 1;     // colour index
+    d[9] = 8;     // colour bits
+    d[25] = static_cast<uint8_t>(c.arg(0));
+    std::memcpy(c.reply, d, sizeof d);
+    return 1;
+}
+
+uint32_t palette[256];
+
+int setPalette(Call& c)
+{
+    uint32_t first = 0, count = c.arg(1);
+    if (count > 256 || 8 + count > c.wordCount)
+        return 0;
+    std::memcpy(palette + first, c.words + 8, 4 * count);
+    return 1;
+}
+
+int getPalette(Call& c)
+{
+    uint32_t count = c.arg(1);
+    if (count > 256 || 4 * count > c.replyBytes)
+        return 0;
+    std::memcpy(c.reply, palette, 4 * count);
+    return 1;
+}
+
+int swapLayers(Call& c)
+{
+    if (c.words[5] & 1)
+        boardSwapBuffers();
+    return 1;
+}
+
+uint32_t nextTextureHandle = 2;
+int createTextureHandle(Call&) { return static_cast<int>(nextTextureHandle++); }
+
+uint32_t nextBoardAddress = 0x100000;
+int loadTextureLevel(Call& c)
+{
+    c.reply[0] = nextBoardAddress;
+    nextBoardAddress += 0x1000;
+    return kernelSettings().textureLoadDeferred ? -210 : 1;
+}
+
+int loadTextureLevelChecked(Call& c)
+{
+    c.reply[0] = nextBoardAddress;
+    nextBoardAddress += 0x1000;
+    return 1;
+}
+
+uint32_t nextRegion = 1;
+int newBufferRegion(Call& c)
+{
+    c.reply[0] = nextRegion++;
+    return 1;
+}
+
+int backBufferValid(Call& c)
+{
+    c.reply[0] = 1;
+    return 1;
+}
+
+int texturePages(Call& c)
+{
+    // Query: no aperture offered, host pages from virtual memory. Other requests succeed.
+    c.reply[0] = 1;
+    return 1;
+}
+
+int orbexSubmit(Call& c)
+{
+    if (!kernelRunSubmit(*c.context, c.words[0]))
+        return 0;
+    c.reply[0] = 0;  // words returned
+    c.reply[1] = 0;  // not full
+    return 1;
+}
+
+int lockBuffer(Call& c)
+{
+    c.reply[0] = c.arg(0);
+    c.reply[1] = c.arg(1);
+    return 1;
+}
+
+// Packet segments registered for the coprocessor's lists: copies of the driver's words.
+std::map<uint32_t, std::vector<uint32_t>> segments;
+uint32_t nextSegment = 1;
+
+int segmentService(Call& c)
+{
+    switch (c.arg(0)) {
+    case 1: {  // register: address, byte count
+        const uint32_t* from = static_cast<const uint32_t*>(wordToAddress(c.arg(1)));
+        uint32_t bytes = c.arg(2);
+        if (!from)
+            return 0;
+        uint32_t handle = nextSegment++;
+        segments[handle].assign(from, from + bytes / 4);
+        c.reply[0] = c.arg(1);
+        c.reply[1] = handle;
+        return 1;
+    }
+    case 2:
+        segments.erase(c.arg(1));
+        return 1;
+    case 7: {  // fetch: handle, destination
+        auto found = segments.find(c.arg(1));
+        uint32_t* to = static_cast<uint32_t*>(wordToAddress(c.arg(2)));
+        if (found == segments.end() || !to)
+            return 0;
+        std::copy(found->second.begin(), found->second.end(), to);
+        return 1;
+    }
+    default:
+        return 1;
+    }
+}
+
+constexpr uint8_t Ctx = OnContext;
+constexpr uint8_t Hdr = OnContext | CarriesHeader;
+
+constexpr CommandRow commands[] = {
+    {C::SubmitBuffer, "submit", 0, 0, Ctx, submit},
+    {C::ReadFramebufferSpan, "read span", 7, 0, Ctx, readSpan},
+    {C::UpdateClipState, "clip state", 1, 0, Ctx, done},
+    {C::SetClipRectangle, "clip rectangle", 4, 0, Ctx, setClip},
+    {C::FastClearRect, "colour fast clear", 5, 0, Hdr, fastClearRect},
+    {C::QueryBoardRecord, "board query", 0, kBoardRecordBytes, NoContext, queryBoard},
+    {C::Opaque6E, "command 0x6e", 0, 0, Ctx, done},
+    {C::BindDrawable, "bind", 0, sizeof(BindReply), Ctx, bind},
+    {C::CreateContext, "attach", 2, sizeof(AttachReply), NoContext, attach},
+    {C::DestroyContext, "detach", 0, 0, Ctx, destroy},
+    {C::AttachOwnSection, "own section", 1, 0, Ctx, attachOwnSection},
+    {C::WaitForIdle, "wait idle", 0, 0, Ctx, done},
+    {C::SubmitWriteMask, "write mask", 1, 0, Hdr, setWriteMask},
+    {C::SelectDrawBuffer, "draw buffer", 1, 0, Ctx, selectDrawBuffer},
+    {C::WriteRegisterDirect, "blend register", 1, 0, Ctx, writeBlendRegister},
+    {C::CopyFramebufferRect, "copy rectangle", 7, 0, Ctx, copyRect},
+    {C::KernelCopyPixels, "copy pixels", 25, 0, Ctx, kernelCopyPixels},
+    {C::DescribeLayerPlane, "describe layer plane", 1, kLayerPlaneDescriptorBytes, NoContext,
+     describeLayerPlane},
+    {C::SetLayerPaletteEntries, "set layer palette", 2, 0, NoContext, setPalette},
+    {C::GetLayerPaletteEntries, "get layer palette", 2, 0, NoContext, getPalette},
+    {C::RealizeLayerPalette, "realize layer palette", 1, 0, NoContext, done},
+    {C::SwapLayerBuffers, "swap layers", 0, 0, NoContext, swapLayers},
+    {C::CreateLayerContext, "attach layer", 3, sizeof(AttachReply), NoContext, attach},
+    {C::FastClear, "local fast clear", 3, 0, Hdr, fastClear},
+    {C::CreateTextureHandle, "texture handle", 0, 0, Ctx, createTextureHandle},
+    {C::Opaque83, "command 0x83", 3, 0, Ctx, done},
+    {C::LoadTextureLevelInline, "inline level", 15, 0, Ctx, done},
+    {C::DeleteTextureHandle, "delete texture handle", 1, 0, Ctx, done},
+    {C::SelectTextureHandle, "select texture handle", 1, 0, Ctx, done},
+    {C::DumpTextureMap, "texture map dump", 1, kDumpTextureMapReplyBytes, NoContext, done},
+    {C::Opaque88, "command 0x88", 0, 0, Ctx, done},
+    {C::SetTextureQuality, "texture quality", 1, 0, Ctx, done},
+    {C::LoadTextureColors, "texture colours", 10, 0, Ctx, done},
+    {C::SubmitPairedBuffer, "paired submit", 0, 0, Ctx, submit},
+    {C::LoadTextureLevelInlineChecked, "inline level, checked", 15, 4, Ctx,
+     loadTextureLevelChecked},
+    {C::SubmitBufferWithTexture, "submit with texture", 3, 0, Ctx, submit},
+    {C::SubmitPairedBufferWithTexture, "paired submit with texture", 3, 0, Ctx, submit},
+    {C::LoadTextureLevel, "level load", 15, 4, Ctx, loadTextureLevel},
+    {C::LoadTextureSubImage, "sub-image load", 24, 0, Ctx, done},
+    {C::ReadFramebufferRect, "read rectangle", 9, 0, Ctx, readRect},
+    {C::MapDmaBuffer, "map", 2, sizeof(MapReply), Ctx, mapDma},
+    {C::UnmapDmaBuffer, "unmap", 2, 0, Ctx, done},
+    {C::AddSwapHintRect, "swap hint", 3, 0, NoContext, done},
+    {C::BindDrawableWithCode, "bind with code", 0, sizeof(BindWithCodeReply), Ctx, bindWithCode},
+    {C::NewBufferRegion, "new buffer region", 2, 4, Ctx, newBufferRegion},
+    {C::DeleteBufferRegion, "delete buffer region", 1, 0, Ctx, done},
+    {C::ReadBufferRegion, "read buffer region", 5, 0, Ctx, done},
+    {C::DrawBufferRegion, "draw buffer region", 7, 0, Ctx, done},
+    {C::SubmitRegister304, "register 304", 1, 0, Hdr, writeRegister304},
+    {C::OpaqueA8, "command 0xa8", 6, 0, Hdr, done},
+    {C::FastClearWindow, "depth fast clear", 3, 0, Ctx, fastClearWindow},
+    {C::BlitService, "blit service", 10, kBlitServiceReplyBytes, NoContext, done},
+    {C::TexturePageService, "texture pages", 7, kTexturePageServiceReplyBytes, NoContext,
+     texturePages},
+    {C::OrbexSegmentService, "segment service", 5, kSegmentServiceReplyBytes, NoContext,
+     segmentService},
+    {C::QueryBackBufferValid, "back buffer valid", 4, 4, Ctx, backBufferValid},
+    {C::OrbexSubmitSelect, "select submit", 2, sizeof(OrbexSubmitReply), Ctx, orbexSubmit},
+    {C::OrbexSubmitFeedback, "feedback submit", 2, sizeof(OrbexSubmitReply), Ctx, orbexSubmit},
+    {C::OrbexRequestStateReadback, "state read-back", 1, 0, Ctx, done},
+    {C::LockBuffer, "lock buffer", 2, sizeof(LockBufferReply), Ctx, lockBuffer},
+    {C::UnlockBuffer, "unlock buffer", 1, 0, Ctx, done},
+    {C::SetCoreClock, "core clock", 2, 0, Ctx, done},
+    {C::DisableOrbex, "coprocessor off", 1, 0, Ctx, done},
+};
+
+const CommandRow* findRow(uint32_t command)
+{
+    for (const CommandRow& row : commands)
+        if (static_cast<uint32_t>(row.command) == command)
+            return &row;
+    return nullptr;
+}
+
+std::string hex(uint32_t v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(v));
+    return text;
+}
+
+int refuse(const std::string& why, const uint32_t* packet, uint32_t words, uint32_t at)
+{
+    simFail("kernel: " + why + "\n" + simDumpWords(packet, words, at));
+    return 0;
+}
+
+}  // namespace
+
+int kernelCommand(KernelRoute route, uint32_t command, const uint32_t* packet, uint32_t inBytes,
+                  void* out, uint32_t outBytes)
+{
+    std::lock_guard guard(kernelLock());
+    uint32_t words = inBytes / 4;
+    const CommandRow* row = findRow(command);
+    if (!packet || words == 0)
+        return refuse("escape 0x1100 without a packet", packet, 0, 0);
+    if (!row)
+        return refuse("unknown command " + hex(command), packet, words, 0);
+    uint32_t needed = command == static_cast<uint32_t>(C::QueryBoardRecord)
+                          ? kBoardQueryPacketBytes / 4
+                          : kEscapeHeaderWords + row->arguments;
+    if (words < needed)
+        return refuse(std::string(row->name) + " packet cut short: " + std::to_string(inBytes) +
+                          " bytes, at least " + std::to_string(4 * needed) + " needed",
+                      packet, words, words);
+    if (row->replyBytes && (!out || outBytes < row->replyBytes))
+        return refuse(std::string(row->name) + " needs a reply of " +
+                          std::to_string(row->replyBytes) + " bytes, got " +
+                          std::to_string(outBytes),
+                      packet, words, 0);
+
+    Call call{route, packet, words, nullptr, 0, nullptr};
+    if (row->needs & OnContext) {
+        call.context = kernelFindContext(packet[5]);
+        if (!call.context)
+            return refuse(std::string(row->name) + " names no kernel context (" +
+                              std::to_string(packet[5]) + ")",
+                          packet, words, 5);
+    }
+
+    // A reply buffer of the caller's size, zeroed: a refused command writes nothing back.
+    std::vector<uint32_t> reply((std::max(outBytes, row->replyBytes) + 3) / 4, 0);
+    call.reply = reply.data();
+    call.replyBytes = std::max(outBytes, row->replyBytes);
+
+    int result = 0;
+    const auto& refused = kernelSettings().refused;
+    if (std::find(refused.begin(), refused.end(), command) == refused.end()) {
+        bool ok = true;
+        if (row->needs & CarriesHeader)
+            ok = kernelRunSubmit(*call.context, command);
+        result = ok ? row->handler(call) : 0;
+    }
+    if (result > 0 && out && outBytes)
+        std::memcpy(out, reply.data(), outBytes);
+    kernelLogRequest(route, kEscapeZircaCommand, packet, words, result);
+    return result;
+}
+
+int simKernelExtEscape(void*, int escape, int inBytes, const void* in, int outBytes, void* out)
+{
+    std::lock_guard guard(kernelLock());
+    if (escape == kEscapeRegistryKeyName) {
+        const KernelSettings& s = kernelSettings();
+        int result = 0;
+        if (!s.refuseKeyName && out && outBytes > 0) {
+            size_t n = std::min<size_t>(s.registryKeyName.size(), size_t(outBytes) - 1);
+            std::memcpy(out, s.registryKeyName.data(), n);
+            static_cast<char*>(out)[n] = 0;
+            result = 1;
+        }
+        kernelLogRequest(KernelRoute::Escape, escape, nullptr, 0, result);
+        return result;
+    }
+    const uint32_t* packet = static_cast<const uint32_t*>(in);
+    if (escape != kEscapeZircaCommand) {
+        simFail("kernel: unknown escape " + std::to_string(escape) + " (" +
+                std::to_string(inBytes) + " bytes in)");
+        return 0;
+    }
+    if (!packet || inBytes < 4) {
+        simFail("kernel: escape 0x1100 with " + std::to_string(inBytes) + " bytes");
+        return 0;
+    }
+    // Packets are read as words; copy so that an unaligned buffer is read safely.
+    std::vector<uint32_t> words((static_cast<uint32_t>(inBytes) + 3) / 4, 0);
+    std::memcpy(words.data(), in, static_cast<size_t>(inBytes));
+    return kernelCommand(KernelRoute::Escape, words[0], words.data(),
+                         static_cast<uint32_t>(inBytes), out,
+                         outBytes > 0 ? static_cast<uint32_t>(outBytes) : 0);
+}
