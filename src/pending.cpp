@@ -548,12 +548,6 @@ void __glInitContextDefaults(GLContextRecord*) {}
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
 void __ZIRCAOrbexDeriveState(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
-bool __ZIRCAInitDMABuffers(GLContextRecord*, bool) { return true; }
-void __ZIRCASubmitDMA(GLContextRecord*) {}
-void __ZTraceOpen() {}
-void __ZTraceClose() {}
-bool __ZIRCAMapDmaBuffer(KernelLinkBlock*) { return true; }
-void __ZIRCADisableOrbex(GLContextRecord*, uint32_t) {}
 void __glInitListState(GLContextRecord*) {}
 bool __glAllocAlignedBlocks(GLContextRecord*) { return true; }
 void __glFreeAlignedBlocks(GLContextRecord*) {}
@@ -576,37 +570,6 @@ bool __glInitTextureState(GLContextRecord*) { return true; }
 void __glFreeTextureState(GLContextRecord*) {}
 extern "C" BOOL STDCALL DrvDescribeLayerPlane(HDC, int, int, UINT, void*) { return FALSE; }
 
-// The hardware interface table: until the escape wrappers exist every slot answers success and
-// does nothing, so that the library loads and contexts can be created and made current.
-namespace {
-uint32_t acceptLinkLayer(KernelLinkBlock*, int32_t) { return 1; }
-uint32_t acceptLink(KernelLinkBlock*) { return 1; }
-int32_t acceptLinkSigned(KernelLinkBlock*) { return 1; }
-int32_t acceptContextLink(GLContextRecord*, KernelLinkBlock*) { return 1; }
-uint32_t acceptBoard(BoardRecord*) { return 1; }
-int32_t acceptLinkMask(KernelLinkBlock*, uint32_t) { return 1; }
-int32_t acceptQuality(GLContextRecord*, KernelLinkBlock*, uint32_t) { return 1; }
-int32_t acceptTwo(KernelLinkBlock*, uint32_t, uint32_t) { return 1; }
-int32_t acceptFive(KernelLinkBlock*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
-int32_t acceptRect(KernelLinkBlock*, int32_t, int32_t, int32_t, int32_t) { return 1; }
-} // namespace
-constinit HardwareInterfaceTable hardwareInterfaceTable = {
-    .createKernelContext = acceptLinkLayer,
-    .unmapDmaBuffer = acceptLink,
-    .bindDrawable = acceptLinkSigned,
-    .bindDrawableWithCode = acceptContextLink,
-    .queryBoardRecord = acceptBoard,
-    .fastClear = acceptTwo,
-    .fastClearRect = acceptFive,
-    .setClipRectangle = acceptRect,
-    .writeRegisterDirect = acceptLinkMask,
-    .submitAndSync = acceptLinkMask,
-    .updateClipState = acceptLinkMask,
-    .waitForIdle = acceptLinkSigned,
-    .setTextureQuality = acceptQuality,
-    .submitRegister304 = acceptLinkMask,
-};
-BOOL __wglBuildHardwareInterface() { return TRUE; }
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
 #include "coproc/orbex_registers.h"
 #include "pipeline/mode_word.h"
@@ -620,4 +583,15 @@ void __ZIRCAOrbexUploadLights(GLContextRecord*) {}
 void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
 void __glComputeModeWord(GLContextRecord*) {}
 void __ZIRCASetupPointSize(GLContextRecord*) {}
-void __ZIRCAFastClearWindow(GLContextRecord*, uint32_t, uint32_t, uint32_t) {}
+
+// Hardware layer: the coprocessor's lighting balance, the texture download state, the current
+// colour.
+#include "coproc/lighting_balance.h"
+#include "state/current_color.h"
+#include "texture/kernel_services.h"
+
+void __ZIRCAOrbexBalanceLighting(GLContextRecord*, int32_t) {}
+bool __glPendingTextureDownload(GLContextRecord*, uint32_t*, uint32_t*) { return false; }
+void __glSettleTextureDownload(GLContextRecord*) {}
+void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy*) {}
+uint32_t __ZIRCAPackCurrentColor(GLContextRecord*) { return 0; }

@@ -15,8 +15,8 @@ using DmaReservePairProc = uint32_t (*)(GLContextRecord* ctx, uint32_t first, ui
 using DmaExtendProc = void (*)(GLContextRecord* ctx, uint32_t words);
 using DmaBeginRunProc = void (*)(GLContextRecord* ctx, uint32_t words, uint32_t runKind);
 // The context's choice of submit procedures; ordinarily the platform's own two submit slots.
-using DmaSendProc = uint32_t (*)(GLContextRecord* ctx, KernelLinkBlock* link);
-using DmaSendWithTextureProc = uint32_t (*)(GLContextRecord* ctx, KernelLinkBlock* link,
+using DmaSendProc = int32_t (*)(GLContextRecord* ctx, KernelLinkBlock* link);
+using DmaSendWithTextureProc = int32_t (*)(GLContextRecord* ctx, KernelLinkBlock* link,
                                             uint32_t textureHandle, uint32_t flag);
 
 struct CommandBuffer {

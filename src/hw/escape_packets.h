@@ -260,7 +260,7 @@ inline constexpr const char kSiblingReInitName[] = "ExtReInitialiseExtension";
 inline constexpr uint32_t kSiblingVersion = 0x00010000u;
 inline constexpr uint32_t kSiblingTableEntries = 38;
 
-using SiblingReInitProc = int (STDCALL*)();
+using SiblingReInitProc = int (STDCALL*)(void* process, uint32_t flag);
 using SiblingDescribePixelFormat = int (STDCALL*)(void* dc, int format, uint32_t bytes, void* out);
 using SiblingSetPixelFormat = int (STDCALL*)(void* dc, int format);
 using SiblingSwapBuffers = int (STDCALL*)(void* dc);

@@ -1,7 +1,13 @@
-// Attaching a context to the kernel driver and mapping its DMA memory.
+// Kernel attach and the mapping of a context's DMA memory: a buffer that the kernel driver
+// provides (kind 50), or a section that the driver creates and hands over (kind 51).
 #pragma once
 
-struct KernelLinkBlock;
+#include <cstdint>
 
-// Maps the DMA memory of a context just attached; FALSE fails the make-current.
+#include "context/link.h"
+
+// Right after a successful attach; FALSE fails the make-current with reason 19. On Windows 95/98
+// the sibling library's attach has mapped the memory already.
 bool __ZIRCAMapDmaBuffer(KernelLinkBlock* link);
+// Hardware slot 1: unmaps, then destroys the kernel context; the result of the destroy.
+int32_t __ZIRCAUnmapDmaBuffer(KernelLinkBlock* link);

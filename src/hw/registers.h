@@ -63,6 +63,7 @@ enum class Reg : uint16_t {
     BlendMode = 258,        // bit 0 enable, bits 1-4 source factor code, bits 5-7 destination code
     ColorFormat = 259,      // bit 0 set, bit 1 dither, bits 2-5 colour format code (pixel words)
     LogicOp = 261,          // bit 0 enable, bits 1-4 the GL operation's low four bits
+    Opaque23 = 23,          // types 2, 6: 0 at every submit
     Opaque263 = 263,        // types 2, 6: 0 at every submit
     AlphaTestEnableCopy = 264, // bit 0: 0 while an alpha test that can reject is on
     ReadWidth = 272,        // width codes of framebuffer reads (older chips)

@@ -1,0 +1,10 @@
+// The balance that moves lighting between the geometry coprocessor and the host as the DMA
+// queue fills and drains.
+#pragma once
+
+#include <cstdint>
+
+struct GLContextRecord;
+
+// Called at the end of every submit that sent a sub-buffer, with the queue depth it reported.
+void __ZIRCAOrbexBalanceLighting(GLContextRecord* ctx, int32_t queueDepth);
