@@ -362,7 +362,6 @@ GLenum STDCALL glGetError() { return 0; }
 void STDCALL glGetFloatv(GLenum, GLfloat*) {}
 void STDCALL glGetIntegerv(GLenum, GLint*) {}
 void STDCALL glGetPolygonStipple(GLubyte*) {}
-const GLubyte* STDCALL glGetString(GLenum) { return nullptr; }
 void STDCALL glGetPointerv(GLenum, GLvoid**) {}
 
 // Vertex arrays
@@ -541,8 +540,6 @@ void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}
 #include "state/matrix_stacks.h"
 #include "texture/texture_state.h"
 
-constinit DriverOptions driverOptions = {};
-void __wglReadOptions(GLContextRecord*) {}
 void __glSetError(GLContextRecord*, GLenum) {}
 void __glInitContextDefaults(GLContextRecord*) {}
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
@@ -568,7 +565,6 @@ void __glFreeMatrixStacks(GLContextRecord*) {}
 void __glComputeScissorBox(GLContextRecord*) {}
 bool __glInitTextureState(GLContextRecord*) { return true; }
 void __glFreeTextureState(GLContextRecord*) {}
-extern "C" BOOL STDCALL DrvDescribeLayerPlane(HDC, int, int, UINT, void*) { return FALSE; }
 
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
 #include "coproc/orbex_registers.h"
@@ -595,3 +591,69 @@ bool __glPendingTextureDownload(GLContextRecord*, uint32_t*, uint32_t*) { return
 void __glSettleTextureDownload(GLContextRecord*) {}
 void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy*) {}
 uint32_t __ZIRCAPackCurrentColor(GLContextRecord*) { return 0; }
+
+// Placeholders behind the first make-current's defaults
+#include "coproc/orbex_procs.h"
+#include "pipeline/clipper.h"
+#include "pipeline/pickers.h"
+#include "pixel/pixel_paths.h"
+#include "state/attrib_stack.h"
+#include "state/evaluators.h"
+#include "state/feedback.h"
+#include "state/fog.h"
+#include "state/lighting.h"
+#include "state/matrix.h"
+#include "state/raster_state.h"
+#include "texture/texture_state.h"
+
+void __ZIRCAOrbexEvalPoint1(GLContextRecord*, GLfloat) {}
+void __ZIRCAOrbexEvalPoint2(GLContextRecord*, GLfloat, GLfloat) {}
+void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
+void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum,
+                                    const GLvoid*)
+{}
+void __ZIRCAOrbexAnalyzeMatrix(GLContextRecord*, MatrixRecord*) {}
+void __glClipPolygonStd(GLContextRecord*, VertexRecord*, GLint) {}
+void __glInstallPickers(GLContextRecord*) {}
+void __glInitRasterAndRing(GLContextRecord*) {}
+void __glStdVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
+void __glStdVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
+void __glStdVertex4(GLContextRecord*, VertexRecord*, const GLfloat*) {}
+void __glStdBeginPoints(GLContextRecord*) {}
+void __glStdBeginLines(GLContextRecord*) {}
+void __glStdBeginLineLoop(GLContextRecord*) {}
+void __glStdBeginLineStrip(GLContextRecord*) {}
+void __glStdBeginTriangles(GLContextRecord*) {}
+void __glStdBeginTriangleStrip(GLContextRecord*) {}
+void __glStdBeginTriangleFan(GLContextRecord*) {}
+void __glStdBeginQuads(GLContextRecord*) {}
+void __glStdBeginQuadStrip(GLContextRecord*) {}
+void __glStdBeginPolygon(GLContextRecord*) {}
+void __glStdEndDefault(GLContextRecord*) {}
+void __glStdRectangle(GLContextRecord*, const GLfloat* const[4]) {}
+void __glValidateVertex2(GLContextRecord*, VertexRecord*, uint32_t) {}
+void __glValidateVertex3(GLContextRecord*, VertexRecord*, uint32_t) {}
+void __glValidateVertex4(GLContextRecord*, VertexRecord*, uint32_t) {}
+void __glInitClientArrays(GLContextRecord*) {}
+void __glInitPixelState(GLContextRecord*) {}
+void __glUnpackBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
+                      const GLubyte*)
+{}
+void __glCopyPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
+void __glDrawPixelsGeneric(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
+void __glReadPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
+                           GLvoid*)
+{}
+bool __glCopyContextState(GLContextRecord*, GLContextRecord*, uint32_t) { return false; }
+void __glResetAttribStackPointers(GLContextRecord*) {}
+void __glInitEvaluatorState(GLContextRecord*) {}
+void __glEvalCoord1Proc(GLContextRecord*, GLfloat) {}
+void __glEvalCoord2Proc(GLContextRecord*, GLfloat, GLfloat) {}
+void __glResetFeedback(GLContextRecord*) {}
+void __glInitSelectState(GLContextRecord*) {}
+void __glInitFogState(GLContextRecord*) {}
+void __glInitLightingState(GLContextRecord*) {}
+void __glInitTransformState(GLContextRecord*) {}
+void __glAnalyzeMatrix(GLContextRecord*, MatrixRecord*) {}
+void __glDeriveLineWidthState(GLContextRecord*) {}
+void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}

@@ -13,7 +13,7 @@ enum ChipType : int32_t {
     ChipVestrane = 4,
     ChipK3 = 6,
     ChipVestrane2 = 7,
-    ChipV3KX = 10, // VESTRANE3 or K4: one core
+    ChipV3KX = 10,  // VESTRANE3 or K4: one core
     ChipVestrane4 = 12,
     ChipK5 = 13,
 };
@@ -28,11 +28,11 @@ constexpr uint32_t glStringBytes = 1000;
 
 struct ContextConfig {
     // Board words and flags copied per context by the option reader.
-    uint32_t boardRegisterBits;      // board word 23
-    uint32_t alignedFrameBufferWidth; // newer core: framebuffer width, rounded by board option
-    uint8_t hostTextureMemory;       // board flag 0x800: textures live in host memory
-    uint8_t boardFlag2000;           // board flag 0x2000: a byte of the register set-up
-    uint32_t depthStencilControl[2]; // cleared by the option reader, filled by the shadow set-up
+    uint32_t boardRegisterBits;        // board word 23
+    uint32_t alignedFrameBufferWidth;  // newer core: framebuffer width, rounded by board option
+    uint8_t hostTextureMemory;         // board flag 0x800: textures live in host memory
+    uint8_t boardFlag2000;             // board flag 0x2000: a byte of the register set-up
+    uint32_t depthStencilControl[2];   // cleared by the option reader, filled by the shadow set-up
 
     // The internal antialiased-line texture of chip type 7.
     uint32_t lineTextureName;
@@ -44,4 +44,6 @@ struct ContextConfig {
     char rendererString[glStringBytes];
     char versionString[glStringBytes];
     char extensionsString[glStringBytes];
+    // The window title that glGetString compares, at most 80 characters.
+    char getStringTitle[81];
 };

@@ -5,6 +5,6 @@ struct ListNamespace;
 struct DisplayList;
 
 struct ListFields {
-    ListNamespace* listNamespace; // private, or shared after DrvShareLists
-    DisplayList* listCompiling;   // the list being compiled, null when none
+    ListNamespace* listNamespace;  // private, or shared after DrvShareLists
+    DisplayList* listCompiling;    // the list being compiled, null when none
 };

@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
+#include "gl/types.h"
+
 struct GLContextRecord;
+struct VertexRecord;
+struct MatrixRecord;
 
 using ErrorHookProc = void (*)(GLContextRecord* ctx, uint32_t code);
 using StateProc = void (*)(GLContextRecord* ctx);
@@ -20,6 +24,24 @@ using UnpackPixelProc = UnpackedPixel (*)(uint32_t word);
 // (destination bytes, source words, pixel count, BGR order flag)
 using ConvertSpanProc = void (*)(uint8_t* destination, const uint32_t* source, uint32_t count,
                                  uint32_t bgr);
+
+// Slots installed at the first make-current, before any pick.
+using StageVertexProc = void (*)(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);
+using EvalCoord1Proc = void (*)(GLContextRecord* ctx, GLfloat u);
+using EvalCoord2Proc = void (*)(GLContextRecord* ctx, GLfloat u, GLfloat v);
+using ChainProc = void (*)(GLContextRecord* ctx, VertexRecord* record);
+using BitmapProc = void (*)(GLContextRecord* ctx, GLsizei width, GLsizei height, GLfloat xOrigin,
+                            GLfloat yOrigin, GLfloat xMove, GLfloat yMove, const GLubyte* bitmap);
+using RectangleProc = void (*)(GLContextRecord* ctx, const GLfloat* const corners[4]);
+using ValidateVertexProc = void (*)(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
+using PolygonProc = void (*)(GLContextRecord* ctx, VertexRecord* first, GLint count);
+using CopyPixelsHook = void (*)(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
+                                GLsizei height, GLenum kind);
+using DrawPixelsHook = void (*)(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                                GLenum type, const GLvoid* pixels);
+using ReadPixelsHook = void (*)(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
+                                GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
+using MatrixAnalysisProc = void (*)(GLContextRecord* ctx, MatrixRecord* record);
 
 struct ProcedureSlots {
     // Called after every recorded GL error; does nothing unless a debugger installs one.
@@ -38,4 +60,21 @@ struct ProcedureSlots {
     UnpackPixelProc unpackPixelProc;
     ConvertSpanProc convertSpanRGBAProc;
     ConvertSpanProc convertSpanRGBProc;
+
+    StateProc waitIdleProc;
+    StateProc flushProc;
+    StageVertexProc vertexStageProcs[3];  // 2, 3 and 4 coordinates
+    EvalCoord1Proc evalCoord1Proc;
+    EvalCoord2Proc evalCoord2Proc;
+    ChainProc stdChainProc;
+    BitmapProc bitmapProc;
+    StateProc stdBeginProcs[10];  // by primitive mode
+    StateProc stdEndProc;
+    RectangleProc rectangleProc;
+    ValidateVertexProc validateVertexProcs[3];  // 2, 3 and 4 coordinates
+    PolygonProc stdPolygonProc;
+    CopyPixelsHook copyPixelsHook;
+    DrawPixelsHook drawPixelsHook;
+    ReadPixelsHook readPixelsHook;
+    MatrixAnalysisProc matrixAnalysisProc;
 };

@@ -6,6 +6,6 @@
 struct TextureNamespace;
 
 struct TextureFields {
-    TextureNamespace* textureNamespace; // private, or shared after DrvShareLists
-    uint32_t textureNameRangeCount;     // ranges of used names in that name space
+    TextureNamespace* textureNamespace;  // private, or shared after DrvShareLists
+    uint32_t textureNameRangeCount;      // ranges of used names in that name space
 };

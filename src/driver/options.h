@@ -17,7 +17,7 @@ struct DriverOptions {
     uint32_t tarvosNormalise;
 
     // Board options, only ever set.
-    uint32_t boardOptionBits; // bit 0 from board flag 0x1000, bit 1 from 0x400
+    uint32_t boardOptionBits;  // bit 0 from board flag 0x1000, bit 1 from 0x400
     uint32_t boardOption80;
     uint32_t boardOption100;
 
@@ -29,19 +29,19 @@ struct DriverOptions {
     uint32_t preserveTrueColorTextures;
     uint32_t v3kxEnableTexturePatch;
     uint32_t v3kxTextureCachePolicy;
-    uint32_t textureCompression; // halvings of each texture image, at most 4
+    uint32_t textureCompression;  // halvings of each texture image, at most 4
 
     // Paths and quality.
     uint32_t useStandardGeometryPipe;
     uint32_t hiQualityTexture;
-    uint32_t fastClearOption; // non-zero removes the fast-clear field from the depth/stencil word
+    uint32_t fastClearOption;  // non-zero removes the fast-clear field from the depth/stencil word
     uint32_t drawLineEndPoints;
     uint32_t enableDirectAccess;
     uint32_t disableMipMaps;
     uint32_t forceNearestFilter;
     uint32_t invertHVCFormat;
     uint32_t vindoNoDraw;
-    uint32_t perspectiveHintOverride; // a hint mode, or 0 for the GL default
+    uint32_t perspectiveHintOverride;  // a hint mode, or 0 for the GL default
 
     // Application support.
     uint32_t supportSoftimage;
@@ -74,7 +74,7 @@ struct DriverOptions {
     uint32_t bvOC;
 
     // Read last.
-    uint32_t disableHW; // no command buffer is ever submitted
+    uint32_t disableHW;  // no command buffer is ever submitted
     uint32_t disable3DNow;
     uint32_t disableSSE;
     uint32_t disableModelSpaceLighting;

@@ -15,5 +15,5 @@ void STDCALL glPrioritizeTextures_Compile(GLsizei n, const GLuint* textures,
                                           const GLclampf* priorities);
 void STDCALL glColorTableEXT_Compile(GLenum target, GLenum internalFormat, GLsizei width,
                                      GLenum format, GLenum type, const GLvoid* table);
-void STDCALL glColorSubTableEXT_Compile(GLenum target, GLsizei start, GLsizei count,
-                                        GLenum format, GLenum type, const GLvoid* table);
+void STDCALL glColorSubTableEXT_Compile(GLenum target, GLsizei start, GLsizei count, GLenum format,
+                                        GLenum type, const GLvoid* table);

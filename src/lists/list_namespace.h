@@ -5,7 +5,7 @@ struct GLContextRecord;
 struct ListNameRange;
 
 struct ListNamespace {
-    ListNameRange* nameRanges; // non-null while any list name is in use
+    ListNameRange* nameRanges;  // non-null while any list name is in use
 };
 
 ListNamespace* __glNewListNamespace(GLContextRecord* ctx);

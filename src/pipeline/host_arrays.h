@@ -5,3 +5,8 @@
 #include "platform/abi.h"
 
 void STDCALL glFacetNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer);
+
+struct GLContextRecord;
+
+// Client-array defaults at the first make-current.
+void __glInitClientArrays(GLContextRecord* ctx);

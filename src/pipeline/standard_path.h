@@ -1,8 +1,40 @@
 // The standard per-vertex path.
 #pragma once
 
+#include <cstdint>
+
 #include "gl/types.h"
 
 // The sample-vertex-array switch of the current context: 1 forces the per-element road of the
 // vertex-array draw calls, any other value clears it.
 void __glSetSampleVertexArrays(GLint flag);
+
+struct GLContextRecord;
+struct VertexRecord;
+
+// Raster position and the ring of the standard path, at the first make-current.
+void __glInitRasterAndRing(GLContextRecord* ctx);
+
+// The vertex stage, by coordinate count.
+void __glStdVertex2(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);
+void __glStdVertex3(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);
+void __glStdVertex4(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);
+
+// Begin procedures by primitive mode, and the End of a primitive that needs nothing more.
+void __glStdBeginPoints(GLContextRecord* ctx);
+void __glStdBeginLines(GLContextRecord* ctx);
+void __glStdBeginLineLoop(GLContextRecord* ctx);
+void __glStdBeginLineStrip(GLContextRecord* ctx);
+void __glStdBeginTriangles(GLContextRecord* ctx);
+void __glStdBeginTriangleStrip(GLContextRecord* ctx);
+void __glStdBeginTriangleFan(GLContextRecord* ctx);
+void __glStdBeginQuads(GLContextRecord* ctx);
+void __glStdBeginQuadStrip(GLContextRecord* ctx);
+void __glStdBeginPolygon(GLContextRecord* ctx);
+void __glStdEndDefault(GLContextRecord* ctx);
+void __glStdRectangle(GLContextRecord* ctx, const GLfloat* const corners[4]);
+
+// Validate procedures: compute the values a consumer needs that the record lacks.
+void __glValidateVertex2(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
+void __glValidateVertex3(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
+void __glValidateVertex4(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);

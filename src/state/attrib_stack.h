@@ -11,3 +11,6 @@ bool __glCopyContextState(GLContextRecord* source, GLContextRecord* destination,
 
 void __glFreeAttribStack(GLContextRecord* ctx);
 void __glFreeClientAttribStack(GLContextRecord* ctx);
+
+// Both attribute stack pointers back to the bottoms of their stacks.
+void __glResetAttribStackPointers(GLContextRecord* ctx);

@@ -4,3 +4,4 @@
 struct GLContextRecord;
 
 void __glFreeLightingState(GLContextRecord* ctx);
+void __glInitLightingState(GLContextRecord* ctx);

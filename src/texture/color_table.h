@@ -5,8 +5,8 @@
 
 struct GLContextRecord;
 
-void __glColorTable(GLenum target, GLenum internalFormat, GLsizei width, GLenum format,
-                    GLenum type, const GLvoid* table, GLint a, GLint b);
+void __glColorTable(GLenum target, GLenum internalFormat, GLsizei width, GLenum format, GLenum type,
+                    const GLvoid* table, GLint a, GLint b);
 void __glColorSubTable(GLenum target, GLsizei start, GLsizei count, GLenum format, GLenum type,
                        const GLvoid* table, GLint a, GLint b);
 void __glGetColorTable(GLenum target, GLenum format, GLenum type, GLvoid* table);

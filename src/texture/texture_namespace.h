@@ -13,7 +13,7 @@ struct TextureNameRange {
 };
 
 struct TextureNamespace {
-    TextureNameRange* usedRanges; // non-null while names exist
+    TextureNameRange* usedRanges;  // non-null while names exist
 };
 
 TextureNamespace* __glNewTextureNamespace(GLContextRecord* ctx);

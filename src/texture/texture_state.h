@@ -6,3 +6,6 @@ struct GLContextRecord;
 // FALSE when memory runs out.
 bool __glInitTextureState(GLContextRecord* ctx);
 void __glFreeTextureState(GLContextRecord* ctx);
+
+// The two level-0 scale factors of the image bound to the active unit's 2D target.
+void __glReadLineTextureScale(GLContextRecord* ctx, float* scaleS, float* scaleT);

@@ -1,0 +1,15 @@
+// Procedures of the coprocessor path that the first make-current installs in context slots.
+#pragma once
+
+#include "gl/types.h"
+
+struct GLContextRecord;
+struct MatrixRecord;
+
+void __ZIRCAOrbexEvalPoint1(GLContextRecord* ctx, GLfloat u);
+void __ZIRCAOrbexEvalPoint2(GLContextRecord* ctx, GLfloat u, GLfloat v);
+void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
+                                    GLsizei height, GLenum kind);
+void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord* ctx, GLsizei width, GLsizei height,
+                                    GLenum format, GLenum type, const GLvoid* pixels);
+void __ZIRCAOrbexAnalyzeMatrix(GLContextRecord* ctx, MatrixRecord* record);

@@ -1,0 +1,6 @@
+// Fog.
+#pragma once
+
+struct GLContextRecord;
+
+void __glInitFogState(GLContextRecord* ctx);
