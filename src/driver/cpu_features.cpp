@@ -4,6 +4,7 @@
 // instruction. The native build runs on processors that have both, so it only asks.
 #include "driver/startup.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "driver/options.h"
@@ -27,6 +28,9 @@ struct ProbeFrame {
     uint32_t faulted;
     uint32_t ebxResult;
 };
+// The trial code addresses these fields by offset.
+static_assert(offsetof(ProbeFrame, resumeAddress) == 8 && offsetof(ProbeFrame, savedEsp) == 12);
+static_assert(offsetof(ProbeFrame, savedEbp) == 16 && offsetof(ProbeFrame, ebxResult) == 24);
 
 // Offsets into the processor state record that the system hands to a frame's handler.
 constexpr uint32_t contextEbp = 0xB4;
