@@ -1,0 +1,72 @@
+// Failure injection: any system service that can fail on Windows can be made to fail here, on a
+// chosen call or from a chosen call on. Calls are counted from the last machine configuration.
+#pragma once
+
+#include <cstdint>
+
+enum class SimService : std::uint8_t {
+    // Memory. Allocation counts every call that asks the heap or the page allocator for memory:
+    // GlobalAlloc, a GlobalReAlloc that grows or moves, VirtualAlloc.
+    Allocation,
+    GlobalAlloc,
+    GlobalReAlloc,
+    VirtualAlloc,
+    // Version, process and libraries.
+    GetVersionEx,
+    GetModuleFileName,
+    LoadLibrary,
+    GetProcAddress,
+    // Thread-local storage.
+    TlsAlloc,
+    TlsSetValue,
+    // Synchronisation.
+    CreateMutex,
+    WaitForSingleObject,
+    ReleaseMutex,
+    CreateSemaphore,
+    OpenSemaphore,
+    ReleaseSemaphore,
+    // Sections, files and devices.
+    CreateFileMapping,
+    OpenFileMapping,
+    MapViewOfFile,
+    CreateFile,
+    WriteFile,
+    CloseHandle,
+    DeviceIoControl,
+    // Registry.
+    RegOpenKey,
+    RegQueryValue,
+    // Windows and hooks.
+    WindowFromDC,
+    GetDC,
+    GetClientRect,
+    GetWindowPlacement,
+    GetWindowText,
+    SetWindowsHook,
+    // Pixel formats and escapes.
+    GetPixelFormat,
+    DescribePixelFormat,
+    ExtEscape,
+    Count
+};
+
+// Calls nth .. nth + count - 1 of the service (1 = the next call) fail; count 0: every call from
+// the nth on. Rules add up; a call fails when any rule covers it.
+struct FailureRule {
+    SimService service;
+    unsigned nth = 1;
+    unsigned count = 1;
+};
+
+void simFailCall(SimService service, unsigned nth = 1, unsigned count = 1);
+void simFailAlways(SimService service);
+void simClearFailures();
+
+// Calls of the service since the last configuration, failed ones included.
+unsigned simCallCount(SimService service);
+
+// How many calls were made to fail since the last configuration.
+unsigned simFailedCallCount(SimService service);
+
+const char* simServiceName(SimService service);
