@@ -541,7 +541,6 @@ void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}
 #include "texture/texture_state.h"
 
 void __glSetError(GLContextRecord*, GLenum) {}
-void __glInitContextDefaults(GLContextRecord*) {}
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
 void __ZIRCAOrbexDeriveState(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}

@@ -76,4 +76,45 @@ struct GLStateFields {
 
     float currentColor[4];        // in colour-index mode the first word holds the scaled index
     float currentIndex;
+
+    // Hints not read by the register shadow.
+    uint32_t pointSmoothHint;
+    uint32_t lineSmoothHint;
+    uint32_t polygonSmoothHint;
+    uint32_t fogHint;
+
+    // Points and lines.
+    float pointSizeRequested;
+    float pointSizeEffective;
+    uint32_t pointSizeInteger;
+    float pointSizeMin, pointSizeMax, pointSizeGranularity;
+    float lineWidthRequested;
+    float lineWidthEffective;
+    uint32_t lineWidthInteger;
+    uint32_t lineEndPoints;       // draw the last pixel of each line
+    uint8_t lineAntialiasTexture; // chip type 7 draws smooth lines with its line texture
+
+    // Polygons.
+    uint32_t polygonModeFront, polygonModeBack;
+    uint32_t cullFaceMode;
+    uint32_t frontFaceMode;
+    float polygonOffsetFactor, polygonOffsetUnits;
+    float polygonOffsetUnit;        // one depth unit: 3 / the largest integer depth value
+    uint8_t polygonStippleEnabledByte;
+    uint8_t polygonStipple[32][4];  // as unpacked from the client
+
+    // Buffers and the current colour as requested; currentColor holds it as used.
+    float accumClearValue[4];
+    uint32_t renderMode;
+    uint32_t drawBufferQueried; // the copy of drawBuffer that the queries return
+    uint32_t readBuffer;
+    float requestedColor[4];
+    float requestedIndex;
+
+    // Window mapping limits.
+    int32_t windowOrigin[2];
+    uint32_t maxViewportSize;
+
+    // The driver-state extension's words.
+    uint32_t driverStateAbsNormals;
 };
