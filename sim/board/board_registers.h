@@ -24,6 +24,15 @@ constexpr uint32_t ContinueShortEdge = 10;  // a new short edge, value = further
 
 constexpr uint32_t RasterMode = 20;  // bit 5: pixel of a coordinate is rounded, not truncated
 
+constexpr uint32_t PolygonStippleMode = 52;  // bit 0: polygon stipple on
+constexpr uint32_t LineStipple = 53;         // bit 0 on, bits 1-9 factor - 1, bits 10-25 pattern
+constexpr uint32_t LineStipple32 = 13;       // the 32-bit pattern of chip types 4 and 7
+constexpr uint32_t PolygonStippleRows = 64;  // 64 .. 95: row y & 31, pixel x & 31 from bit 31
+
+constexpr uint32_t FogMode = 210;       // bit 0 fog on, bit 1 colour-index mode
+constexpr uint32_t FogColour = 211;     // red in bits 0-7 .. alpha in bits 24-31
+constexpr uint32_t FogGradients = 212;  // start, X gradient, long-edge gradient; 1.0 = 1 << 22
+
 // Colour values along the walk: start, X gradient and long-edge gradient per channel.
 constexpr uint32_t ColourGradients =
     240;  // red 240..242, green 243..245, blue 246..248, alpha 249..251
@@ -32,8 +41,16 @@ constexpr uint32_t ShadeSource =
 constexpr uint32_t ConstantColour = 253;
 constexpr uint32_t FlatColour = 254;
 
+constexpr uint32_t AlphaTest = 256;        // bit 0 on, bits 1-3 function, bits 4-11 reference
 constexpr uint32_t ColourIndexMode = 257;  // bit 1
-constexpr uint32_t ColourFormat = 259;     // bits 2-5 format code, bit 16 the 16-bit 5-6-5 flag
+constexpr uint32_t Blend = 258;  // bit 0 on, bits 1-4 source, 5-7 destination, 12 no alpha bits
+constexpr uint32_t ColourFormat = 259;  // bits 2-5 format code, bit 16 the 16-bit 5-6-5 flag
+
+constexpr uint32_t LogicOp = 261;  // bit 0 on, bits 1-4 the operation
+
+constexpr uint32_t AlphaRangeMode = 480;  // chip types 4, 7: bit 1 pass inside, bit 2 reject inside
+constexpr uint32_t AlphaRangeHigh = 481;  // bits 24-31
+constexpr uint32_t AlphaRangeLow = 482;   // bits 24-31
 
 constexpr uint32_t LocalBufferLayout = 281;  // depth and stencil fields of the local-buffer word
 
@@ -49,6 +66,9 @@ constexpr uint32_t DepthGradients =
 constexpr uint32_t WriteEnables = 343;  // bit 0: colour writes
 constexpr uint32_t FillWord = 345;      // the raw pixel word of a fast fill
 
+constexpr uint32_t BlendColour = 1524;  // the newer core: colour and alpha blend words
+constexpr uint32_t BlendAlpha = 1525;
+
 // Draw commands of the set-up engine and of vertex data: recorded with the vertex slots.
 constexpr uint32_t SetupTriangle = 0x261;
 constexpr uint32_t SetupLineForward = 0x263;
@@ -63,7 +83,9 @@ constexpr uint32_t SlotGroupCount = 6;
 
 // Render word bits.
 namespace brender {
+constexpr uint32_t PolygonStipple = 0x1;
 constexpr uint32_t FastFill = 0x8;  // write the fill word straight into the colour buffer
-constexpr uint32_t KindShift = 6;   // bits 6-7: 0 line, 1 area, 2 point
+constexpr uint32_t Fog = 0x4000;
+constexpr uint32_t KindShift = 6;  // bits 6-7: 0 line, 1 area, 2 point
 constexpr uint32_t KindArea = 1;
 }  // namespace brender

@@ -72,6 +72,12 @@ struct PixelRect {
 };
 PixelRect contextClip(const BoardContext& context);
 
+// The per-fragment operations and the write into the draw buffers, at buffer coordinates.
+bool boardStippleKeeps(const BoardContext& context, uint32_t command, int x, int y);
+uint32_t boardApplyFog(const BoardContext& context, uint32_t abgr, int64_t fogFixed);
+void boardWriteFragment(BoardContext& context, int x, int y, uint32_t abgr, bool hasDepth,
+                        uint32_t depth);
+
 // Draws what the render register asks for, or goes on with a new short edge.
 void boardRender(BoardContext& context, uint32_t command);
 void boardContinueWalk(BoardContext& context, uint32_t scanlines);

@@ -64,28 +64,6 @@ uint32_t fragmentDepth(const BoardContext& c, uint32_t scanline, int64_t steps, 
     return static_cast<uint32_t>(std::clamp(whole, 0.0, double(maxDepth)));
 }
 
-bool depthPasses(uint32_t function, uint32_t incoming, uint32_t stored)
-{
-    switch (function) {
-    case 0:
-        return false;
-    case 1:
-        return incoming < stored;
-    case 2:
-        return incoming == stored;
-    case 3:
-        return incoming <= stored;
-    case 4:
-        return incoming > stored;
-    case 5:
-        return incoming != stored;
-    case 6:
-        return incoming >= stored;
-    default:
-        return true;
-    }
-}
-
 void writeColour(const BoardContext& c, size_t index, uint32_t pixel)
 {
     ColourTargets t = colourTargets(c.drawBuffer);
@@ -103,49 +81,30 @@ void shadeSpan(BoardContext& c, int y, int64_t longX, int64_t shortX, uint32_t s
     int64_t sp = edgePixel(shortX, rounded);
     bool rightward = sp >= lp;
     int64_t x0 = std::min(lp, sp), x1 = std::max(lp, sp);
-    y -= c.originY;
-    if (y < clip.y0 || y >= clip.y1)
+    int row = y - c.originY;
+    if (row < clip.y0 || row >= clip.y1)
         return;
     x0 = std::max<int64_t>(x0 - c.originX, clip.x0);
     x1 = std::min<int64_t>(x1 - c.originX, clip.x1);
 
     uint32_t command = c.walk.command;
-    bool fastFill = command & brender::FastFill;
-    uint32_t depthMode = c.regs[breg::DepthMode];
-    uint32_t stencilMode = c.regs[breg::StencilMode];
-    bool colourWrites = c.regs[breg::WriteEnables] & 1;
-    PixelLayout layout = pixelLayout(boardSelected().chipType, c.regs[breg::ColourFormat],
-                                     c.regs[breg::ColourIndexMode]);
-    LocalLayout local = contextLocalLayout(c);
-    uint32_t stencilField =
-        local.stencilBits ? ((1u << local.stencilBits) - 1) << local.stencilShift : 0;
-
+    uint32_t maxDepth = contextLocalLayout(c).depthMask;
     for (int64_t x = x0; x < x1; ++x) {
-        size_t index =
-            static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x);
-        if (fastFill) {
+        int column = static_cast<int>(x);
+        if (command & brender::FastFill) {
+            size_t index = static_cast<size_t>(row) * static_cast<size_t>(s.width) +
+                           static_cast<size_t>(column);
             writeColour(c, index, c.regs[breg::FillWord]);
             continue;
         }
+        if (!boardStippleKeeps(c, command, column, row))
+            continue;
         int64_t steps = rightward ? x + c.originX - lp : lp - 1 - (x + c.originX);
-        uint32_t& stored = s.local[index];
-        if (depthMode & 1) {
-            uint32_t z = fragmentDepth(c, scanline, steps, local.depthMask);
-            if (!depthPasses(depthMode >> 4 & 7, z, stored & local.depthMask))
-                continue;
-            if (depthMode & 2) {
-                uint32_t field = local.depthMask & local.widthMask;
-                stored = (stored & ~field) | (z & field);
-            }
-        }
-        if ((stencilMode & 1) && (stencilMode >> 13 & 1) && stencilField) {
-            uint32_t writeMask = (c.regs[breg::StencilData] >> 16 & 0xff) << local.stencilShift;
-            uint32_t value = (c.regs[breg::StencilClear] & 0xff) << local.stencilShift;
-            uint32_t field = stencilField & writeMask & local.widthMask;
-            stored = (stored & ~field) | (value & field);
-        }
-        if (colourWrites)
-            writeColour(c, index, packPixel(layout, fragmentColour(c, scanline, steps)));
+        uint32_t colour = fragmentColour(c, scanline, steps);
+        if (command & brender::Fog)
+            colour = boardApplyFog(c, colour, along(c, breg::FogGradients, scanline, steps));
+        boardWriteFragment(c, column, row, colour, true,
+                           fragmentDepth(c, scanline, steps, maxDepth));
     }
 }
 

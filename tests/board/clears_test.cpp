@@ -59,9 +59,9 @@ TEST_F(ClearTest, RectangleDrawsTheClearColourDepthAndStencil)
     ASSERT_GT(escape(0x69, a.handle(), {2, 1, 6, 4}), 0);
     ASSERT_GT(escape(0x75, a.handle(), {3}), 0);
     // Colour writes on, flat colour, 8-8-8-8; depth: always, clear value, write; stencil: test on,
-    // write the clear value 0x5a under write mask 0xff.
+    // always passing, writes the clear value 0x5a under write mask 0xff.
     a.submit({343, 1, 252, 0, 259, 1, 254, 0xff0000ff, 308, depth24 | 7u << 4 | 2u << 2 | 3, 309,
-              0x123456, 281, layout24s8, 305, 1u << 13 | 1, 306, 0xffu << 16, 307, 0x5a,
+              0x123456, 281, layout24s8, 305, 1u << 13 | 7u << 10 | 1, 306, 0xffu << 16, 307, 0x5a,
               // the window from its top row down
               0xff8000, 0, 0, 8u << 16, 0, 7u << 16, 0xffff0000, 8, 64});
     for (int y = 0; y < 8; ++y)
