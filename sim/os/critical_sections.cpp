@@ -2,12 +2,25 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "os/services.h"
 #include "platform/win32_kernel.h"
 
 namespace {
+
+// The host locks behind the records. A process keeps its critical sections to its end without
+// deleting them, as the driver does; they are held here, so that they are not lost memory.
+std::recursive_mutex* newLock()
+{
+    static std::mutex poolLock;
+    static auto* pool = new std::vector<std::unique_ptr<std::recursive_mutex>>;
+    std::lock_guard guard(poolLock);
+    pool->push_back(std::make_unique<std::recursive_mutex>());
+    return pool->back().get();
+}
 
 // The record's first word holds the host lock that stands behind it.
 std::recursive_mutex* lockOf(CriticalSection* section)
@@ -27,7 +40,7 @@ extern "C" {
 void STDCALL InitializeCriticalSection(CriticalSection* section)
 {
     *section = CriticalSection{};
-    section->debugInfo = new std::recursive_mutex;
+    section->debugInfo = newLock();
     section->lockCount = -1;
 }
 
@@ -54,8 +67,8 @@ void STDCALL LeaveCriticalSection(CriticalSection* section)
 
 void STDCALL DeleteCriticalSection(CriticalSection* section)
 {
-    delete lockOf(section);
-    section->debugInfo = nullptr;
+    lockOf(section);
+    section->debugInfo = nullptr;  // the host lock stays in the pool
 }
 
 LONG STDCALL InterlockedIncrement(LONG volatile* value)
