@@ -13,7 +13,7 @@ function(quirndal_program name)
   add_executable(${name} ${ARGN})
   target_compile_options(${name} PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
   target_link_options(${name} PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
-  target_link_libraries(${name} PRIVATE quirndal_sim)
+  target_link_libraries(${name} PRIVATE quirndal_machine)
   target_compile_definitions(${name} PRIVATE QUIRNDAL_DRIVER_FILE="${QUIRNDAL_DRIVER_FILE}")
   if(QUIRNDAL_BUILD STREQUAL "native")
     # The driver library resolves its system imports against the simulated machine in the program.

@@ -5,12 +5,7 @@
 
 #if QUIRNDAL_SIM32
 #include "os/exception_frames.h"
-#if __has_include("os/imports.h")
 #include "os/imports.h"
-#else
-// The system services' side of the loader, until its header is in the tree.
-void* simResolveImport(const char* dll, const char* function);
-#endif
 #include "os/loader.h"
 #else
 #include <dlfcn.h>

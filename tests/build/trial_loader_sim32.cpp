@@ -3,12 +3,11 @@
 // faults inside the DLL delivered to the frames it registered at fs:0.
 #include "os/exception_frames.h"
 #include "os/loader.h"
+#include "os/thread_block.h"
 
-#include <asm/ldt.h>
 #include <gtest/gtest.h>
 #include <strings.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cpuid.h>
@@ -53,28 +52,9 @@ void* resolveTrialImport(const char* dll, const char* function)
     return nullptr;
 }
 
-// A thread block of the test's own behind fs: the chain at fs:0 starts empty and fs:0x18 points
-// at the block itself, as on Windows.
-struct ThreadBlock {
-    alignas(4096) std::uint32_t words[1024];
-};
-ThreadBlock block;
-constexpr unsigned blockEntry = 8000;
-
-void enterThreadBlock()
-{
-    block.words[0] = 0xFFFFFFFF;
-    block.words[0x18 / 4] = std::uint32_t(reinterpret_cast<std::uintptr_t>(&block));
-    user_desc d{};
-    d.entry_number = blockEntry;
-    d.base_addr = std::uint32_t(reinterpret_cast<std::uintptr_t>(&block));
-    d.limit = sizeof block - 1;
-    d.seg_32bit = 1;
-    d.useable = 1;
-    ASSERT_EQ(syscall(SYS_modify_ldt, 1, &d, sizeof d), 0);
-    std::uint16_t selector = blockEntry << 3 | 7;  // local table, user privilege
-    asm volatile("movw %0, %%fs" ::"r"(selector));
-}
+// The thread's block from the system services, behind fs: the chain at fs:0 starts empty and
+// fs:0x18 points at the block itself, as on Windows.
+std::uint32_t* blockWords() { return reinterpret_cast<std::uint32_t*>(simCurrentThreadBlock()); }
 
 template <class F>
 F exportOf(PeImage* image, const char* name)
@@ -103,11 +83,7 @@ struct Loaded {
 
 class TrialDll : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        enterThreadBlock();
-        simInstallExceptionFrames();
-    }
+    static void SetUpTestSuite() { simInstallExceptionFrames(); }
 };
 
 TEST_F(TrialDll, MapsAtItsBaseBindsImportsAndRunsExports)
@@ -170,10 +146,10 @@ TEST_F(TrialDll, ReadsAndWritesItsThreadBlockThroughFs)
 {
     Loaded trial;
     ASSERT_NE(trial.image, nullptr);
-    EXPECT_EQ(exportOf<GetPointer>(trial.image, "TrialThreadBlockSelf")(), &block);
+    EXPECT_EQ(exportOf<GetPointer>(trial.image, "TrialThreadBlockSelf")(), simCurrentThreadBlock());
     int marker = 0;
     exportOf<SetPointer>(trial.image, "TrialSetContextField")(&marker);
-    EXPECT_EQ(block.words[0xBF0 / 4], std::uint32_t(reinterpret_cast<std::uintptr_t>(&marker)));
+    EXPECT_EQ(blockWords()[0xBF0 / 4], std::uint32_t(reinterpret_cast<std::uintptr_t>(&marker)));
     EXPECT_EQ(exportOf<GetPointer>(trial.image, "TrialContextField")(), &marker);
 }
 
@@ -197,12 +173,12 @@ TEST_F(TrialDll, FaultsReachTheFrameThatGuardsThem)
     for (const Case& c : cases) {
         EXPECT_EQ(probe(c.operation), c.ran) << "operation " << c.operation;
         EXPECT_EQ(lastCode(), c.code) << "operation " << c.operation;
-        EXPECT_EQ(block.words[0], 0xFFFFFFFFu) << "the guard left its frame in the chain";
+        EXPECT_EQ(blockWords()[0], 0xFFFFFFFFu) << "the guard left its frame in the chain";
     }
     // The inner frame is asked first, declines, and the outer guard takes the fault.
     EXPECT_EQ(exportOf<Nested>(trial.image, "TrialNestedFault")(), 1);
     EXPECT_EQ(lastCode(), 0xC000001Du);
-    EXPECT_EQ(block.words[0], 0xFFFFFFFFu);
+    EXPECT_EQ(blockWords()[0], 0xFFFFFFFFu);
 }
 
 // Which instruction sets the emulated processor has, by what it reports of itself.
@@ -241,7 +217,7 @@ TEST_F(TrialDll, SseAndThreeDNowFaultExactlyWhereTheProcessorLacksThem)
         probe(2);
         EXPECT_EQ(exportOf<NoArgs>(trial.image, "TrialLastFaultCode")(), 0xC000001Du);
     }
-    EXPECT_EQ(block.words[0], 0xFFFFFFFFu);
+    EXPECT_EQ(blockWords()[0], 0xFFFFFFFFu);
 }
 
 }  // namespace
