@@ -76,13 +76,9 @@ void simConfigureMachine(const MachineConfig& config)
     const MachineConfig& applied = current();
     simResetFailures(applied);
     simResetLeakCounts();
-    simResetHeap();
-    simResetObjects();
     simResetFiles();
-    simResetRegistry();
     simResetWindows(applied);
     simResetProcess();
-    simResetThreads();
 }
 
 const MachineConfig& simMachine()

@@ -1,7 +1,8 @@
 // The simulated machine's configuration: which Windows it is, what the process looks like from
 // inside (module path, command line, environment, registry), its windows and pixel formats, and
 // which system calls fail. A test configures it once, before it loads the driver; every
-// configuration starts from the defaults below, so nothing carries over from an earlier one.
+// configuration starts from the defaults below, so nothing of an earlier one carries over. The
+// program starts with the default configuration.
 //
 // The kernel display driver model and the client library plug into the services here: the kernel
 // serves the escapes, the DMA device and the sibling library, the client the "opengl32" module.
@@ -79,8 +80,11 @@ struct MachineConfig {
     void setEnvironment(const std::string& name, const std::string& value);
 };
 
-// Resets every service (handles, heap accounting, files, hooks, windows, counters) and applies
-// the configuration. Registered kernel and client ports stay registered.
+// Applies the configuration: new windows and device contexts, no files, no failure rules, call
+// counts and the bad-release count at 0, the clock from the start. What is live stays live and
+// counted (heap blocks, handles and the objects behind them, views, registry keys, hooks, thread
+// slots, library references), so that leak counts compare across it. Registered kernel and
+// client ports stay registered.
 void simConfigureMachine(const MachineConfig& config);
 
 // The configuration in force.

@@ -83,16 +83,6 @@ bool allocationFails(SimService service)
 
 }  // namespace
 
-void simResetHeap()
-{
-    // Blocks of an earlier configuration stay valid; they just stop being counted.
-    HeapState& h = heap();
-    std::lock_guard guard(h.lock);
-    h.blocks.clear();
-    h.bytes = 0;
-    h.pages.clear();
-}
-
 unsigned simLiveHeapBlocks(std::size_t* bytes)
 {
     HeapState& h = heap();

@@ -113,12 +113,6 @@ void simVisitObjects(void (*visit)(const KernelObject& object, void* context), v
         visit(*object, context);
 }
 
-void simResetObjects()
-{
-    std::lock_guard guard(simObjectLock());
-    table().handles.clear();
-}
-
 unsigned simLiveHandles()
 {
     std::lock_guard guard(simObjectLock());

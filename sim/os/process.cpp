@@ -104,8 +104,6 @@ void simResetProcess()
     std::lock_guard guard(p.lock);
     p.commandLine = simMachine().commandLine;
     p.start = std::chrono::steady_clock::now();
-    p.clientReferences = 0;
-    p.siblingReferences = 0;
 }
 
 unsigned simLiveLibraries()

@@ -73,13 +73,6 @@ bool keyPath(HKEY key, std::string* path)
 
 }  // namespace
 
-void simResetRegistry()
-{
-    RegistryState& r = registry();
-    std::lock_guard guard(r.lock);
-    r.openKeys.clear();
-}
-
 unsigned simLiveRegistryKeys()
 {
     RegistryState& r = registry();

@@ -22,17 +22,14 @@ void* (*simClientModuleExports())(const char*);
 std::string simFoldCase(const std::string& text);
 bool simSameName(const char* a, const char* b);
 
-// Each service's reset, called by simConfigureMachine in this order before the new
-// configuration is in force, and its start, called after.
+// The resets of what a configuration decides, called by simConfigureMachine once the new
+// configuration is in force. What is live (blocks, handles, views, keys, hooks, thread slots,
+// library references) stays live and counted, so that a driver still loaded keeps working.
 void simResetFailures(const MachineConfig& config);
 void simResetLeakCounts();
-void simResetHeap();
-void simResetObjects();
 void simResetFiles();
-void simResetRegistry();
 void simResetWindows(const MachineConfig& config);
 void simResetProcess();
-void simResetThreads();
 
 // Counts of the services, gathered by simLiveResources.
 unsigned simLiveHeapBlocks(std::size_t* bytes);

@@ -196,21 +196,6 @@ ThreadBlock* simThreadBlockOf(DWORD threadId)
     return found == r.blocks.end() ? nullptr : found->second;
 }
 
-void simResetThreads()
-{
-    BlockRegistry& r = registry();
-    std::lock_guard guard(r.lock);
-    r.slotsInUse.reset();
-    for (auto& [id, block] : r.blocks) {
-        for (unsigned i = 0; i < kTlsSlotCount; ++i) {
-            block->win9xTlsSlots[i] = nullptr;
-            block->ntTlsSlots[i] = nullptr;
-        }
-        block->glContext = nullptr;
-        block->lastError = 0;
-    }
-}
-
 unsigned simLiveTlsSlots()
 {
     BlockRegistry& r = registry();

@@ -96,7 +96,6 @@ void simResetWindows(const MachineConfig& config)
     std::lock_guard guard(s.lock);
     s.windows.clear();
     s.dcs.clear();
-    s.hooks.clear();
     for (const WindowConfig& window : config.windows)
         addWindow(window);
 }

@@ -49,6 +49,9 @@ TEST_F(Faults, RulesCountFromWhenTheyAreMadeAndCanCoverARun)
     EXPECT_EQ(made[1], nullptr);
     EXPECT_EQ(made[2], nullptr);
     EXPECT_NE(made[3], nullptr);
+    CloseHandle(first);
+    CloseHandle(made[0]);
+    CloseHandle(made[3]);
 }
 
 TEST_F(Faults, ConfiguredRulesAndFailAlways)

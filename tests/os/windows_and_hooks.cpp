@@ -130,6 +130,7 @@ TEST(Windows, HooksBelongToOneThreadAndEndWithIt)
 {
     simConfigureMachine(MachineConfig{});
     seen.clear();
+    const unsigned hooksBefore = simLiveResources().hooks;
     DWORD otherThread = 0;
     LRESULT onOther = -1;
     SimThread* other = simStartThread([&] {
@@ -142,7 +143,7 @@ TEST(Windows, HooksBelongToOneThreadAndEndWithIt)
     EXPECT_EQ(simSendMessage(simWindow(0), WM_WINDOWPOSCHANGED, 0, 0), 0);  // none on this one
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(simHookCount(otherThread), 0u);
-    EXPECT_EQ(simLiveResources().hooks, 0u);
+    EXPECT_EQ(simLiveResources().hooks, hooksBefore);
     // A thread that does not exist gets no hook.
     EXPECT_EQ(SetWindowsHookExA(WH_CALLWNDPROC, recordingHook<0>, nullptr, otherThread), nullptr);
 }
