@@ -198,6 +198,7 @@ void simKernelReset()
     std::lock_guard guard(kernelLock());
     kernelDestroyAllContexts();
     settings = KernelSettings{};
+    kernelRegisterPorts();
     requests.clear();
     submits.clear();
     boardClearPrimitives();

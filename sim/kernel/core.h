@@ -61,5 +61,8 @@ void kernelLogRequest(KernelRoute route, int escape, const uint32_t* words, uint
                       int result);
 std::vector<KernelSubmit>& kernelSubmitLog();
 
+// Hands the machine's system services the kernel's ports, and the kernel the section memory.
+void kernelRegisterPorts();
+
 // Fills a 144-byte board record.
 void kernelBoardRecord(void* out);

@@ -44,7 +44,7 @@ void simRefuseCommand(uint32_t command, bool refuse = true);
 void simRefuseRegistryKeyName(bool refuse = true);
 
 // The memory behind the driver's own section (kind 51), given the section handle it sends. The
-// system services provide it; without it the own-section attach is refused.
+// system services provide it (a reset installs theirs); a test may put its own.
 using SimSectionResolver = void* (*)(void* section, uint32_t* bytes);
 void simSetSectionResolver(SimSectionResolver resolver);
 
@@ -98,11 +98,3 @@ int simKernelDeviceIoControl(void* device, uint32_t code, const void* in, uint32
 void* simKernelSiblingExport(const char* name);
 // Calls of "ExtReInitialiseExtension" so far.
 int simKernelReInitialiseCount();
-
-// The pixel-format entries of the sibling library (Windows 95/98 serves pixel formats there):
-// the system services that keep the machine's pixel formats provide them.
-struct SimPixelFormatPorts {
-    int (*describe)(void* dc, int format, uint32_t bytes, void* out);
-    int (*set)(void* dc, int format);
-};
-void simSetPixelFormatPorts(const SimPixelFormatPorts& ports);

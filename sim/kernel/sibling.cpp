@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "hw/escape_packets.h"
 #include "kernel/core.h"
+#include "platform/win32_gdi.h"
 
 namespace {
 
@@ -175,16 +176,16 @@ int STDCALL blit(void*, const void* p, void* r)
     return forward(C::BlitService, p, kBlitServiceBytes, r, kBlitServiceReplyBytes);
 }
 
-SimPixelFormatPorts pixelFormats{};
-
+// The machine's pixel formats are the display's: the library describes and sets them there.
 int STDCALL describePixelFormat(void* dc, int format, uint32_t bytes, void* out)
 {
-    return pixelFormats.describe ? pixelFormats.describe(dc, format, bytes, out) : 0;
+    return DescribePixelFormat(static_cast<HDC>(dc), format, bytes,
+                               static_cast<PIXELFORMATDESCRIPTOR*>(out));
 }
 
 int STDCALL setPixelFormat(void* dc, int format)
 {
-    return pixelFormats.set ? pixelFormats.set(dc, format) : 0;
+    return SetPixelFormat(static_cast<HDC>(dc), format, nullptr);
 }
 
 const SiblingTable table = {
@@ -239,8 +240,6 @@ int STDCALL reInitialise(void*, int)
 }
 
 }  // namespace
-
-void simSetPixelFormatPorts(const SimPixelFormatPorts& ports) { pixelFormats = ports; }
 
 void* simKernelSiblingExport(const char* name)
 {
