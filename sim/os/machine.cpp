@@ -50,13 +50,13 @@ bool simIsWin9x(SimPlatform platform)
 
 void MachineConfig::setDword(const std::string& key, const std::string& name, DWORD value)
 {
-    registryValues.push_back(makeValue(key, name, 4, &value, sizeof value));
+    registryValues.push_back(makeValue(key, name, REG_DWORD, &value, sizeof value));
 }
 
 void MachineConfig::setString(const std::string& key, const std::string& name,
                               const std::string& text)
 {
-    registryValues.push_back(makeValue(key, name, 1, text.c_str(), text.size() + 1));
+    registryValues.push_back(makeValue(key, name, REG_SZ, text.c_str(), text.size() + 1));
 }
 
 void MachineConfig::setEnvironment(const std::string& name, const std::string& value)

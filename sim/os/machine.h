@@ -14,6 +14,7 @@
 
 #include "os/failures.h"
 #include "platform/win32_gdi.h"
+#include "platform/win32_registry.h"
 #include "platform/win32_types.h"
 
 enum class SimPlatform {
@@ -30,7 +31,7 @@ bool simIsWin9x(SimPlatform platform);
 struct RegistryValue {
     std::string key;
     std::string name;
-    DWORD type = 4;  // REG_DWORD
+    DWORD type = REG_DWORD;
     std::vector<BYTE> data;
 };
 
