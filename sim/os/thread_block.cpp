@@ -36,19 +36,23 @@ struct BlockRegistry {
 #endif
 };
 
+// Never destroyed: the main thread's block lives to the very end of the process, when code run
+// at exit may still ask for it.
 BlockRegistry& registry()
 {
-    static BlockRegistry r;
-    return r;
+    static auto* r = new BlockRegistry;
+    return *r;
 }
 
 thread_local ThreadBlock* currentBlock = nullptr;
+ThreadBlock* mainBlock = nullptr;
 
-// Releases the block of a thread that ends without simReleaseThreadBlock.
+// Releases the block of a thread that ends without simReleaseThreadBlock. The main thread keeps
+// its block.
 struct BlockReleaser {
     ~BlockReleaser()
     {
-        if (currentBlock)
+        if (currentBlock && currentBlock != mainBlock)
             simReleaseThreadBlock();
     }
 };
@@ -108,8 +112,8 @@ void setWindowsFloatControl()
 // The LDT entry of each block, kept beside it rather than in it.
 std::map<ThreadBlock*, int>& ldtEntries()
 {
-    static std::map<ThreadBlock*, int> entries;
-    return entries;
+    static auto* entries = new std::map<ThreadBlock*, int>;
+    return *entries;
 }
 
 #endif
@@ -212,6 +216,7 @@ void simSetError(DWORD code)
 [[gnu::constructor]] static void startMainThread()
 {
     simInstallThreadBlock();
+    mainBlock = currentBlock;
     simConfigureMachine(MachineConfig{});
 }
 
