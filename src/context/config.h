@@ -26,13 +26,15 @@ constexpr bool isV3KXCore(int32_t chipType)
 
 constexpr uint32_t glStringBytes = 1000;
 
+// The private texture name of chip type 7's antialiased-line texture.
+inline constexpr uint32_t lineTexturePrivateName = 0xF0F0FDFD;
+
 struct ContextConfig {
     // Board words and flags copied per context by the option reader.
     uint32_t boardRegisterBits;        // board word 23
     uint32_t alignedFrameBufferWidth;  // newer core: framebuffer width, rounded by board option
     uint8_t hostTextureMemory;         // board flag 0x800: textures live in host memory
     uint8_t boardFlag2000;             // board flag 0x2000: a byte of the register set-up
-    uint32_t depthStencilControl[2];   // cleared by the option reader, filled by the shadow set-up
 
     // The internal antialiased-line texture of chip type 7.
     uint32_t lineTextureName;

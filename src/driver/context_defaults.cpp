@@ -34,8 +34,6 @@ namespace {
 void noChain(GLContextRecord*, VertexRecord*) {}
 void noErrorHook(GLContextRecord*, uint32_t) {}
 
-constexpr uint32_t lineTextureName = 0xF0F0FDFD;
-
 // Alpha across an antialiased line, for the sixteen texels of the line texture.
 constexpr float lineCoverage[16] = {0.184f, 0.276f, 0.383f, 0.5f,   0.613f, 0.703f, 0.76f,  0.78f,
                                     0.78f,  0.76f,  0.703f, 0.613f, 0.5f,   0.383f, 0.276f, 0.184f};
@@ -178,6 +176,7 @@ void __glInitColorBufferDefaults(GLContextRecord* ctx)
     for (float& c : s.requestedColor)
         c = 1.0f;
     s.requestedIndex = 1.0f;
+    s.currentIndex = s.requestedIndex;
     const BufferDescriptor& front = ctx->life.frontColorDesc;
     if (ctx->life.rgbaMode) {
         s.indexWriteMask = 0;
@@ -197,8 +196,8 @@ void __glInitColorBufferDefaults(GLContextRecord* ctx)
 
 void __glCreateLineAATexture(GLContextRecord* ctx)
 {
-    ctx->config.lineTextureName = lineTextureName;
-    glBindTexture(GL_TEXTURE_2D, lineTextureName);
+    ctx->config.lineTextureName = lineTexturePrivateName;
+    glBindTexture(GL_TEXTURE_2D, lineTexturePrivateName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

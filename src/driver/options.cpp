@@ -34,8 +34,9 @@ void applyBoardFlags(GLContextRecord* ctx, const DriverOptions& o, const BoardRe
     if (isV3KXCore(ctx->life.chipType))
         cfg.alignedFrameBufferWidth =
             alignedFrameBufferWidth(board.frameBufferWidth, board.localBufferBits, o.boardOption80);
-    cfg.depthStencilControl[0] = 0;
-    cfg.depthStencilControl[1] = 0;
+    // The set-up fills these two again for the newer core at the first make-current.
+    ctx->shadow.registerShadow->readBufferSelect = 0;
+    ctx->shadow.registerShadow->localBufferControl = 0;
     ctx->life.drawableCodeMode = (flags & 0x40) ? 1 : 0;
     cfg.boardFlag2000 = (flags & 0x2000) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "context/context.h"
 #include "driver/context_list.h"
 #include "driver/error_log.h"
+#include "driver/share_rules.h"
 #include "hw/register_shadow.h"
 #include "lists/list_namespace.h"
 #include "platform/current_context.h"
@@ -12,26 +13,11 @@
 
 namespace {
 
-// The private name of chip type 7's antialiased-line texture.
-constexpr uint32_t lineTextureName = 0xF0F0FDFD;
-
 GLContextRecord* findByHandle(DrvHandle handle)
 {
     if (handle > 0xFFFFFFFFu)
         return nullptr;
     return __wglFindContext(static_cast<uint32_t>(handle));
-}
-
-// The texture names that a context may give up when it starts to share: none, or exactly its
-// own internal line texture.
-bool holdsOnlyLineTexture(const GLContextRecord* ctx)
-{
-    const TextureNamespace* names = ctx->tex.textureNamespace;
-    if (ctx->tex.textureNameRangeCount != 1 || !names->usedRanges)
-        return false;
-    const TextureNameRange* range = names->usedRanges;
-    return range->next == nullptr && range->first == lineTextureName && range->count == 1 &&
-           ctx->config.lineTextureName == lineTextureName;
 }
 
 }  // namespace
@@ -48,22 +34,16 @@ BOOL STDCALL DrvShareLists(DrvHandle first, DrvHandle second)
         __wglSystemError("DrvShareLists", Reason::SecondShareHandle);
         return FALSE;
     }
-    if (to->lists.listNamespace && to->lists.listNamespace->nameRanges) {
+    switch (checkSharing(*from, *to)) {
+    case ShareCheck::Refuse:
         __wglSystemError("DrvShareLists", Reason::SecondHoldsNames);
         return FALSE;
+    case ShareCheck::ProceedDroppingLineTexture:
+        __glDeleteTextureRangeInContext(lineTexturePrivateName, 1, to);
+        break;
+    case ShareCheck::Proceed:
+        break;
     }
-    bool sameTextures = to->tex.textureNamespace == from->tex.textureNamespace;
-    bool dropLineTexture = false;
-    if (to->tex.textureNamespace && to->tex.textureNamespace->usedRanges) {
-        if (!holdsOnlyLineTexture(to)) {
-            __wglSystemError("DrvShareLists", Reason::SecondHoldsNames);
-            return FALSE;
-        }
-        // When both already use one name space the texture belongs to the first context too.
-        dropLineTexture = !sameTextures;
-    }
-    if (dropLineTexture)
-        __glDeleteTextureRangeInContext(lineTextureName, 1, to);
 
     // The new reference is taken before the old space is given up, and the old one goes through
     // its reference count: another context may still use it.
