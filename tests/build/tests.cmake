@@ -6,7 +6,9 @@ target_compile_definitions(${program} PRIVATE QUIRNDAL_DLL_FILE="${QUIRNDAL_DLL}
 if(QUIRNDAL_BUILD STREQUAL "sim32")
   foreach(cpu pentium2 pentium3 athlon)
     add_test(NAME ${label}.TrialDll.on.${cpu} COMMAND ${program} --gtest_filter=TrialDll.*)
-    set_tests_properties(${label}.TrialDll.on.${cpu} PROPERTIES LABELS ${label}
-                         ENVIRONMENT QEMU_CPU=${cpu})
+    add_test(NAME ${label}.DriverFile.on.${cpu} COMMAND ${program}
+             --gtest_filter=DriverFile.LoadsAttachesFindsItsExportsAndUnloads)
+    set_tests_properties(${label}.TrialDll.on.${cpu} ${label}.DriverFile.on.${cpu} PROPERTIES
+                         LABELS ${label} ENVIRONMENT QEMU_CPU=${cpu})
   endforeach()
 endif()
