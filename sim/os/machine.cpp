@@ -86,6 +86,11 @@ const MachineConfig& simMachine()
     return current();
 }
 
+MachineConfig& simMutableMachine()
+{
+    return current();
+}
+
 void simSetRegistryValue(const RegistryValue& value)
 {
     simRemoveRegistryValue(value.key, value.name);

@@ -16,6 +16,9 @@ void simNoteBadRelease();
 void simSetError(DWORD code);
 
 const SimKernelPorts& simKernelPorts();
+
+// The configuration in force, for the services that keep it up to date (window geometry).
+MachineConfig& simMutableMachine();
 void* (*simClientModuleExports())(const char*);
 
 // Keys, value names, file names and module names compare without regard to case.

@@ -82,6 +82,16 @@ HWND addWindow(const WindowConfig& config)
     return handle;
 }
 
+// Keeps the configuration's copy of a configured window in step.
+void recordChange(const Window& w)
+{
+    WindowState& s = state();
+    std::size_t index = static_cast<std::size_t>(&w - s.windows.data());
+    auto& configured = simMutableMachine().windows;
+    if (index < configured.size())
+        configured[index] = w.config;
+}
+
 WinRect outerRect(const WindowConfig& c)
 {
     return {c.left, c.top, c.left + c.clientWidth + 2 * c.border,
@@ -160,6 +170,8 @@ bool simSetDCPixelFormat(HDC dc, int format)
     if (current != 0 && current != format)
         return false;
     current = format;
+    if (window)
+        recordChange(*window);
     return true;
 }
 
@@ -210,6 +222,7 @@ void simSetWindowGeometry(HWND window, int left, int top, int clientWidth, int c
         w->config.top = top;
         w->config.clientWidth = clientWidth;
         w->config.clientHeight = clientHeight;
+        recordChange(*w);
     }
 }
 
@@ -217,8 +230,25 @@ void simSetWindowTitle(HWND window, const std::string& title)
 {
     WindowState& s = state();
     std::lock_guard guard(s.lock);
-    if (Window* w = findWindow(window))
+    if (Window* w = findWindow(window)) {
         w->config.title = title;
+        recordChange(*w);
+    }
+}
+
+bool simWindowOfDC(HDC dc, HWND* window, WindowConfig* config)
+{
+    WindowState& s = state();
+    std::lock_guard guard(s.lock);
+    DeviceContext* context = findDC(dc);
+    Window* w = context ? findWindow(context->window) : nullptr;
+    if (!w)
+        return false;
+    if (window)
+        *window = w->handle;
+    if (config)
+        *config = w->config;
+    return true;
 }
 
 LRESULT simSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

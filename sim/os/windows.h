@@ -19,8 +19,13 @@ HDC simWindowDCOf(HWND window);
 // (as a memory device context does). Its pixel format is its own then.
 HDC simCreateDC(HWND window);
 
+// Changes of a window; for a window of the configuration, simMachine().windows follows.
 void simSetWindowGeometry(HWND window, int left, int top, int clientWidth, int clientHeight);
 void simSetWindowTitle(HWND window, const std::string& title);
+
+// The window of a device context and its present geometry and title; false when the device
+// context has no window.
+bool simWindowOfDC(HDC dc, HWND* window, WindowConfig* state);
 
 // Sends the message through the WH_CALLWNDPROC hooks of the calling thread, which stands for the
 // thread that owns the window, newest hook first; the result is the first hook's. 0 when the

@@ -66,6 +66,14 @@ TEST(Windows, GeometryPlacementParentAndTitleFollowTheConfiguration)
     GetClientRect(top, &client);
     EXPECT_EQ(client.right, 50);
     EXPECT_EQ(client.bottom, 40);
+    // What the kernel model reads of a device context's window follows too.
+    HWND found = nullptr;
+    WindowConfig state;
+    ASSERT_TRUE(simWindowOfDC(simWindowDC(0), &found, &state));
+    EXPECT_EQ(found, top);
+    EXPECT_EQ(state.clientWidth, 50);
+    EXPECT_EQ(simMachine().windows[0].clientHeight, 40);
+    EXPECT_FALSE(simWindowOfDC(simCreateDC(nullptr), &found, &state));
 }
 
 TEST(Windows, PixelFormatOfADeviceContextIsItsWindows)
