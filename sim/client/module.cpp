@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/client.h"
+#include "os/machine.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const Export exports[] = {
 #define QUIRNDAL_CLIENT_EXPORT(ret, name, params, args) {#name, reinterpret_cast<void*>(&name)},
     QUIRNDAL_GL_COMMANDS(QUIRNDAL_CLIENT_EXPORT)
 #undef QUIRNDAL_CLIENT_EXPORT
-    {"wglCreateContext", reinterpret_cast<void*>(&wglCreateContext)},
+        {"wglCreateContext", reinterpret_cast<void*>(&wglCreateContext)},
     {"wglCreateLayerContext", reinterpret_cast<void*>(&wglCreateLayerContext)},
     {"wglDeleteContext", reinterpret_cast<void*>(&wglDeleteContext)},
     {"wglMakeCurrent", reinterpret_cast<void*>(&wglMakeCurrent)},
@@ -29,6 +30,8 @@ const Export exports[] = {
     {"wglGetProcAddress", reinterpret_cast<void*>(&wglGetProcAddress)},
     {"wglDescribePixelFormat", reinterpret_cast<void*>(&wglDescribePixelFormat)},
     {"wglSetPixelFormat", reinterpret_cast<void*>(&wglSetPixelFormat)},
+    {"ChoosePixelFormat", reinterpret_cast<void*>(&ChoosePixelFormat)},
+    {"SwapBuffers", reinterpret_cast<void*>(&SwapBuffers)},
     {"wglSwapLayerBuffers", reinterpret_cast<void*>(&wglSwapLayerBuffers)},
     {"wglDescribeLayerPlane", reinterpret_cast<void*>(&wglDescribeLayerPlane)},
     {"wglSetLayerPaletteEntries", reinterpret_cast<void*>(&wglSetLayerPaletteEntries)},
@@ -36,12 +39,9 @@ const Export exports[] = {
     {"wglRealizeLayerPalette", reinterpret_cast<void*>(&wglRealizeLayerPalette)},
 };
 
-} // namespace
+}  // namespace
 
-void simClientExportPolygonOffset(bool exported)
-{
-    polygonOffsetExported = exported;
-}
+void simClientExportPolygonOffset(bool exported) { polygonOffsetExported = exported; }
 
 void* simClientExport(const char* name)
 {
@@ -58,3 +58,5 @@ void* simClientExport(const char* name)
     }
     return nullptr;
 }
+
+void simClientRegister() { simRegisterClientModule(&simClientExport); }

@@ -1,6 +1,5 @@
 // Pixel formats of a device context. On Windows NT the client library serves them from the
-// display's own list; on Windows 95/98 it asks the driver, which asks its sibling library, and the
-// device context records the format that was set either way.
+// display's own list; on Windows 95/98 it asks the driver, which asks its sibling library.
 #include "client/client.h"
 #include "client/platform.h"
 #include "platform/win32_gdi.h"
@@ -56,12 +55,11 @@ int STDCALL wglDescribePixelFormat(HDC dc, int pixelFormat, UINT bytes,
 
 BOOL STDCALL wglSetPixelFormat(HDC dc, int pixelFormat, const PIXELFORMATDESCRIPTOR* description)
 {
-    if (!clientOnWindowsNt()) {
-        if (simDrv().setPixelFormat == nullptr || !simDrv().setPixelFormat(dc, pixelFormat)) {
-            return FALSE;
-        }
+    if (clientOnWindowsNt()) {
+        return SetPixelFormat(dc, pixelFormat, description);
     }
-    return SetPixelFormat(dc, pixelFormat, description);
+    const auto set = simDrv().setPixelFormat;
+    return set != nullptr ? set(dc, pixelFormat) : FALSE;
 }
 
 int STDCALL ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* wanted)

@@ -1,0 +1,218 @@
+// The test kit's machine: set-up in the order an application meets the system (configuration,
+// board, client library, driver, window, context), and the views of what the board shows.
+#include "kit/kit.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ostream>
+
+#include "board/failure.h"
+#include "os/driver_module.h"
+#include "os/files.h"
+#include "os/windows.h"
+#include "platform/win32_kernel.h"
+
+namespace {
+
+// The name of the option key that the kernel display driver gives on Windows 95/98.
+constexpr const char* win9xKeyName = "ZIRCA";
+
+struct KitState {
+    App app;
+    bool loaded = false;
+};
+
+KitState& state()
+{
+    static KitState s;
+    return s;
+}
+
+// A fault that the board model finds in what the driver sent fails the running test.
+void failTest(const std::string& message) { ADD_FAILURE() << message; }
+
+}  // namespace
+
+std::string optionKey(SimPlatform platform)
+{
+    if (simIsWin9x(platform)) {
+        return std::string("SOFTWARE\\") + win9xKeyName + "\\DirectX";
+    }
+    return kNtOptionKey;
+}
+
+App start(const AppSetup& setup)
+{
+    KitState& s = state();
+    MachineConfig config;
+    config.platform = setup.platform;
+    config.windows.at(0).clientWidth = setup.width;
+    config.windows.at(0).clientHeight = setup.height;
+    for (const auto& [name, value] : setup.options) {
+        config.setDword(optionKey(setup.platform), name, value);
+    }
+    for (const auto& [name, value] : setup.environment) {
+        config.setEnvironment(name, value);
+    }
+    if (setup.machine) {
+        setup.machine(config);
+    }
+    simConfigureMachine(config);
+
+    simSetFailureHandler(&failTest);
+    std::string error;
+    if (!simSelectBoard(setup.board, &error)) {
+        ADD_FAILURE() << error;
+    }
+    simSetRegistryKeyName(win9xKeyName);
+    boardSetSurfaceSize(setup.width, setup.height);
+    simClientRegister();
+    simClientExportPolygonOffset(setup.polygonOffsetExport);
+
+    s.app = App{};
+    s.app.window = simWindow(0);
+    s.app.dc = simWindowDC(0);
+    if (!setup.load) {
+        return s.app;
+    }
+    s.loaded = simLoadDriver(QUIRNDAL_DRIVER_FILE);
+    if (!s.loaded) {
+        ADD_FAILURE() << "the driver " << QUIRNDAL_DRIVER_FILE << " did not load";
+        return s.app;
+    }
+
+    const PIXELFORMATDESCRIPTOR wanted = simMakePixelFormat(setup.pixelFormat);
+    s.app.pixelFormat = simFindPixelFormat(setup.pixelFormat);
+    if (s.app.pixelFormat == 0 || !wglSetPixelFormat(s.app.dc, s.app.pixelFormat, &wanted)) {
+        ADD_FAILURE() << "the window takes no such pixel format";
+        return s.app;
+    }
+    if (setup.current) {
+        s.app.context = createContext();
+        if (s.app.context == nullptr) {
+            ADD_FAILURE() << "wglCreateContext failed, error 0x" << std::hex << GetLastError();
+        } else if (!wglMakeCurrent(s.app.dc, s.app.context)) {
+            ADD_FAILURE() << "wglMakeCurrent failed, error 0x" << std::hex << GetLastError();
+        }
+    }
+    return s.app;
+}
+
+void stop()
+{
+    KitState& s = state();
+    if (s.loaded) {
+        wglMakeCurrent(nullptr, nullptr);
+        for (HGLRC context : simClientContexts()) {
+            wglDeleteContext(context);
+        }
+        simUnloadDriver();
+    }
+    s = KitState{};
+}
+
+const App& app() { return state().app; }
+
+HGLRC createContext() { return wglCreateContext(state().app.dc); }
+
+std::string errorLog() { return simFileContents("OGL_ERR"); }
+
+Screen screen() { return Screen{BoardBuffer::Front}; }
+
+Screen backBuffer() { return Screen{BoardBuffer::Back}; }
+
+BoardColor toBoardColor(const Rgba& c)
+{
+    const auto byte = [](float v) {
+        const float clamped = v < 0 ? 0 : v > 1 ? 1 : v;
+        return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+    };
+    return BoardColor{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+void PrintTo(const BoardColor& c, std::ostream* os)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "rgba(%d, %d, %d, %d)", c.r, c.g, c.b, c.a);
+    *os << text;
+}
+
+void drawQuad(const Rgba& colour, float depth)
+{
+    const float z = depth * 2.0f - 1.0f;
+    glColor4f(colour.r, colour.g, colour.b, colour.a);
+    glBegin(GL_QUADS);
+    glVertex3f(-1.0f, -1.0f, z);
+    glVertex3f(1.0f, -1.0f, z);
+    glVertex3f(1.0f, 1.0f, z);
+    glVertex3f(-1.0f, 1.0f, z);
+    glEnd();
+}
+
+void finish() { glFinish(); }
+
+// ---- Fixtures over boards and platforms ----------------------------------------------------
+
+AppSetup EveryBoard::setup() const
+{
+    AppSetup s;
+    s.board = GetParam();
+    return s;
+}
+
+AppSetup EveryPlatform::setup() const
+{
+    AppSetup s;
+    s.platform = GetParam();
+    return s;
+}
+
+namespace {
+
+std::vector<std::string> allBoards()
+{
+    std::vector<std::string> names;
+    for (const BoardSpec& b : boardList()) {
+        names.emplace_back(b.name);
+    }
+    return names;
+}
+
+// Test names take letters, digits and underscores only: "K2+setup" becomes "K2_setup".
+std::string boardTestName(const testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+std::string platformTestName(const testing::TestParamInfo<SimPlatform>& info)
+{
+    switch (info.param) {
+    case SimPlatform::Nt1057:
+        return "Nt1057";
+    case SimPlatform::Nt1381:
+        return "Nt1381";
+    case SimPlatform::Win95:
+        return "Win95";
+    case SimPlatform::Win98:
+        return "Win98";
+    }
+    return "Unknown";
+}
+
+}  // namespace
+
+// A test program need not use both.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryBoard);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryPlatform);
+
+INSTANTIATE_TEST_SUITE_P(Boards, EveryBoard, testing::ValuesIn(allBoards()), boardTestName);
+INSTANTIATE_TEST_SUITE_P(Platforms, EveryPlatform,
+                         testing::Values(SimPlatform::Nt1057, SimPlatform::Nt1381,
+                                         SimPlatform::Win95, SimPlatform::Win98),
+                         platformTestName);
