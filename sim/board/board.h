@@ -47,7 +47,11 @@ uint32_t boardRecordWord(int word);
 // ---- The drawable's buffers ------------------------------------------------------------------
 
 // The size of the drawable the buffers cover (default 64 x 64). Changing it clears the buffers.
+// Once a test has chosen a size, binds no longer fit the buffers to the window, until the next
+// board selection.
 void boardSetSurfaceSize(int width, int height);
+// Fits the buffers to a drawable bound by the kernel, unless a test chose the size.
+void boardFitSurface(int width, int height);
 int boardSurfaceWidth();
 int boardSurfaceHeight();
 

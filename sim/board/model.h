@@ -30,6 +30,7 @@ struct BoardContext {
 struct Surface {
     int width = 64;
     int height = 64;
+    bool sizeChosen = false;  // by a test, since the board was selected
     std::vector<uint32_t> front, back, local;
     // The formats last loaded by any context, for reading pixels back in tests.
     uint32_t colourFormat = 0;

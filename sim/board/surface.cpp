@@ -46,13 +46,25 @@ Surface& boardSurface()
 
 void boardResetModel()
 {
+    surface.sizeChosen = false;
     surface.colourFormat = surface.indexMode = surface.depthMode = surface.localLayout = 0;
     allocate();
     boardClearPrimitives();
 }
 
+void boardFitSurface(int width, int height)
+{
+    if (surface.sizeChosen || (width == surface.width && height == surface.height) || width <= 0 ||
+        height <= 0)
+        return;
+    surface.width = std::min(width, 4096);
+    surface.height = std::min(height, 4096);
+    allocate();
+}
+
 void boardSetSurfaceSize(int width, int height)
 {
+    surface.sizeChosen = true;
     surface.width = std::clamp(width, 1, 4096);
     surface.height = std::clamp(height, 1, 4096);
     allocate();

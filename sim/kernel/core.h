@@ -54,8 +54,11 @@ bool kernelRunSubmit(KernelContext& context, uint32_t command);
 
 // One command packet, from any route. `command` is the command the route means (the sibling's
 // service entries get packets whose word 0 the caller did not fill). Returns the escape result.
-int kernelCommand(KernelRoute route, uint32_t command, const uint32_t* packet, uint32_t inBytes,
-                  void* out, uint32_t outBytes);
+int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t* packet,
+                  uint32_t inBytes, void* out, uint32_t outBytes);
+
+// The client size of the window a device context belongs to; false when the machine has none.
+bool kernelDrawableSize(void* dc, int* width, int* height);
 
 void kernelLogRequest(KernelRoute route, int escape, const uint32_t* words, uint32_t wordCount,
                       int result);

@@ -17,6 +17,7 @@ using C = EscapeCommand;
 
 struct Call {
     KernelRoute route;
+    void* dc;
     const uint32_t* words;  // the packet
     uint32_t wordCount;
     uint32_t* reply;  // the reply buffer, zeroed, at least the row's size
@@ -95,14 +96,24 @@ int mapDma(Call& c)
     return 1;
 }
 
+// A bind names the drawable: the buffers take its size.
+void fitDrawable(const Call& c)
+{
+    int width = 0, height = 0;
+    if (kernelDrawableSize(c.dc, &width, &height))
+        boardFitSurface(width, height);
+}
+
 int bind(Call& c)
 {
+    fitDrawable(c);
     c.reply[0] = kernelSettings().registerAccess;
     return 1;
 }
 
 int bindWithCode(Call& c)
 {
+    fitDrawable(c);
     c.reply[0] = kernelSettings().registerAccess;
     c.reply[1] = kernelSettings().drawableCode;
     return 1;
@@ -430,8 +441,8 @@ int refuse(const std::string& why, const uint32_t* packet, uint32_t words, uint3
 
 }  // namespace
 
-int kernelCommand(KernelRoute route, uint32_t command, const uint32_t* packet, uint32_t inBytes,
-                  void* out, uint32_t outBytes)
+int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t* packet,
+                  uint32_t inBytes, void* out, uint32_t outBytes)
 {
     std::lock_guard guard(kernelLock());
     uint32_t words = inBytes / 4;
@@ -453,7 +464,7 @@ int kernelCommand(KernelRoute route, uint32_t command, const uint32_t* packet, u
                           std::to_string(outBytes),
                       packet, words, 0);
 
-    Call call{route, packet, words, nullptr, 0, nullptr};
+    Call call{route, dc, packet, words, nullptr, 0, nullptr};
     if (row->needs & OnContext) {
         call.context = kernelFindContext(packet[5]);
         if (!call.context)
@@ -481,7 +492,7 @@ int kernelCommand(KernelRoute route, uint32_t command, const uint32_t* packet, u
     return result;
 }
 
-int simKernelExtEscape(void*, int escape, int inBytes, const void* in, int outBytes, void* out)
+int simKernelExtEscape(void* dc, int escape, int inBytes, const void* in, int outBytes, void* out)
 {
     std::lock_guard guard(kernelLock());
     if (escape == kEscapeRegistryKeyName) {
@@ -509,7 +520,7 @@ int simKernelExtEscape(void*, int escape, int inBytes, const void* in, int outBy
     // Packets are read as words; copy so that an unaligned buffer is read safely.
     std::vector<uint32_t> words((static_cast<uint32_t>(inBytes) + 3) / 4, 0);
     std::memcpy(words.data(), in, static_cast<size_t>(inBytes));
-    return kernelCommand(KernelRoute::Escape, words[0], words.data(),
+    return kernelCommand(KernelRoute::Escape, dc, words[0], words.data(),
                          static_cast<uint32_t>(inBytes), out,
                          outBytes > 0 ? static_cast<uint32_t>(outBytes) : 0);
 }

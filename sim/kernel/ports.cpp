@@ -3,6 +3,7 @@
 #include "hw/escape_packets.h"
 #include "kernel/core.h"
 #include "os/machine.h"
+#include "os/windows.h"
 
 namespace {
 
@@ -50,4 +51,18 @@ void kernelRegisterPorts()
     ports.siblingExport = siblingPort;
     simRegisterKernel(ports);
     kernelSettings().sectionResolver = sectionMemory;
+}
+
+bool kernelDrawableSize(void* dc, int* width, int* height)
+{
+    if (!dc)
+        return false;
+    const MachineConfig& machine = simMachine();
+    for (size_t i = 0; i < machine.windows.size(); ++i)
+        if (simWindowDC(static_cast<int>(i)) == dc) {
+            *width = machine.windows[i].clientWidth;
+            *height = machine.windows[i].clientHeight;
+            return true;
+        }
+    return false;
 }

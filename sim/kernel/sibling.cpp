@@ -29,10 +29,10 @@ constexpr uint32_t bytesOf(uint32_t arguments) { return 4 * (kEscapeHeaderWords 
 using C = EscapeCommand;
 
 // The packet sizes the fixed-size entries are given, by command: what the driver builds.
-int forward(C command, const void* packet, uint32_t bytes, void* reply = nullptr,
+int forward(void* dc, C command, const void* packet, uint32_t bytes, void* reply = nullptr,
             uint32_t replyBytes = 0)
 {
-    return kernelCommand(KernelRoute::Sibling, static_cast<uint32_t>(command),
+    return kernelCommand(KernelRoute::Sibling, dc, static_cast<uint32_t>(command),
                          static_cast<const uint32_t*>(packet), bytes, reply, replyBytes);
 }
 
@@ -42,7 +42,7 @@ int submitOf(void* linkBlock, uint32_t command)
     std::lock_guard guard(kernelLock());
     auto* link = static_cast<LinkBlockView*>(linkBlock);
     uint32_t packet[9] = {command, 1, 0, 0, 0, link ? link->attach.kernelContextHandle : 0};
-    return kernelCommand(KernelRoute::Sibling, command, packet, sizeof packet, nullptr, 0);
+    return kernelCommand(KernelRoute::Sibling, nullptr, command, packet, sizeof packet, nullptr, 0);
 }
 
 int STDCALL describePixelFormat(void* dc, int format, uint32_t bytes, void* out);
@@ -57,12 +57,12 @@ int STDCALL swapBuffers(void*)
 
 uint32_t STDCALL version() { return kSiblingVersion; }
 
-int STDCALL attach(void*, const void* packet, KernelLinkBlock* linkBlock)
+int STDCALL attach(void* dc, const void* packet, KernelLinkBlock* linkBlock)
 {
     std::lock_guard guard(kernelLock());
     auto* link = reinterpret_cast<LinkBlockView*>(linkBlock);
     AttachReply reply{};
-    int result = forward(C::CreateContext, packet, bytesOf(2), &reply, sizeof reply);
+    int result = forward(dc, C::CreateContext, packet, bytesOf(2), &reply, sizeof reply);
     if (result > 0 && link) {
         KernelContext* c = kernelFindContext(reply.kernelContextHandle);
         link->attach = reply;
@@ -71,16 +71,19 @@ int STDCALL attach(void*, const void* packet, KernelLinkBlock* linkBlock)
     return result;
 }
 
-int STDCALL detach(void*, const void* p) { return forward(C::DestroyContext, p, bytesOf(0)); }
-int STDCALL bind(void*, const void* p, void* r)
+int STDCALL detach(void* dc, const void* p)
 {
-    return forward(C::BindDrawable, p, bytesOf(0), r, sizeof(BindReply));
+    return forward(dc, C::DestroyContext, p, bytesOf(0));
 }
-int STDCALL bindWithCode(void*, const void* p, void* r)
+int STDCALL bind(void* dc, const void* p, void* r)
 {
-    return forward(C::BindDrawableWithCode, p, bytesOf(0), r, sizeof(BindWithCodeReply));
+    return forward(dc, C::BindDrawable, p, bytesOf(0), r, sizeof(BindReply));
 }
-int STDCALL command6E(void*, const void* p) { return forward(C::Opaque6E, p, bytesOf(0)); }
+int STDCALL bindWithCode(void* dc, const void* p, void* r)
+{
+    return forward(dc, C::BindDrawableWithCode, p, bytesOf(0), r, sizeof(BindWithCodeReply));
+}
+int STDCALL command6E(void* dc, const void* p) { return forward(dc, C::Opaque6E, p, bytesOf(0)); }
 
 int STDCALL sendDMABuffer(void*, KernelLinkBlock* link)
 {
@@ -93,87 +96,102 @@ int STDCALL queryBoardRecord(void*, void* record)
 {
     std::lock_guard guard(kernelLock());
     uint32_t packet[5] = {static_cast<uint32_t>(C::QueryBoardRecord), 0, 0, 0, 0};
-    return kernelCommand(KernelRoute::Sibling, packet[0], packet, sizeof packet, record,
+    return kernelCommand(KernelRoute::Sibling, nullptr, packet[0], packet, sizeof packet, record,
                          kBoardRecordBytes);
 }
 
-int STDCALL fastClear(void*, const void* p) { return forward(C::FastClear, p, bytesOf(3)); }
-int STDCALL fastClearRect(void*, const void* p) { return forward(C::FastClearRect, p, bytesOf(5)); }
-int STDCALL submitAndSync(void*, const void* p)
+int STDCALL fastClear(void* dc, const void* p) { return forward(dc, C::FastClear, p, bytesOf(3)); }
+int STDCALL fastClearRect(void* dc, const void* p)
 {
-    return forward(C::SubmitWriteMask, p, bytesOf(1));
+    return forward(dc, C::FastClearRect, p, bytesOf(5));
 }
-int STDCALL setClip(void*, const void* p) { return forward(C::SetClipRectangle, p, bytesOf(4)); }
-int STDCALL readSpan(void*, const void* p)
+int STDCALL submitAndSync(void* dc, const void* p)
 {
-    return forward(C::ReadFramebufferSpan, p, bytesOf(7));
+    return forward(dc, C::SubmitWriteMask, p, bytesOf(1));
 }
-int STDCALL drawBuffer(void*, const void* p) { return forward(C::SelectDrawBuffer, p, bytesOf(1)); }
-int STDCALL clipState(void*, const void* p) { return forward(C::UpdateClipState, p, bytesOf(1)); }
-int STDCALL waitIdle(void*, const void* p) { return forward(C::WaitForIdle, p, bytesOf(0)); }
-int STDCALL textureHandle(void*, const void* p)
+int STDCALL setClip(void* dc, const void* p)
 {
-    return forward(C::CreateTextureHandle, p, bytesOf(0));
+    return forward(dc, C::SetClipRectangle, p, bytesOf(4));
 }
-int STDCALL textureQuality(void*, const void* p)
+int STDCALL readSpan(void* dc, const void* p)
 {
-    return forward(C::SetTextureQuality, p, bytesOf(1));
+    return forward(dc, C::ReadFramebufferSpan, p, bytesOf(7));
 }
-int STDCALL deleteTexture(void*, const void* p)
+int STDCALL drawBuffer(void* dc, const void* p)
 {
-    return forward(C::DeleteTextureHandle, p, bytesOf(1));
+    return forward(dc, C::SelectDrawBuffer, p, bytesOf(1));
 }
-int STDCALL selectTexture(void*, const void* p)
+int STDCALL clipState(void* dc, const void* p)
 {
-    return forward(C::SelectTextureHandle, p, bytesOf(1));
+    return forward(dc, C::UpdateClipState, p, bytesOf(1));
 }
-int STDCALL command83(void*, const void* p) { return forward(C::Opaque83, p, bytesOf(3)); }
-int STDCALL textureColours(void*, const void* p)
+int STDCALL waitIdle(void* dc, const void* p) { return forward(dc, C::WaitForIdle, p, bytesOf(0)); }
+int STDCALL textureHandle(void* dc, const void* p)
 {
-    return forward(C::LoadTextureColors, p, bytesOf(10));
+    return forward(dc, C::CreateTextureHandle, p, bytesOf(0));
 }
-int STDCALL levelInline(void*, uint32_t bytes, const void* p)
+int STDCALL textureQuality(void* dc, const void* p)
 {
-    return forward(C::LoadTextureLevelInline, p, bytes);
+    return forward(dc, C::SetTextureQuality, p, bytesOf(1));
 }
-int STDCALL levelInlineChecked(void*, uint32_t bytes, const void* p, void* r)
+int STDCALL deleteTexture(void* dc, const void* p)
 {
-    return forward(C::LoadTextureLevelInlineChecked, p, bytes, r, 4);
+    return forward(dc, C::DeleteTextureHandle, p, bytesOf(1));
 }
-int STDCALL copyPixels(void*, const void* p)
+int STDCALL selectTexture(void* dc, const void* p)
 {
-    return forward(C::KernelCopyPixels, p, bytesOf(25));
+    return forward(dc, C::SelectTextureHandle, p, bytesOf(1));
 }
-int STDCALL copyRect(void*, const void* p)
+int STDCALL command83(void* dc, const void* p) { return forward(dc, C::Opaque83, p, bytesOf(3)); }
+int STDCALL textureColours(void* dc, const void* p)
 {
-    return forward(C::CopyFramebufferRect, p, bytesOf(7));
+    return forward(dc, C::LoadTextureColors, p, bytesOf(10));
 }
-int STDCALL level(void*, uint32_t bytes, const void* p, void* r)
+int STDCALL levelInline(void* dc, uint32_t bytes, const void* p)
 {
-    return forward(C::LoadTextureLevel, p, bytes, r, 4);
+    return forward(dc, C::LoadTextureLevelInline, p, bytes);
 }
-int STDCALL subImage(void*, uint32_t bytes, const void* p)
+int STDCALL levelInlineChecked(void* dc, uint32_t bytes, const void* p, void* r)
 {
-    return forward(C::LoadTextureSubImage, p, bytes);
+    return forward(dc, C::LoadTextureLevelInlineChecked, p, bytes, r, 4);
+}
+int STDCALL copyPixels(void* dc, const void* p)
+{
+    return forward(dc, C::KernelCopyPixels, p, bytesOf(25));
+}
+int STDCALL copyRect(void* dc, const void* p)
+{
+    return forward(dc, C::CopyFramebufferRect, p, bytesOf(7));
+}
+int STDCALL level(void* dc, uint32_t bytes, const void* p, void* r)
+{
+    return forward(dc, C::LoadTextureLevel, p, bytes, r, 4);
+}
+int STDCALL subImage(void* dc, uint32_t bytes, const void* p)
+{
+    return forward(dc, C::LoadTextureSubImage, p, bytes);
 }
 int STDCALL sendWithTexture(void*, KernelLinkBlock* link, const void* p)
 {
     uint32_t command = p ? *static_cast<const uint32_t*>(p) : 0x8e;
     return submitOf(link, command);
 }
-int STDCALL swapHint(void*, const void* p) { return forward(C::AddSwapHintRect, p, bytesOf(3)); }
-int STDCALL texturePages(void*, const void* p, void* r)
+int STDCALL swapHint(void* dc, const void* p)
 {
-    return forward(C::TexturePageService, p, kTexturePageServiceBytes, r,
+    return forward(dc, C::AddSwapHintRect, p, bytesOf(3));
+}
+int STDCALL texturePages(void* dc, const void* p, void* r)
+{
+    return forward(dc, C::TexturePageService, p, kTexturePageServiceBytes, r,
                    kTexturePageServiceReplyBytes);
 }
-int STDCALL readRect(void*, const void* p)
+int STDCALL readRect(void* dc, const void* p)
 {
-    return forward(C::ReadFramebufferRect, p, bytesOf(9));
+    return forward(dc, C::ReadFramebufferRect, p, bytesOf(9));
 }
-int STDCALL blit(void*, const void* p, void* r)
+int STDCALL blit(void* dc, const void* p, void* r)
 {
-    return forward(C::BlitService, p, kBlitServiceBytes, r, kBlitServiceReplyBytes);
+    return forward(dc, C::BlitService, p, kBlitServiceBytes, r, kBlitServiceReplyBytes);
 }
 
 // The machine's pixel formats are the display's: the library describes and sets them there.

@@ -5,6 +5,8 @@
 
 #include "driver_stand_in.h"
 #include "hw/hardware_ids.h"
+#include "os/machine.h"
+#include "os/windows.h"
 
 namespace {
 
@@ -210,6 +212,84 @@ TEST_F(EscapeTest, SiblingLibraryFillsTheLinkBlockAndSubmitsThroughIt)
     EXPECT_GT(table->queryBoardRecord(nullptr, record), 0);
     EXPECT_EQ(record[1], 2u);
     EXPECT_TRUE(reportedFaults().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using ReadBackTest = KernelTest;
+
+TEST_F(ReadBackTest, SpanAndRectangleReadsGiveRowsFromTheBottomUp)
+{
+    boardSetSurfaceSize(4, 4);
+    Attached a = attachAndMap();
+    // 8-8-8-8 pixels whose red is 16 x + y and whose blue is 0x80.
+    a.submit({259, 1});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            ASSERT_GT(escape(0x69, a.handle(),
+                             {uint32_t(x), uint32_t(y), uint32_t(x + 1), uint32_t(y + 1)}),
+                      0);
+            ASSERT_GT(escape(0x75, a.handle(), {2}), 0);
+            uint32_t word = 0xff000080u | uint32_t(16 * x + y) << 16;
+            ASSERT_GT(escape(0x6c, a.handle(), {0xffffffff, 0, 0, word, 0}), 0);
+        }
+
+    // Span: x 1, row 2, 3 pixels, 2 rows, back buffer (code 4) into the area after the header.
+    ASSERT_GT(escape(0x67, a.handle(), {1, 2, 3, 2, 4, 4, 0}), 0);
+    const uint32_t* area = a.memory + 8;
+    EXPECT_EQ(area[0] >> 16 & 0xff, 16u * 1 + 2);
+    EXPECT_EQ(area[2] >> 16 & 0xff, 16u * 3 + 2);
+    EXPECT_EQ(area[3] >> 16 & 0xff, 16u * 1 + 3) << "the second row follows the first";
+
+    // Rectangle into the caller's memory: bytes RGBA, BGRA, then raw words, with a pitch of 3.
+    uint8_t bytes[2 * 3 * 4] = {};
+    ASSERT_GT(escape(0x95, a.handle(), {0, 1, 2, 2, 3, 4, 4, addressToWord(bytes), 0}), 0);
+    EXPECT_EQ(bytes[0], 16 * 0 + 1);
+    EXPECT_EQ(bytes[2], 0x80);
+    EXPECT_EQ(bytes[3], 0xff);
+    EXPECT_EQ(bytes[3 * 4 + 4 + 0], 16 * 1 + 2) << "row 2 starts a pitch later";
+    ASSERT_GT(escape(0x95, a.handle(), {0, 1, 1, 1, 1, 4, 4, addressToWord(bytes), 1}), 0);
+    EXPECT_EQ(bytes[0], 0x80);
+    EXPECT_EQ(bytes[2], 1);
+    uint32_t words[2] = {};
+    ASSERT_GT(escape(0x95, a.handle(), {3, 3, 1, 1, 1, 4, 4, addressToWord(words), 2}), 0);
+    EXPECT_EQ(words[0], 0xff000080u | uint32_t(16 * 3 + 3) << 16);
+    EXPECT_EQ(escape(0x95, a.handle(), {0, 0, 1, 1, 1, 9, 4, addressToWord(words), 2}), 0)
+        << "an unknown buffer code reads nothing";
+
+    // A span larger than the area overruns it.
+    escape(0x67, a.handle(), {0, 0, 4096, 4096, 3, 4, 0});
+    ASSERT_EQ(reportedFaults().size(), 1u);
+    EXPECT_NE(reportedFaults()[0].find("overruns the read-back area"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using BindTest = KernelTest;
+
+TEST_F(BindTest, BindFitsTheBuffersToTheWindowUnlessTheTestChoseASize)
+{
+    MachineConfig machine;
+    machine.windows[0].clientWidth = 40;
+    machine.windows[0].clientHeight = 30;
+    simConfigureMachine(machine);
+    ASSERT_TRUE(simSelectBoard("K2"));
+    Attached a = attachAndMap();
+    std::vector<uint32_t> bind{0x6f, 1, 0, 0, 0, a.handle()};
+    uint32_t reply[2] = {};
+    ASSERT_GT(simKernelExtEscape(simWindowDC(0), kEscapeZircaCommand, 24, bind.data(), 8, reply),
+              0);
+    EXPECT_EQ(boardSurfaceWidth(), 40);
+    EXPECT_EQ(boardSurfaceHeight(), 30);
+    boardSetSurfaceSize(8, 8);
+    ASSERT_GT(simKernelExtEscape(simWindowDC(0), kEscapeZircaCommand, 24, bind.data(), 8, reply),
+              0);
+    EXPECT_EQ(boardSurfaceWidth(), 8);
+    simConfigureMachine(MachineConfig{});
 }
 
 }  // namespace
