@@ -55,14 +55,11 @@ void kernelRegisterPorts()
 
 bool kernelDrawableSize(void* dc, int* width, int* height)
 {
-    if (!dc)
+    HWND window = nullptr;
+    WindowConfig state;
+    if (!dc || !simWindowOfDC(static_cast<HDC>(dc), &window, &state))
         return false;
-    const MachineConfig& machine = simMachine();
-    for (size_t i = 0; i < machine.windows.size(); ++i)
-        if (simWindowDC(static_cast<int>(i)) == dc) {
-            *width = machine.windows[i].clientWidth;
-            *height = machine.windows[i].clientHeight;
-            return true;
-        }
-    return false;
+    *width = state.clientWidth;
+    *height = state.clientHeight;
+    return true;
 }
