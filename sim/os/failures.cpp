@@ -26,22 +26,22 @@ FailureState& state()
 }
 
 constexpr const char* serviceNames[] = {
-    "Allocation",       "GlobalAlloc",       "GlobalReAlloc",    "VirtualAlloc",
-    "GetVersionEx",     "GetModuleFileName", "LoadLibrary",      "GetProcAddress",
-    "TlsAlloc",         "TlsSetValue",       "CreateMutex",      "WaitForSingleObject",
-    "ReleaseMutex",     "CreateSemaphore",   "OpenSemaphore",    "ReleaseSemaphore",
-    "CreateFileMapping", "OpenFileMapping",  "MapViewOfFile",    "CreateFile",
-    "WriteFile",        "CloseHandle",       "DeviceIoControl",  "RegOpenKey",
-    "RegQueryValue",    "WindowFromDC",      "GetDC",            "GetClientRect",
-    "GetWindowPlacement", "GetWindowText",   "SetWindowsHook",   "GetPixelFormat",
-    "DescribePixelFormat", "ExtEscape",
+    "Allocation",       "GlobalAlloc",        "GlobalReAlloc",
+    "VirtualAlloc",     "GetVersionEx",       "GetModuleFileName",
+    "LoadLibrary",      "GetProcAddress",     "TlsAlloc",
+    "TlsSetValue",      "CreateMutex",        "WaitForSingleObject",
+    "ReleaseMutex",     "CreateSemaphore",    "OpenSemaphore",
+    "ReleaseSemaphore", "CreateFileMapping",  "OpenFileMapping",
+    "MapViewOfFile",    "CreateFile",         "WriteFile",
+    "CloseHandle",      "DeviceIoControl",    "RegOpenKey",
+    "RegQueryValue",    "WindowFromDC",       "GetDC",
+    "GetClientRect",    "GetWindowPlacement", "GetWindowText",
+    "SetWindowsHook",   "GetPixelFormat",     "DescribePixelFormat",
+    "ExtEscape",
 };
 static_assert(std::size(serviceNames) == serviceCount);
 
-std::size_t indexOf(SimService service)
-{
-    return static_cast<std::size_t>(service);
-}
+std::size_t indexOf(SimService service) { return static_cast<std::size_t>(service); }
 
 }  // namespace
 
@@ -62,10 +62,7 @@ void simFailCall(SimService service, unsigned nth, unsigned count)
     s.rules.push_back({service, s.calls[indexOf(service)] + nth, count});
 }
 
-void simFailAlways(SimService service)
-{
-    simFailCall(service, 1, 0);
-}
+void simFailAlways(SimService service) { simFailCall(service, 1, 0); }
 
 void simClearFailures()
 {

@@ -19,11 +19,26 @@ void* address(F* function)
     return reinterpret_cast<void*>(function);
 }
 
-#define KERNEL32(name) {"kernel32", #name, address(&name)}
-#define USER32(name) {"user32", #name, address(&name)}
-#define GDI32(name) {"gdi32", #name, address(&name)}
-#define ADVAPI32(name) {"advapi32", #name, address(&name)}
-#define MSVCRT(name, standIn) {"msvcrt", name, address(&standIn)}
+#define KERNEL32(name)                                                                             \
+    {                                                                                              \
+        "kernel32", #name, address(&name)                                                          \
+    }
+#define USER32(name)                                                                               \
+    {                                                                                              \
+        "user32", #name, address(&name)                                                            \
+    }
+#define GDI32(name)                                                                                \
+    {                                                                                              \
+        "gdi32", #name, address(&name)                                                             \
+    }
+#define ADVAPI32(name)                                                                             \
+    {                                                                                              \
+        "advapi32", #name, address(&name)                                                          \
+    }
+#define MSVCRT(name, standIn)                                                                      \
+    {                                                                                              \
+        "msvcrt", name, address(&standIn)                                                          \
+    }
 
 const SimImport imports[] = {
     KERNEL32(GetVersionExA),

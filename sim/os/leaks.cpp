@@ -11,20 +11,11 @@ std::atomic<unsigned> badReleases{0};
 
 }  // namespace
 
-void simNoteBadRelease()
-{
-    ++badReleases;
-}
+void simNoteBadRelease() { ++badReleases; }
 
-unsigned simBadReleases()
-{
-    return badReleases;
-}
+unsigned simBadReleases() { return badReleases; }
 
-void simResetLeakCounts()
-{
-    badReleases = 0;
-}
+void simResetLeakCounts() { badReleases = 0; }
 
 SimResourceCounts simLiveResources()
 {

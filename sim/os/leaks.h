@@ -6,11 +6,11 @@
 #include <cstddef>
 
 struct SimResourceCounts {
-    unsigned heapBlocks = 0;      // GlobalAlloc blocks not freed
-    std::size_t heapBytes = 0;    // their sizes
-    unsigned pageBlocks = 0;      // VirtualAlloc regions not freed
-    unsigned handles = 0;         // open kernel handles: mutexes, semaphores, sections, files, devices
-    unsigned views = 0;           // mapped views of sections
+    unsigned heapBlocks = 0;    // GlobalAlloc blocks not freed
+    std::size_t heapBytes = 0;  // their sizes
+    unsigned pageBlocks = 0;    // VirtualAlloc regions not freed
+    unsigned handles = 0;  // open kernel handles: mutexes, semaphores, sections, files, devices
+    unsigned views = 0;    // mapped views of sections
     unsigned registryKeys = 0;    // open registry keys
     unsigned hooks = 0;           // installed window-message hooks
     unsigned deviceContexts = 0;  // GetDC results not released

@@ -81,15 +81,9 @@ void simConfigureMachine(const MachineConfig& config)
     simResetProcess();
 }
 
-const MachineConfig& simMachine()
-{
-    return current();
-}
+const MachineConfig& simMachine() { return current(); }
 
-MachineConfig& simMutableMachine()
-{
-    return current();
-}
+MachineConfig& simMutableMachine() { return current(); }
 
 void simSetRegistryValue(const RegistryValue& value)
 {
@@ -116,25 +110,16 @@ void simUnsetEnvironment(const std::string& name)
     });
 }
 
-void simRegisterKernel(const SimKernelPorts& ports)
-{
-    kernelPorts() = ports;
-}
+void simRegisterKernel(const SimKernelPorts& ports) { kernelPorts() = ports; }
 
 void simRegisterClientModule(void* (*exportByName)(const char* name))
 {
     clientModuleExports = exportByName;
 }
 
-const SimKernelPorts& simKernelPorts()
-{
-    return kernelPorts();
-}
+const SimKernelPorts& simKernelPorts() { return kernelPorts(); }
 
-void* (*simClientModuleExports())(const char*)
-{
-    return clientModuleExports;
-}
+void* (*simClientModuleExports())(const char*) { return clientModuleExports; }
 
 std::string simFoldCase(const std::string& text)
 {
@@ -147,7 +132,4 @@ std::string simFoldCase(const std::string& text)
     return folded;
 }
 
-bool simSameName(const char* a, const char* b)
-{
-    return simFoldCase(a) == simFoldCase(b);
-}
+bool simSameName(const char* a, const char* b) { return simFoldCase(a) == simFoldCase(b); }

@@ -21,7 +21,7 @@ struct HeapState {
     std::mutex lock;
     std::unordered_map<void*, std::size_t> blocks;  // block -> size asked for
     std::size_t bytes = 0;
-    std::unordered_map<void*, std::size_t> pages;   // region -> size in bytes
+    std::unordered_map<void*, std::size_t> pages;  // region -> size in bytes
 };
 
 HeapState& heap()

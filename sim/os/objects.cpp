@@ -22,10 +22,7 @@ ObjectTable& table()
     return t;
 }
 
-DWORD callingThread()
-{
-    return GetCurrentThreadId();
-}
+DWORD callingThread() { return GetCurrentThreadId(); }
 
 std::shared_ptr<KernelObject> makeNamed(ObjectKind kind, const char* name, bool* existed,
                                         bool* wrongKind)

@@ -67,8 +67,8 @@ PIXELFORMATDESCRIPTOR simMakePixelFormat(const PixelFormatSpec& spec)
 std::vector<PIXELFORMATDESCRIPTOR> simStandardPixelFormats()
 {
     std::vector<PIXELFORMATDESCRIPTOR> list;
-    for (ColorForm color : {ColorForm::Rgba8888, ColorForm::Rgb888, ColorForm::Rgb565,
-                            ColorForm::Index8})
+    for (ColorForm color :
+         {ColorForm::Rgba8888, ColorForm::Rgb888, ColorForm::Rgb565, ColorForm::Index8})
         for (bool doubleBuffer : {false, true})
             for (bool stereo : {false, true})
                 for (int depth : {0, 16, 24, 32})

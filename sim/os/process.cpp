@@ -46,15 +46,9 @@ std::string moduleFileName(const char* name)
     return folded;
 }
 
-bool isClient(const std::string& file)
-{
-    return file == "opengl32.dll";
-}
+bool isClient(const std::string& file) { return file == "opengl32.dll"; }
 
-bool isSibling(const std::string& file)
-{
-    return file == "v3k4oglx.dll";
-}
+bool isSibling(const std::string& file) { return file == "v3k4oglx.dll"; }
 
 bool siblingAvailable()
 {
@@ -89,8 +83,8 @@ DWORD copyText(const std::string& text, char* buffer, DWORD size)
 {
     if (size == 0)
         return 0;
-    DWORD count = static_cast<DWORD>(text.size()) < size - 1 ? static_cast<DWORD>(text.size())
-                                                              : size - 1;
+    DWORD count =
+        static_cast<DWORD>(text.size()) < size - 1 ? static_cast<DWORD>(text.size()) : size - 1;
     std::memcpy(buffer, text.data(), count);
     buffer[count] = 0;
     return count;
@@ -174,10 +168,7 @@ DWORD STDCALL GetEnvironmentVariableA(const char* name, char* buffer, DWORD size
     return 0;
 }
 
-char* STDCALL GetCommandLineA()
-{
-    return process().commandLine.data();
-}
+char* STDCALL GetCommandLineA() { return process().commandLine.data(); }
 
 HANDLE STDCALL GetCurrentProcess()
 {

@@ -40,8 +40,9 @@ std::string normalPath(const std::string& path)
 bool within(const std::string& key, const std::string& path)
 {
     std::string k = normalPath(key);
-    return path.empty() || k == path || (k.size() > path.size() && k.compare(0, path.size(), path) == 0 &&
-                                         k[path.size()] == '\\');
+    return path.empty() || k == path ||
+           (k.size() > path.size() && k.compare(0, path.size(), path) == 0 &&
+            k[path.size()] == '\\');
 }
 
 bool keyExists(const std::string& path)

@@ -55,10 +55,16 @@ int CDECL simCrtSnprintf(char* buffer, std::size_t size, const char* format, ...
     return static_cast<std::size_t>(needed) < size ? needed : -1;
 }
 
-const char* CDECL simCrtStrstr(const char* text, const char* part) { return std::strstr(text, part); }
+const char* CDECL simCrtStrstr(const char* text, const char* part)
+{
+    return std::strstr(text, part);
+}
 const char* CDECL simCrtStrchr(const char* text, int c) { return std::strchr(text, c); }
 const char* CDECL simCrtStrrchr(const char* text, int c) { return std::strrchr(text, c); }
-int CDECL simCrtStrncmp(const char* a, const char* b, std::size_t n) { return std::strncmp(a, b, n); }
+int CDECL simCrtStrncmp(const char* a, const char* b, std::size_t n)
+{
+    return std::strncmp(a, b, n);
+}
 int CDECL simCrtStrcmp(const char* a, const char* b) { return std::strcmp(a, b); }
 char* CDECL simCrtStrncat(char* t, const char* s, std::size_t n) { return std::strncat(t, s, n); }
 char* CDECL simCrtStrcat(char* t, const char* s) { return std::strcat(t, s); }

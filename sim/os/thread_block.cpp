@@ -92,10 +92,7 @@ void writeLdtEntry(int entry, ThreadBlock* block)
     }
 }
 
-void loadFs(uint16_t selector)
-{
-    __asm__ volatile("movw %0, %%fs" : : "r"(selector));
-}
+void loadFs(uint16_t selector) { __asm__ volatile("movw %0, %%fs" : : "r"(selector)); }
 
 uint16_t selectorOf(int entry)
 {
@@ -207,10 +204,7 @@ unsigned simLiveTlsSlots()
     return static_cast<unsigned>(r.slotsInUse.count());
 }
 
-void simSetError(DWORD code)
-{
-    simCurrentThreadBlock()->lastError = code;
-}
+void simSetError(DWORD code) { simCurrentThreadBlock()->lastError = code; }
 
 // The main thread has its block before main() runs, and the machine its default configuration.
 [[gnu::constructor]] static void startMainThread()
@@ -224,25 +218,13 @@ void simSetError(DWORD code)
 
 extern "C" {
 
-DWORD STDCALL GetCurrentThreadId()
-{
-    return static_cast<DWORD>(simCurrentThreadBlock()->threadId);
-}
+DWORD STDCALL GetCurrentThreadId() { return static_cast<DWORD>(simCurrentThreadBlock()->threadId); }
 
-DWORD STDCALL GetCurrentProcessId()
-{
-    return processId;
-}
+DWORD STDCALL GetCurrentProcessId() { return processId; }
 
-void STDCALL SetLastError(DWORD code)
-{
-    simSetError(code);
-}
+void STDCALL SetLastError(DWORD code) { simSetError(code); }
 
-DWORD STDCALL GetLastError()
-{
-    return static_cast<DWORD>(simCurrentThreadBlock()->lastError);
-}
+DWORD STDCALL GetLastError() { return static_cast<DWORD>(simCurrentThreadBlock()->lastError); }
 
 DWORD STDCALL TlsAlloc()
 {

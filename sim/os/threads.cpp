@@ -42,12 +42,6 @@ void simJoinThread(SimThread* thread)
     delete thread;
 }
 
-DWORD simThreadId(const SimThread* thread)
-{
-    return thread->id;
-}
+DWORD simThreadId(const SimThread* thread) { return thread->id; }
 
-void simRunOnThread(std::function<void()> body)
-{
-    simJoinThread(simStartThread(std::move(body)));
-}
+void simRunOnThread(std::function<void()> body) { simJoinThread(simStartThread(std::move(body))); }

@@ -180,15 +180,14 @@ HWND simWindow(int index)
     WindowState& s = state();
     std::lock_guard guard(s.lock);
     return index >= 0 && index < static_cast<int>(s.windows.size()) ? s.windows[index].handle
-                                                                      : nullptr;
+                                                                    : nullptr;
 }
 
 HDC simWindowDC(int index)
 {
     WindowState& s = state();
     std::lock_guard guard(s.lock);
-    return index >= 0 && index < static_cast<int>(s.windows.size()) ? s.windows[index].dc
-                                                                      : nullptr;
+    return index >= 0 && index < static_cast<int>(s.windows.size()) ? s.windows[index].dc : nullptr;
 }
 
 HWND simCreateWindow(const WindowConfig& config)

@@ -193,8 +193,7 @@ WINIMPORT HANDLE STDCALL CreateFileA(const char* name, DWORD access, DWORD share
 WINIMPORT BOOL STDCALL WriteFile(HANDLE file, const void* buffer, DWORD bytes, DWORD* written,
                                  void* overlapped);
 WINIMPORT BOOL STDCALL DeviceIoControl(HANDLE device, DWORD controlCode, void* in, DWORD inSize,
-                                       void* out, DWORD outSize, DWORD* returned,
-                                       void* overlapped);
+                                       void* out, DWORD outSize, DWORD* returned, void* overlapped);
 
 // Memory.
 WINIMPORT void* STDCALL VirtualAlloc(void* address, SIZE_T size, DWORD allocationType,

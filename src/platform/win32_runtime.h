@@ -81,9 +81,6 @@ double pow(double base, double exponent) noexcept;
 char* _strupr(char* text);
 }  // extern "C"
 
-inline double crtPow(double base, double exponent)
-{
-    return pow(base, exponent);
-}
+inline double crtPow(double base, double exponent) { return pow(base, exponent); }
 
 #endif

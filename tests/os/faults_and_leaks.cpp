@@ -78,8 +78,8 @@ TEST_F(Faults, LiveCountsFollowEveryKindOfResource)
     const SimResourceCounts before = simLiveResources();
     void* block = GlobalAlloc(GMEM_FIXED, 40);
     void* pages = VirtualAlloc(nullptr, 5000, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8192,
-                                        nullptr);
+    HANDLE section =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8192, nullptr);
     void* view = MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, 0);
     DWORD slot = TlsAlloc();
 

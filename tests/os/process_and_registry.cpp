@@ -115,8 +115,9 @@ TEST(Process, RegistryValuesByKeyAndName)
     config.setString("SOFTWARE\\Quorix\\DirectX", "Name", "abc");
     simConfigureMachine(config);
     HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "system\\currentcontrolset\\services\\zirca\\device0",
-                            0, KEY_READ, &key),
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                            "system\\currentcontrolset\\services\\zirca\\device0", 0, KEY_READ,
+                            &key),
               0);
     DWORD value = 0, size = sizeof value, type = 0;
     EXPECT_EQ(RegQueryValueExA(key, "OpenGL.TextureCompression", nullptr, &type,

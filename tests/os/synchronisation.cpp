@@ -80,8 +80,8 @@ TEST_F(Synchronisation, NamedSemaphoresAreSharedAndCounted)
 
 TEST_F(Synchronisation, NamedSectionIsOneMemoryForEveryView)
 {
-    HANDLE reader = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x11000,
-                                       "ZTraceShm");
+    HANDLE reader =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x11000, "ZTraceShm");
     auto* readerView = static_cast<DWORD*>(MapViewOfFile(reader, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     HANDLE driver = OpenFileMappingA(FILE_MAP_WRITE, TRUE, "ZTraceShm");
     auto* driverView = static_cast<DWORD*>(MapViewOfFile(driver, FILE_MAP_WRITE, 0, 0, 0x11000));
