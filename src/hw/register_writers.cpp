@@ -18,6 +18,7 @@
 #include "pipeline/mode_word.h"
 #include "pipeline/state_validation.h"
 #include "platform/float_convert.h"
+#include "platform/win32_runtime.h"
 #include "platform/win32_window.h"
 #include "raster/color_pack.h"
 #include "state/matrix_stacks.h"
@@ -583,4 +584,28 @@ void __ZIRCAV3KXWriteDrawBufferEnables(GLContextRecord* ctx)
     s.localBufferControl = setBits(s.localBufferControl, L::backRight, br);
     s.localBufferControl = setBits(s.localBufferControl, L::frontRight, fr);
     send2(ctx, Reg::BufferEnables, s.bufferEnables, Reg::LocalBufferControl, s.localBufferControl);
+}
+
+void __glComputeFogFactor(GLContextRecord* ctx, float* fogField, float z)
+{
+    // e as a single-precision float; the power itself is taken in double precision.
+    constexpr double e = 2.7182817459106445;
+    const FogState& fog = ctx->state.fogState;
+    const double distance = z < 0.0f ? -double(z) : double(z);
+    double factor = distance;
+    switch (fog.mode) {
+    case GL_EXP: factor = crtPow(e, -(double(fog.density) * distance)); break;
+    case GL_EXP2: {
+        const double dz = double(fog.density) * distance;
+        factor = crtPow(e, -(dz * dz));
+        break;
+    }
+    case GL_LINEAR:
+        factor = fog.end == fog.start ? 0.0 : (double(fog.end) - distance) / (double(fog.end) - double(fog.start));
+        break;
+    default: break;
+    }
+    if (!(factor >= 0.0)) factor = 0.0;
+    if (factor > 1.0) factor = 1.0;
+    *fogField = float(factor);
 }

@@ -73,3 +73,7 @@ struct ClipRect {
 };
 ClipRect windowClipFor(uint32_t width, uint32_t height, bool scissorTest, int32_t x, int32_t y,
                        int32_t scissorWidth, int32_t scissorHeight);
+
+// The raster-position fog factor for an eye distance, clamped to 0 .. 1 and stored into the
+// record's fog field.
+void __glComputeFogFactor(GLContextRecord* ctx, float* fogField, float z);

@@ -210,7 +210,7 @@ void RegisterMachine::makeCurrentFirstTime()
 void RegisterMachine::submit()
 {
     const uint32_t* start = memory_.data();
-    sent_.insert(sent_.end(), start, ctx_->dma.dmaWritePointer);
+    sent_.insert(sent_.end(), start, static_cast<const uint32_t*>(ctx_->dma.dmaWritePointer));
     ctx_->dma.dmaWritePointer = memory_.data();
     ctx_->dma.dmaWordsUsed = 0;
     ++submits_;
