@@ -7,6 +7,7 @@
 namespace {
 
 constexpr DWORD doubleBufferDontCare = 0x40000000;
+constexpr DWORD stereoDontCare = 0x80000000;
 
 // How far a format is from the one asked for; negative when it cannot serve at all.
 int distance(const PIXELFORMATDESCRIPTOR& wanted, const PIXELFORMATDESCRIPTOR& format)
@@ -17,6 +18,10 @@ int distance(const PIXELFORMATDESCRIPTOR& wanted, const PIXELFORMATDESCRIPTOR& f
     }
     if (!(wanted.flags & doubleBufferDontCare) &&
         (format.flags & PFD_DOUBLEBUFFER) != (wanted.flags & PFD_DOUBLEBUFFER)) {
+        return -1;
+    }
+    if (!(wanted.flags & stereoDontCare) &&
+        (format.flags & PFD_STEREO) != (wanted.flags & PFD_STEREO)) {
         return -1;
     }
     const struct {
