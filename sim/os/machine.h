@@ -108,8 +108,9 @@ struct SimKernelPorts {
     // CreateFileA of a device name such as "\\.\ZircaDMA": true when the device opens.
     bool (*openDevice)(const char* name) = nullptr;
     // DeviceIoControl on the open device; the result as DeviceIoControl returns it.
-    BOOL (*deviceIoControl)
-    (DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned) = nullptr;
+    using DeviceControl = BOOL (*)(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize,
+                                   DWORD* returned);
+    DeviceControl deviceIoControl = nullptr;
     // The last handle of the device was closed.
     void (*closeDevice)() = nullptr;
     // An export of "V3K4OGLX.DLL" by name, null when the library has none by that name. The
