@@ -141,6 +141,12 @@ bool kernelRunSubmit(KernelContext& c, uint32_t command)
                                       number(k));
         if (runCount > std::min(2 * (w - k), MaxRuns))
             return headerFault(c, "has " + number(runCount) + " runs, more than the table holds");
+        // A sub-buffer of pairs goes with the paired commands, every other one with the plain.
+        bool paired = command == 0x8c || command == 0x8f;
+        bool plain = command == 0x64 || command == 0x8e;
+        if ((paired && runKind != 777) || (plain && runKind == 777))
+            return headerFault(c, "of run kind " + number(runKind) + " sent with command " +
+                                      number(command));
     }
 
     const uint16_t* runs = reinterpret_cast<const uint16_t*>(c.dma + HeaderWords);

@@ -171,6 +171,14 @@ TEST_F(DecoderTest, SubBufferOutsideTheCarvingFails)
     escape(140, a.handle(), {});
     ASSERT_EQ(reportedFaults().size(), 3u);
     EXPECT_NE(reportedFaults()[2].find("runs past"), std::string::npos) << reportedFaults()[2];
+
+    a.describe(0, 2, 888, {});  // a plain sub-buffer sent as pairs, and pairs sent as plain
+    escape(140, a.handle(), {});
+    a.describe(0, 27, 777, {2, 25});
+    escape(100, a.handle(), {});
+    ASSERT_EQ(reportedFaults().size(), 5u);
+    EXPECT_NE(reportedFaults()[3].find("run kind 888 sent with command 140"), std::string::npos);
+    EXPECT_NE(reportedFaults()[4].find("run kind 777 sent with command 100"), std::string::npos);
 }
 
 }  // namespace
