@@ -3,6 +3,7 @@
 // and the registers are put back as they were.
 #include "hw/hardware_clear.h"
 
+#include <array>
 #include <span>
 
 #include "context/context.h"

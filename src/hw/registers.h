@@ -8,6 +8,25 @@
 //
 // What a register means for pixels is written beside it, so that a model of the board can decode
 // the stream without sharing these names.
+//
+// Codes shared by several registers:
+// - compare functions (depth 308 bits 4-6, stencil 305 bits 10-12, alpha 256 bits 1-3): the GL
+//   function less GL_NEVER: 0 never, 1 less, 2 equal, 3 lequal, 4 greater, 5 notequal,
+//   6 gequal, 7 always;
+// - stencil operations (305 bits 1-3 depth pass, 4-6 depth fail, 7-9 fail): 0 keep, 1 zero,
+//   2 replace, 3 incr, 4 decr, 5 invert;
+// - blend factors (258, 1524, 1525; source bits 1-4, destination bits 5-7): source 0 zero,
+//   1 one, 2 dst colour, 3 one minus dst colour, 4 src alpha, 5 one minus src alpha, 6 dst alpha,
+//   7 one minus dst alpha, 8 src alpha saturate (types 4 and 7 send 4 instead); destination
+//   0 zero, 1 one, 2 src colour, 3 one minus src colour, 4 src alpha, 5 one minus src alpha,
+//   6 dst alpha, 7 one minus dst alpha. Types 4 and 7 have no additive blend: one, one arrives
+//   as bit 14 with destination 5, and src alpha, one as destination 5;
+// - logic operations (261 bits 1-4): the GL operation less GL_CLEAR, 0 clear ... 3 copy ...
+//   15 set;
+// - colour format codes (259 bits 2-5): newer core 0 8-8-8-8, 1 4-4-4-4, 2 1-5-5-5, 3 5-6-5,
+//   4 3-3-2, 15 colour index; older chips 0 8-8-8-8 (5-6-5 with bit 16), 1 5-5-5 (5-6-5 with
+//   bit 16), 13 1-5-5-5, 3 and 4 4-4-4-4, 5 and 6 3-3-2, 14 and 15 colour index, others
+//   8-8-8-8. The pixel words of each layout are in hw/pixel_formats.cpp.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +44,18 @@ enum class Reg : uint16_t {
     ScanlineCount = 6,
     RenderCommand = 7,      // 64: draw with the current state; 72: fill with the raw word of 345
 
-    LineStipple32 = 13,     // types 4, 7: the 32-bit line stipple pattern (factor already applied)
+    LineStipple32 = 13,     // types 4, 7: the 32-bit line stipple pattern, bit i for pixel i of
+                            // the repeat (factor 1: the pattern twice; any other: each bit twice)
     GeneralMode = 20,       // bit 17 split-row mode; bits 20-22 board register bits; opaque rest
     PixelSize = 24,         // bits 0-1: 2 for 8-bit pixels, 1 for 16-bit, 0 otherwise
     ReadControl = 31,       // type 13: bit 0 reads not suspended
     Opaque48 = 48,          // bits 0-1 set by the derivation
-    PolygonStippleMode = 52,// bit 0 polygon stipple enable
+    PolygonStippleMode = 52,// bit 0 polygon stipple enable (rows in 64 .. 95)
     LineStippleMode = 53,   // bit 0 enable, bits 1-9 factor - 1, bits 10-25 pattern
     Opaque54 = 54,          // bits 0-25 cleared by the derivation (stipple position)
     Opaque55 = 55,
-    PolygonStipple0 = 64,   // 64 .. 95: the 32 packed polygon stipple rows, row 0 first
+    PolygonStipple0 = 64,   // 64 .. 95: the 32 polygon stipple rows, row 0 first, each row with the
+                            // pattern's first byte in bits 31-24
     PerspectiveTexture = 112,  // perspective and texture mode (every family; bits differ)
     Opaque122 = 122,
     Opaque137 = 137,
@@ -65,7 +86,8 @@ enum class Reg : uint16_t {
     LogicOp = 261,          // bit 0 enable, bits 1-4 the GL operation's low four bits
     Opaque23 = 23,          // types 2, 6: 0 at every submit
     Opaque263 = 263,        // types 2, 6: 0 at every submit
-    AlphaTestEnableCopy = 264, // bit 0: 0 while an alpha test that can reject is on
+    AlphaTestEnableCopy = 264, // bit 0: 0 while an alpha test that can reject is on (no pixel
+                               // effect of its own: 256 decides)
     ReadWidth = 272,        // width codes of framebuffer reads (older chips)
     ReadLayout = 273,       // the depth/stencil word layout for reads
     Opaque274 = 274,
