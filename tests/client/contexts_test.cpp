@@ -53,6 +53,27 @@ TEST_F(GLTest, SwitchingContextsOnAThreadLeavesTheFirstFreeForOthers)
     simRunOnThread([&] { EXPECT_TRUE(wglDeleteContext(first)); });
 }
 
+TEST_F(GLTest, ExtensionsAreLookedUpInTheDriverWhileAContextIsCurrent)
+{
+    EXPECT_NE(wglGetProcAddress("glBindTextureEXT"), nullptr);
+    EXPECT_EQ(wglGetProcAddress("glbindtextureEXT"), nullptr);
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(wglGetProcAddress("glBindTextureEXT"), nullptr);
+}
+
+TEST_F(GLTest, DeletedContextsAreNotPassedOnToTheDriver)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglDeleteContext(second));
+    // The driver would answer a handle it no longer knows with a reason code.
+    SetLastError(0);
+    EXPECT_FALSE(wglShareLists(app().context, second));
+    EXPECT_FALSE(wglCopyContext(second, app().context, GL_ALL_ATTRIB_BITS));
+    EXPECT_FALSE(wglMakeCurrent(app().dc, second));
+    EXPECT_EQ(GetLastError(), 0u);
+}
+
 class ClientModule : public MachineTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(ClientModule, ExportsGlPolygonOffsetOnlyWhenSetTo)
