@@ -43,6 +43,7 @@ bool __wglAllocAndQueryBoards()
     }
     for (int32_t i = 0; i < boardRecordCount; ++i) {
         if (!queryBoard(&boardRecords[i])) {
+            __wglFreeBoards();
             return false;
         }
     }

@@ -144,10 +144,12 @@ BOOL attachProcess(HINSTANCE module)
     }
 
     __glBuildRsqrtTable();
-    if (__wglInitDevices() != TRUE) {
+    if (__wglInitDevices() != TRUE || setUpThread(GetCurrentThreadId()) != TRUE) {
+        // The library does not stay loaded: give back what start-up took.
+        __wglFreeBoards();
         return FALSE;
     }
-    return setUpThread(GetCurrentThreadId());
+    return TRUE;
 }
 
 BOOL detachProcess()
@@ -236,7 +238,7 @@ extern "C" BOOL STDCALL DllInitialize(HINSTANCE module, DWORD reason, void*)
     case threadAttach:
         return setUpThread(GetCurrentThreadId());
     case threadDetach:
-        // The system removes the thread's hook with the thread; the list forgets it here.
+        // The thread's hook goes with the thread; removing it here keeps the list of hooks short.
         removeHooks(false, GetCurrentThreadId());
         return TRUE;
     default:
