@@ -1,0 +1,80 @@
+// The hardware layer of the driver, built into this program so that its slots and reservations
+// can be driven one by one. What it needs of the front end is stood in below by the smallest
+// thing that lets a test see it: the reason reports, the lock, the heap and the start-up flags.
+#if !defined(QUIRNDAL_SIM32)
+
+#include <cstdlib>
+
+#include "hw_fixture.h"
+
+#include "hw/command_buffer.cpp"
+#include "hw/escape_trace.cpp"
+#include "hw/hardware_interface.cpp"
+#include "hw/kernel_attach.cpp"
+#include "hw/sibling_library.cpp"
+
+HwStandIns hwStandIns;
+
+// Each test starts a new machine; the process-wide state of the hardware layer starts again too.
+void hwResetProcessState()
+{
+    dmaDeviceHandle = nullptr;
+    dmaDeviceOpen = false;
+    traceActive = false;
+    traceBlock = nullptr;
+    traceMapping = readerReady = recordDone = nullptr;
+    escapeSequence = forwardSequence = 0;
+    siblingInterfaceTable = nullptr;
+    escapeProc = nullptr;
+}
+
+constinit DriverOptions driverOptions = {};
+constinit BOOL isWin9x = FALSE;
+constinit BOOL benchmarkThreads = FALSE;
+constinit HMODULE siblingModule = nullptr;
+constinit ExtReInitialiseProc extReInitialiseProc = nullptr;
+
+void __wglSystemError(const char* operation, uint32_t reason)
+{
+    hwStandIns.reasons.push_back({reason, operation});
+}
+void __wglLogMessage(const char* text) { hwStandIns.log.push_back(text); }
+void __wglLogMessageCode(const char* text, int32_t value)
+{
+    hwStandIns.log.push_back(std::string(text) + " " + std::to_string(value));
+}
+BOOL __wglLock()
+{
+    ++hwStandIns.lockDepth;
+    return TRUE;
+}
+void __wglUnlock() { --hwStandIns.lockDepth; }
+void* __wglAllocZero(uint32_t bytes) { return std::calloc(1, bytes); }
+void __wglFree(void* block) { std::free(block); }
+
+void __ZIRCAOrbexBalanceLighting(GLContextRecord* ctx, int32_t queueDepth)
+{
+    hwStandIns.balanceDepths.push_back(queueDepth);
+    if (hwStandIns.balanceWrites > 0) {
+        // Stands for the coprocessor moving lighting: a few register words in the new sub-buffer.
+        uint32_t words = hwStandIns.balanceWrites;
+        PacketWriter out = reserveState(ctx, words);
+        for (uint32_t i = 0; i < words / 2; ++i) out.put(Reg::Opaque263, 0xba1a0000u + i);
+    }
+}
+bool __glPendingTextureDownload(GLContextRecord*, uint32_t* kernelHandle, uint32_t* flag)
+{
+    if (!hwStandIns.downloadPending) return false;
+    *kernelHandle = hwStandIns.pendingHandle;
+    *flag = 1;
+    return true;
+}
+void __glSettleTextureDownload(GLContextRecord*) { hwStandIns.downloadPending = false; }
+void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy copies[2])
+{
+    copies[0] = hwStandIns.parameterCopies[0];
+    copies[1] = hwStandIns.parameterCopies[1];
+}
+uint32_t __ZIRCAPackCurrentColor(GLContextRecord*) { return 0x11223344u; }
+
+#endif
