@@ -41,6 +41,9 @@ uint32_t fragmentColour(const BoardContext& c, uint32_t scanline, int64_t steps)
         return c.regs[breg::FlatColour];
     if (source == 1)
         return c.regs[breg::ConstantColour];
+    // In colour-index mode the red values carry the index, in every byte of the word.
+    if (c.regs[breg::ColourIndexMode] & 2)
+        return uint32_t{colourByte(along(c, breg::ColourGradients, scanline, steps))} * 0x01010101u;
     uint32_t out = 0;
     for (uint32_t k = 0; k < 4; ++k)
         out |= uint32_t{colourByte(along(c, breg::ColourGradients + 3 * k, scanline, steps))}

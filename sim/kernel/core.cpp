@@ -204,6 +204,7 @@ void simKernelReset()
     std::lock_guard guard(kernelLock());
     kernelDestroyAllContexts();
     settings = KernelSettings{};
+    kernelResetCommandState();
     kernelRegisterPorts();
     requests.clear();
     submits.clear();

@@ -60,6 +60,9 @@ int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t*
 // The client size of the window a device context belongs to; false when the machine has none.
 bool kernelDrawableSize(void* dc, int* width, int* height);
 
+// Forgets the handles, palette and segments the commands gave out.
+void kernelResetCommandState();
+
 void kernelLogRequest(KernelRoute route, int escape, const uint32_t* words, uint32_t wordCount,
                       int result);
 std::vector<KernelSubmit>& kernelSubmitLog();

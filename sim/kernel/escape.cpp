@@ -433,6 +433,13 @@ std::string hex(uint32_t v)
     return text;
 }
 
+// The commands that carry a header run what it describes first; normally it describes nothing.
+bool headerNamesWords(const KernelContext& k)
+{
+    const DmaSharedHeader* header = reinterpret_cast<const DmaSharedHeader*>(k.dma);
+    return header && (header->wordCount != 0 || header->runCount != 0);
+}
+
 int refuse(const std::string& why, const uint32_t* packet, uint32_t words, uint32_t at)
 {
     simFail("kernel: " + why + "\n" + simDumpWords(packet, words, at));
@@ -440,6 +447,16 @@ int refuse(const std::string& why, const uint32_t* packet, uint32_t words, uint3
 }
 
 }  // namespace
+
+void kernelResetCommandState()
+{
+    std::fill(std::begin(palette), std::end(palette), 0u);
+    nextTextureHandle = 2;
+    nextBoardAddress = 0x100000;
+    nextRegion = 1;
+    segments.clear();
+    nextSegment = 1;
+}
 
 int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t* packet,
                   uint32_t inBytes, void* out, uint32_t outBytes)
@@ -482,7 +499,7 @@ int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t*
     const auto& refused = kernelSettings().refused;
     if (std::find(refused.begin(), refused.end(), command) == refused.end()) {
         bool ok = true;
-        if (row->needs & CarriesHeader)
+        if ((row->needs & CarriesHeader) && headerNamesWords(*call.context))
             ok = kernelRunSubmit(*call.context, command);
         result = ok ? row->handler(call) : 0;
     }
