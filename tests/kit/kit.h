@@ -86,8 +86,11 @@ struct Screen {
     BoardColor at(int x, int y) const { return boardPixel(buffer, x, y); }
     uint32_t word(int x, int y) const { return boardPixelWord(buffer, x, y); }
 };
-Screen screen();      // the front buffer
-Screen backBuffer();  // the back buffer
+// The front buffer (what the window shows) and the back buffer, each after the GL work of the
+// calling thread has reached the board. With a double-buffered format (the default) drawing
+// lands in the back buffer until SwapBuffers.
+Screen screen();
+Screen backBuffer();
 
 // The colour with each channel rounded to 8 bits.
 BoardColor toBoardColor(const Rgba& c);
@@ -108,6 +111,9 @@ void drawQuad(const Rgba& colour, float depth = 0.5f);
 
 // Finishes the GL work, so that every command has reached the board.
 void finish();
+
+// The draw commands the board has decoded so far, after finishing the GL work.
+const std::vector<BoardPrimitive>& drawn();
 
 // ---- Fixtures ------------------------------------------------------------------------------
 
