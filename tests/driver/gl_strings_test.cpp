@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "os/windows.h"
 
 namespace {
 
@@ -225,6 +226,75 @@ TEST_F(MachineTest, UnknownStringNameGivesNull)
 {
     start();
     EXPECT_EQ(glGetString(GL_DEPTH_TEST), nullptr);
+}
+
+// ---- Applications that get other strings -------------------------------------------------------
+
+struct TitledApplication {
+    const char* board;
+    const char* executable;
+    const char* title;
+};
+
+App startTitled(const TitledApplication& a)
+{
+    return start({.board = a.board, .machine = [a](MachineConfig& m) {
+                      m.modulePath = std::string("C:\\GAMES\\") + a.executable;
+                      m.windows.at(0).title = a.title;
+                  }});
+}
+
+TEST_F(MachineTest, QuakeSeesVestrane3UnderAnotherName)
+{
+    startTitled({"VESTRANE3", "quake3.exe", "Quake III Arena"});
+    EXPECT_EQ(glString(GL_RENDERER), "VE5TRANE3");
+    EXPECT_EQ(glString(GL_VENDOR), "Quorix");
+}
+
+TEST_F(MachineTest, QuakeOnAnotherBoardKeepsTheRenderer)
+{
+    startTitled({"K4", "QUAKE3.EXE", "Quake III Arena"});
+    EXPECT_EQ(glString(GL_RENDERER), "ZIRCA K4");
+}
+
+TEST_F(MachineTest, HalfLifeSeesTheVendorWithACapitalR)
+{
+    startTitled({"K2", "HL.EXE", "Half-Life"});
+    EXPECT_EQ(glString(GL_VENDOR), "QuoRix");
+}
+
+TEST_F(MachineTest, HalfLifeOnChipTypeSevenKeepsTheVendor)
+{
+    startTitled({"VESTRANE2", "HL.EXE", "Half-Life"});
+    EXPECT_EQ(glString(GL_VENDOR), "Quorix");
+}
+
+TEST_F(MachineTest, FreskSeesTheFirst250CharactersOfTheExtensions)
+{
+    startTitled({"K4", "FRESK.EXE", "Fresk viewer"});
+    const std::string full =
+        "GL_EXT_vertex_array GL_EXT_bgra GL_EXT_paletted_texture GL_EXT_texture_object "
+        "GL_EXT_polygon_offset GL_WIN_swap_hint GL_EXT_shared_texture_palette GL_ARB_multitexture "
+        "GL_SGIS_multitexture GL_EXT_texture_edge_clamp GL_EXT_texture_env_add "
+        "GL_KTX_buffer_region GL_Autodesk_valid_back_buffer_hint GL_Autodesk_facet_normal";
+    ASSERT_GT(full.size(), 250u);
+    EXPECT_EQ(glString(GL_EXTENSIONS), full.substr(0, 250));
+}
+
+// The title is looked at only for the listed executables.
+TEST_F(MachineTest, OtherApplicationsGetTheStringsAsBuilt)
+{
+    startTitled({"VESTRANE3", "VIEWER.EXE", "Quake III Arena"});
+    EXPECT_EQ(glString(GL_RENDERER), "VESTRANE3");
+}
+
+// A change stays in the context even when the title no longer matches.
+TEST_F(MachineTest, AChangedStringStays)
+{
+    startTitled({"VESTRANE3", "QUAKE2.EXE", "Quake II"});
+    EXPECT_EQ(glString(GL_RENDERER), "VE5TRANE3");
+    simSetWindowTitle(app().window, "Another title");
+    EXPECT_EQ(glString(GL_RENDERER), "VE5TRANE3");
 }
 
 }  // namespace
