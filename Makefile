@@ -44,7 +44,10 @@ sim32: dll
 	cmake --preset sim32
 	cmake --build --preset sim32 -j $(JOBS)
 
-demo: sim32
+# Only the example is built in the 32-bit tree; the DLL it loads comes from the dll tree.
+demo: dll
+	cmake --preset sim32
+	cmake --build --preset sim32 -j $(JOBS) --target demo
 	qemu-i386 build/sim32/examples/demo $(if $(BOARD),--board "$(BOARD)") --dll build/dll/QUIRNDAL.dll \
 	    --png build/demo.png
 
