@@ -40,6 +40,14 @@ function(quirndal_windows_dll target)
                       -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0
                       -Wl,--major-os-version,4 -Wl,--minor-os-version,0)
   target_link_libraries(${target} PRIVATE msvcrt kernel32 user32 gdi32 advapi32 gcc)
+  # What the link took in is checked after it: no dynamic initialisers, no impure runtime parts.
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  target_link_options(${target} PRIVATE -Wl,-Map,${map})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
+            "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${target}>,|>" -DMAP=${map}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckDllLink.cmake
+    VERBATIM)
 endfunction()
 
 # Flags of the simulated machine, the tests and the examples.

@@ -1,0 +1,28 @@
+# Checks a linked Windows DLL against what the product may contain, after the link:
+# - no object of it has a dynamic initialiser or finaliser: the DLL has no start-up code to run
+#   it, so such a global would silently stay zero (every global must be constinit);
+# - of the compiler's runtime only the pure arithmetic helpers of libgcc came in: nothing that
+#   needs start-up code, threads, the stack probe or processor detection.
+# OBJECTS: the object files, separated by "|".
+string(REPLACE "|" ";" OBJECTS "${OBJECTS}")
+foreach(object IN LISTS OBJECTS)
+  execute_process(COMMAND ${OBJDUMP} -h ${object} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot read the sections of ${object}")
+  endif()
+  if(sections MATCHES "[ \t](\\.ctors|\\.dtors|\\.init_array|\\.fini_array|\\.CRT\\$X[CIPT][A-Z]*)[ \t\n.]")
+    message(FATAL_ERROR "${object} has a dynamic initialiser (${CMAKE_MATCH_1}): "
+                        "make its globals constinit")
+  endif()
+endforeach()
+
+file(READ ${MAP} map)
+string(REGEX MATCHALL "libgcc[a-z_]*\\.a\\(([^)]+)\\)" members "${map}")
+list(REMOVE_DUPLICATES members)
+foreach(member IN LISTS members)
+  if(member MATCHES "\\((_chkstk|_chkstk_ms|_clear_cache|_trampoline|__main|_ctors|_eprintf|gthr-win32|cpuinfo|enable-execute-stack|emutls)[^)]*\\)"
+     OR member MATCHES "^libgcc_")
+    message(FATAL_ERROR "the DLL pulls ${member} from the compiler's runtime, which is not a pure "
+                        "helper; find the code that needs it")
+  endif()
+endforeach()
