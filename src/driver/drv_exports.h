@@ -33,6 +33,3 @@ QUIRNDAL_EXPORT BOOL STDCALL DrvSwapBuffers(HDC dc);
 QUIRNDAL_EXPORT ExtensionProc STDCALL DrvGetProcAddress(const char* name);
 QUIRNDAL_EXPORT BOOL STDCALL DrvValidateVersion(DWORD version);
 QUIRNDAL_EXPORT void STDCALL DrvSetCallbackProcs(int count, void** procedures);
-
-// Stands in three hardware slots on Windows 95/98: the layer palettes and the back-buffer query.
-int __glStubReturnZero(void*, void*, void*);

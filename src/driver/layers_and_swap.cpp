@@ -83,5 +83,3 @@ void STDCALL glAddSwapHintRectWIN(GLint x, GLint y, GLsizei width, GLsizei heigh
         return;
     ctx->life.hardwareInterface->addSwapHintRect(&ctx->link, x, y, width, height);
 }
-
-int __glStubReturnZero(void*, void*, void*) { return 0; }
