@@ -14,7 +14,8 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   target_include_directories(test_hw_registers PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(test_hw_registers PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
   target_link_options(test_hw_registers PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
-  target_link_libraries(test_hw_registers PRIVATE GTest::gtest_main GTest::gmock)
+  # The model board decodes the words of the tests that run on it.
+  target_link_libraries(test_hw_registers PRIVATE quirndal_sim GTest::gtest_main GTest::gmock)
   gtest_discover_tests(test_hw_registers TEST_PREFIX "hw." PROPERTIES LABELS hw
                        DISCOVERY_TIMEOUT 120)
 endif()

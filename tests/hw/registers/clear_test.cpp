@@ -279,3 +279,104 @@ TEST(HardwareClear, LeavesTheShadowAsItWas)
 }
 
 }  // namespace
+
+// ---- On the model board ------------------------------------------------------------------------
+
+#include "board/board.h"
+
+namespace {
+
+struct BoardClearCase {
+    const char* name;
+    int32_t chip;
+    PixelFormatChoice format;
+    uint32_t fastClearBits, fastClearShift;
+    uint32_t mask;
+    uint32_t stencilValue;
+    uint32_t depth, stencil;  // what every pixel holds afterwards
+};
+
+constexpr uint32_t allBuffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+constexpr uint32_t colourAndDepth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+
+// The depth/stencil word as context creation lays it out for a 32-bit local buffer: 24 depth
+// bits, 8 stencil bits above them; types 4 and 7 take 15 depth bits and one stencil bit.
+PixelFormatChoice depthStencil() { return {.depthBits = 24, .stencilBits = 8, .stencilShift = 24}; }
+PixelFormatChoice depthOnly() { return {.depthBits = 24, .stencilBits = 0, .stencilShift = 24}; }
+PixelFormatChoice valueChipDepth() { return {.depthBits = 15, .stencilBits = 1, .stencilShift = 15}; }
+
+// Half of each depth range, truncated: 0x7fffff of 24 bits, 0x3fff of 15.
+const BoardClearCase boardCases[] = {
+    {"K1 by one rectangle", ChipK1, depthStencil(), 0, 32, allBuffers, 0x3c, 0x7fffff, 0x3c},
+    {"K2 fast colour fill and window depth clear", ChipK2, depthOnly(), 8, 24, colourAndDepth, 0,
+     0x7fffff, 0},
+    {"K2 by one rectangle", ChipK2, depthStencil(), 0, 32, allBuffers, 0x3c, 0x7fffff, 0x3c},
+    {"K3 by one rectangle", ChipK3, depthStencil(), 0, 32, allBuffers, 0xc3, 0x7fffff, 0xc3},
+    {"VESTRANE kernel local clear", ChipVestrane, valueChipDepth(), 0, 0, allBuffers, 1, 0x3fff, 1},
+    {"VESTRANE2 kernel local clear", ChipVestrane2, valueChipDepth(), 0, 0, allBuffers, 1, 0x3fff, 1},
+    {"K4 kernel clears", ChipV3KX, depthStencil(), 0, 16, allBuffers, 0x3c, 0x7fffff, 0x3c},
+    {"VESTRANE4 kernel clears", ChipVestrane4, depthStencil(), 0, 16, allBuffers, 0x3c, 0x7fffff, 0x3c},
+    {"K5 kernel clears", ChipK5, depthStencil(), 0, 16, allBuffers, 0x3c, 0x7fffff, 0x3c},
+};
+
+TEST(HardwareClearOnTheBoard, FillsTheColourDepthAndStencilBuffers)
+{
+    for (const BoardClearCase& c : boardCases) {
+        RegisterMachine m(c.chip, c.format, true);
+        m.ctx()->life.fastClearBits = c.fastClearBits;
+        m.ctx()->life.fastClearShift = c.fastClearShift;
+        m.makeCurrentFirstTime();
+        m.submit();
+        boardFillColour(BoardBuffer::Back, 0x5a5a5a5a);
+        boardFillLocal(0xa5a5a5a5);
+        auto& st = m.ctx()->state;
+        st.packedClearWord = 0x80402010;  // red 0x10, green 0x20, blue 0x40, alpha 0x80
+        st.clearDepthValue = 0.5;
+        st.clearStencilValue = c.stencilValue;
+        clear(m, c.mask);
+        for (int y : {0, 23, 47}) {
+            for (int x : {0, 31, 63}) {
+                EXPECT_EQ(boardPixelWord(BoardBuffer::Back, x, y), 0x80102040u) << c.name << " " << x << "," << y;
+                EXPECT_EQ(boardDepth(x, y), c.depth) << c.name << " " << x << "," << y;
+                if (c.mask & GL_STENCIL_BUFFER_BIT) {
+                    EXPECT_EQ(boardStencil(x, y), c.stencil) << c.name << " " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(HardwareClearOnTheBoard, ScissoredDepthClearStaysInsideTheScissorBox)
+{
+    RegisterMachine m(ChipK2, depthOnly(), true);
+    m.ctx()->life.fastClearBits = 8;
+    m.makeCurrentFirstTime();
+    m.submit();
+    boardFillLocal(0);
+    auto& st = m.ctx()->state;
+    st.enables.scissorTest = 1;
+    st.scissorRect = {8, 4, 16, 10};
+    m.ctx()->shadow.wholeWindowClip = 0;
+    st.clearDepthValue = 1.0;
+    clear(m, GL_DEPTH_BUFFER_BIT);
+    EXPECT_EQ(boardDepth(8, 4), 0xffffffu);
+    EXPECT_EQ(boardDepth(23, 13), 0xffffffu);
+    EXPECT_EQ(boardDepth(7, 4), 0u);
+    EXPECT_EQ(boardDepth(24, 13), 0u);
+    EXPECT_EQ(boardDepth(8, 14), 0u);
+}
+
+TEST(HardwareClearOnTheBoard, NewerCoreStencilClearLeavesWriteProtectedBits)
+{
+    RegisterMachine m(ChipK5, depthStencil(), true);
+    m.makeCurrentFirstTime();
+    m.submit();
+    boardFillLocal(0xffffffffu);
+    m.ctx()->state.stencilWriteMask = 0x0f;
+    m.ctx()->state.clearStencilValue = 0;
+    clear(m, GL_STENCIL_BUFFER_BIT);
+    EXPECT_EQ(boardStencil(5, 5), 0xf0u);
+    EXPECT_EQ(boardDepth(5, 5), 0xffffffu);  // depth was not cleared
+}
+
+}  // namespace

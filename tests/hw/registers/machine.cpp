@@ -1,7 +1,12 @@
 // The stand-in hardware under the register code.
 #include "machine.h"
 
+#include "board/board.h"
+#include "board/failure.h"
+
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #include "coproc/orbex_registers.h"
 #include "driver/make_current.h"
@@ -42,16 +47,19 @@ uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
 int32_t fastClear(KernelLinkBlock*, uint32_t value, uint32_t mask)
 {
     current->record("fastClear", {value, mask});
+    if (current->boardContext()) boardFastClearLocal(current->boardContext(), value, mask);
     return 1;
 }
 int32_t fastClearRect(KernelLinkBlock*, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e)
 {
     current->record("fastClearRect", {a, b, c, d, e});
+    if (current->boardContext()) boardFastClearColour(current->boardContext(), a, d);
     return 1;
 }
 int32_t clipRect(KernelLinkBlock*, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     current->record("clipRect", {u(l), u(t), u(r), u(b)});
+    if (current->boardContext()) boardSetClip(current->boardContext(), l, t, r, b);
     return 1;
 }
 int32_t registerDirect(KernelLinkBlock*, uint32_t v)
@@ -62,6 +70,7 @@ int32_t registerDirect(KernelLinkBlock*, uint32_t v)
 int32_t writeMask(KernelLinkBlock*, uint32_t v)
 {
     current->record("writeMask", {v});
+    if (current->boardContext()) boardSetWriteMask(current->boardContext(), v);
     return 1;
 }
 int32_t clipState(KernelLinkBlock*, uint32_t v)
@@ -98,6 +107,7 @@ void __ZIRCASubmitDMA(GLContextRecord*) { current->submit(); }
 void __ZIRCAFastClearWindow(GLContextRecord*, uint32_t a, uint32_t b, uint32_t c)
 {
     current->record("fastClearWindow", {a, b, c});
+    if (current->boardContext()) boardFastClearDepth(current->boardContext(), b);
 }
 void __wglUpdateWindowGeometry(GLContextRecord*) { current->record("windowGeometry", {}); }
 void __glComputeModeWord(GLContextRecord*) { current->record("modeWord", {}); }
@@ -116,10 +126,40 @@ BOOL STDCALL GetClientRect(HWND, WinRect* rect)
     return 1;
 }
 
-RegisterMachine::RegisterMachine(int32_t chip, PixelFormatChoice f)
+namespace {
+
+const char* boardNameOf(int32_t chip)
+{
+    switch (chip) {
+    case ChipK1: return "K1";
+    case ChipK2: return "K2";
+    case ChipVestrane: return "VESTRANE";
+    case ChipK3: return "K3";
+    case ChipVestrane2: return "VESTRANE2";
+    case ChipV3KX: return "K4";
+    case ChipVestrane4: return "VESTRANE4";
+    default: return "K5";
+    }
+}
+
+void failOnBoardFault(const std::string& message) { ADD_FAILURE() << message; }
+
+}  // namespace
+
+RegisterMachine::RegisterMachine(int32_t chip, PixelFormatChoice f, bool onBoard)
     : ctx_(new GLContextRecord{}), shadow_(new RegisterShadow{}), memory_(subBufferWords)
 {
     current = this;
+    if (onBoard) {
+        simSetFailureHandler(&failOnBoardFault);
+        std::string error;
+        EXPECT_TRUE(boardSelect(boardNameOf(chip), &error)) << error;
+        boardSetSurfaceSize(clientWidth, clientHeight);
+        boardContext_ = boardCreateContext();
+        boardSetClip(boardContext_, 0, 0, clientWidth, clientHeight);
+        boardSetDrawBuffer(boardContext_, f.doubleBuffered ? 2 : 1);
+        boardSetWriteMask(boardContext_, 0xffffffffu);
+    }
     driverOptions = DriverOptions{};
     driverOptions.v3kxTextureCachePolicy = 25;
     ntBuildAbove1057 = 0;
@@ -169,7 +209,11 @@ RegisterMachine::RegisterMachine(int32_t chip, PixelFormatChoice f)
     c->procs.stateChangeProc = ::noteStateChange;
 }
 
-RegisterMachine::~RegisterMachine() { current = nullptr; }
+RegisterMachine::~RegisterMachine()
+{
+    if (boardContext_) boardDestroyContext(boardContext_);
+    current = nullptr;
+}
 
 void RegisterMachine::fillGLDefaults()
 {
@@ -210,7 +254,10 @@ void RegisterMachine::makeCurrentFirstTime()
 void RegisterMachine::submit()
 {
     const uint32_t* start = memory_.data();
-    sent_.insert(sent_.end(), start, static_cast<const uint32_t*>(ctx_->dma.dmaWritePointer));
+    const uint32_t* end = ctx_->dma.dmaWritePointer;
+    sent_.insert(sent_.end(), start, end);
+    if (boardContext_ && end != start)
+        boardRunSubBuffer(boardContext_, start, uint32_t(end - start), 888, nullptr, 0);
     ctx_->dma.dmaWritePointer = memory_.data();
     ctx_->dma.dmaWordsUsed = 0;
     ++submits_;

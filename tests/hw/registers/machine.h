@@ -34,9 +34,13 @@ struct PixelFormatChoice {
     uint32_t stencilShift = 24;
 };
 
+struct BoardContext;
+
 class RegisterMachine {
 public:
-    explicit RegisterMachine(int32_t chip, PixelFormatChoice format = {});
+    // On a model board, the words of every submit and the kernel's clears reach that board's
+    // buffers; otherwise they are only kept.
+    explicit RegisterMachine(int32_t chip, PixelFormatChoice format = {}, bool onBoard = false);
     ~RegisterMachine();
 
     GLContextRecord* ctx() { return ctx_.get(); }
@@ -65,8 +69,10 @@ public:
     void record(const char* what, std::vector<uint32_t> args);
     void noteStateChange() { ++stateChanges_; }
     int32_t clientWidth = 64, clientHeight = 48;
+    BoardContext* boardContext() const { return boardContext_; }
 
 private:
+    BoardContext* boardContext_ = nullptr;
     std::unique_ptr<GLContextRecord> ctx_;
     std::unique_ptr<RegisterShadow> shadow_;
     BoardRecord board_{};
