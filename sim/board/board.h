@@ -93,6 +93,7 @@ struct BoardPrimitive {
 };
 constexpr uint32_t BoardKernelBlockTag = 0x10000;
 
+// The newest entries (the older half goes when 131,072 are reached).
 const std::vector<BoardPrimitive>& boardPrimitives();
 void boardClearPrimitives();
 

@@ -178,6 +178,7 @@ void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value
     if (block)
         for (uint32_t i = 0; i < KernelBlockWords; ++i)
             p.block[i] = block[i];
+    simKeepNewest(primitives, 1u << 17);
     primitives.push_back(p);
 }
 

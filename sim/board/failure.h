@@ -15,6 +15,15 @@ SimFailureHandler simSetFailureHandler(SimFailureHandler handler);
 // Reports a fault of the simulated hardware. Returns only when a handler is installed.
 void simFail(const std::string& message);
 
+// Logs keep their newest entries: a log that reaches `limit` drops its older half, so that a
+// long run (a demo, a benchmark without discard mode) does not grow without bound.
+template <typename Log>
+void simKeepNewest(Log& log, size_t limit)
+{
+    if (log.size() >= limit)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() / 2));
+}
+
 // A readable dump of the words around index `at` (a few before and after), each with its index,
 // the word at `at` marked.
 std::string simDumpWords(const uint32_t* words, size_t count, size_t at);

@@ -160,6 +160,7 @@ bool kernelRunSubmit(KernelContext& c, uint32_t command)
     log.runs.assign(runs, runs + runCount);
     if (!boardDiscarding() && count)
         log.words.assign(c.dma + offset, c.dma + offset + count);
+    simKeepNewest(submits, 1u << 18);
     submits.push_back(std::move(log));
 
     bool ok = boardRunSubBuffer(c.board, c.dma + offset, count, runKind, runs, runCount);
@@ -177,6 +178,7 @@ void kernelLogRequest(KernelRoute route, int escape, const uint32_t* words, uint
     r.handle = wordCount > 5 ? words[5] : 0;
     r.words.assign(words, words + std::min<uint32_t>(wordCount, 256));
     r.result = result;
+    simKeepNewest(requests, 1u << 18);
     requests.push_back(std::move(r));
 }
 

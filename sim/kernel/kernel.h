@@ -72,6 +72,7 @@ struct KernelSubmit {
     std::vector<uint32_t> words;  // the command words (empty in discard mode)
 };
 
+// The logs keep their newest entries (the older half goes when 262,144 are reached).
 const std::vector<KernelRequest>& simKernelRequests();
 const std::vector<KernelSubmit>& simKernelSubmits();
 // How many requests carried this command number.
