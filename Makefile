@@ -4,6 +4,7 @@
 #                            then the formatting check
 #   make bench               the benchmarks, on the optimised native library
 #   make format              reformat the sources in place
+#   make test-folder FOLDER=driver   one folder of tests/, native then 32-bit: a quick round
 
 BOARD ?=
 JOBS ?= $(shell nproc)
@@ -16,7 +17,8 @@ SOURCES = $(shell { git ls-files -co --exclude-standard -- '*.h' '*.c' '*.cpp' 2
               find src sim tests examples bench fuzz -name '*.h' -o -name '*.c' -o -name '*.cpp'; \
             } 2>/dev/null | grep -v '^build/')
 
-.PHONY: all deps native dll sim32 demo test test-native test-sim32 format format-check bench clean
+.PHONY: all deps native dll sim32 demo test test-native test-sim32 test-folder format format-check \
+        bench clean
 
 all: native dll sim32
 
@@ -67,6 +69,15 @@ test: deps
 	$(MAKE) --no-print-directory test-native || status=1; \
 	$(MAKE) --no-print-directory test-sim32 || status=1; \
 	exit $$status
+
+test-folder: dll
+	@test -n "$(FOLDER)" || { echo "name the folder: make test-folder FOLDER=driver"; exit 1; }
+	cmake --preset native
+	cmake --build --preset native -j $(JOBS) --target test_$(FOLDER)
+	ctest --test-dir build/native -j $(JOBS) -L '^$(FOLDER)$$' --output-on-failure
+	cmake --preset sim32
+	cmake --build --preset sim32 -j $(JOBS) --target test_$(FOLDER)
+	ctest --test-dir build/sim32 -j $(JOBS) -L '^$(FOLDER)$$' --output-on-failure
 
 format: deps
 	clang-format -i $(SOURCES)
