@@ -28,6 +28,8 @@ struct KernelSettings {
     uint32_t kind = 50;
     uint32_t registerAccess = 0;
     bool mapThroughEscape = true;
+    bool devicePresent = true;
+    bool deviceMaps = true;
     uint32_t queueDepth = 0;
     uint32_t drawableCode = 1;
     std::string registryKeyName = "ZIRCA";
@@ -69,6 +71,9 @@ std::vector<KernelSubmit>& kernelSubmitLog();
 
 // Hands the machine's system services the kernel's ports, and the kernel the section memory.
 void kernelRegisterPorts();
+
+// The handle of the DMA device, whether or not it opens.
+void* kernelDeviceHandle();
 
 // Fills a 144-byte board record.
 void kernelBoardRecord(void* out);

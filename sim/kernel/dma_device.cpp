@@ -26,12 +26,14 @@ KernelContext* byMapArgument(uint32_t argument)
 
 void* simKernelOpenDevice(const char* name)
 {
-    if (!name || strcasecmp(name, kDmaDeviceName) != 0)
+    if (!name || strcasecmp(name, kDmaDeviceName) != 0 || !kernelSettings().devicePresent)
         return nullptr;
     return &deviceToken;
 }
 
 bool simKernelIsDevice(void* handle) { return handle == &deviceToken; }
+
+void* kernelDeviceHandle() { return &deviceToken; }
 
 int simKernelDeviceIoControl(void* device, uint32_t code, const void* in, uint32_t inBytes,
                              void* out, uint32_t outBytes, uint32_t* returned)
@@ -50,7 +52,7 @@ int simKernelDeviceIoControl(void* device, uint32_t code, const void* in, uint32
     int result = 0;
     KernelContext* c = byMapArgument(request.mapArgument);
     if (code == kDmaControlMap) {
-        if (c && c->dma && out && outBytes >= 8) {
+        if (c && c->dma && out && outBytes >= 8 && kernelSettings().deviceMaps) {
             uint32_t reply[2] = {addressToWord(c->dma), 0};
             std::memcpy(out, reply, sizeof reply);
             if (returned)

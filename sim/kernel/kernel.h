@@ -30,6 +30,9 @@ void simSetDmaKind(uint32_t kind);
 void simSetRegisterAccess(uint32_t mode);
 // When false the map escape is refused, so that the DMA device must serve (default true).
 void simSetMapThroughEscape(bool accept);
+// Whether the DMA device opens (default true), and whether its map control code succeeds.
+void simSetDmaDevicePresent(bool present);
+void simSetDmaDeviceMaps(bool maps);
 // The queue depth the kernel leaves in DMA header word 7 after each submit (default 0).
 void simSetQueueDepth(uint32_t depth);
 // The drawable code of the bind with code (default 1).

@@ -17,8 +17,8 @@ bool openPort(const char* name) { return simKernelOpenDevice(name) != nullptr; }
 BOOL controlPort(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned)
 {
     uint32_t count = 0;
-    int result = simKernelDeviceIoControl(simKernelOpenDevice(kDmaDeviceName), code, in, inSize,
-                                          out, outSize, &count);
+    int result =
+        simKernelDeviceIoControl(kernelDeviceHandle(), code, in, inSize, out, outSize, &count);
     if (returned)
         *returned = count;
     return result;

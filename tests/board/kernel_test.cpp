@@ -120,6 +120,12 @@ TEST_F(EscapeTest, RefusedMapLeavesTheDmaDeviceToMapTheSameMemory)
     DmaDeviceRequest unmap{out[0], reply.dmaMapArgument};
     EXPECT_GT(simKernelDeviceIoControl(device, kDmaControlUnmap, &unmap, 8, nullptr, 0, nullptr),
               0);
+
+    // The driver's failure paths: a device that refuses to map, and no device at all.
+    simSetDmaDeviceMaps(false);
+    EXPECT_EQ(simKernelDeviceIoControl(device, kDmaControlMap, &request, 8, out, 8, &returned), 0);
+    simSetDmaDevicePresent(false);
+    EXPECT_EQ(simKernelOpenDevice("\\\\.\\ZircaDMA"), nullptr);
 }
 
 TEST_F(EscapeTest, KernelKeepsClipDrawBufferMaskAndDirectRegistersPerContext)
