@@ -30,6 +30,9 @@ const ClientProcTable* simClientTable();
 GLuint simClientEntryCount();
 unsigned simClientTableSwitches();
 
+// The set-proc-table callback that the library hands to the driver with every make-current.
+SetProcTableCallback simClientCallback();
+
 // Installs a table of the test's own on the calling thread (null: none), as the driver does.
 void simClientInstallTable(const ClientProcTable* table);
 

@@ -37,6 +37,8 @@ void STDCALL clientSetProcTable(const ClientProcTable* table)
     ++threadState.tableSwitches;
 }
 
+SetProcTableCallback simClientCallback() { return &clientSetProcTable; }
+
 void simClientInstallTable(const ClientProcTable* table) { clientInstallTable(table); }
 
 const ClientProcTable* simClientTable() { return threadState.table; }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kit/kit.h"
+#include "os/threads.h"
 
 namespace {
 
@@ -97,6 +98,26 @@ TEST_F(GLTest, SlotsBeyondTheEntryCountAreNotCalled)
     glBindTexture(GL_TEXTURE_2D, 1);  // slot 307
     EXPECT_EQ(viewportCalls, 1);
     EXPECT_EQ(bindTextureCalls, 0);
+    simClientInstallTable(nullptr);
+}
+
+// The driver switches the thread's table through the callback, at glNewList and glEndList; from
+// then on the calls go through the new table, within its own count.
+TEST_F(GLTest, TheCallbackSwitchesTheThreadsTable)
+{
+    ASSERT_NE(simClientTable(), nullptr);
+    const ClientProcTable table = recordingTable(306);
+    const unsigned before = simClientTableSwitches();
+    simClientCallback()(&table);
+    EXPECT_EQ(simClientTable(), &table);
+    EXPECT_EQ(simClientEntryCount(), 306u);
+    EXPECT_EQ(simClientTableSwitches(), before + 1);
+    glViewport(0, 0, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, 1);
+    EXPECT_EQ(viewportCalls, 1);
+    EXPECT_EQ(bindTextureCalls, 0);
+    // Another thread keeps its own table.
+    simRunOnThread([&] { EXPECT_EQ(simClientTable(), nullptr); });
     simClientInstallTable(nullptr);
 }
 
