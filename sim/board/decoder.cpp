@@ -182,8 +182,6 @@ void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value
     primitives.push_back(p);
 }
 
-uint32_t boardSubmitSerial() { return submitSerial; }
-
 const std::vector<BoardPrimitive>& boardPrimitives() { return primitives; }
 void boardClearPrimitives()
 {

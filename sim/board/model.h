@@ -86,4 +86,3 @@ void boardContinueWalk(BoardContext& context, uint32_t scanlines);
 // Appends to the primitive log.
 void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value,
                        const uint32_t* block);
-uint32_t boardSubmitSerial();
