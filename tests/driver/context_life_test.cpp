@@ -350,7 +350,8 @@ TEST_F(DriverTest, AThreadOlderThanTheLibraryIsSetUpOnItsFirstCreation)
     start({.load = false, .current = false});
     std::atomic<int> step = 0;
     SimThread* thread = simStartThread([&] {
-        while (step.load() != 1) {
+        step = 1;  // running, so it missed the thread attach of a library not yet loaded
+        while (step.load() != 2) {
             Sleep(1);
         }
         EXPECT_EQ(simHookCount(GetCurrentThreadId()), 0u);
@@ -359,12 +360,16 @@ TEST_F(DriverTest, AThreadOlderThanTheLibraryIsSetUpOnItsFirstCreation)
         EXPECT_EQ(simHookCount(GetCurrentThreadId()), 1u);
         EXPECT_TRUE(drv().deleteContext(handle));
     });
+    while (step.load() != 1) {
+        Sleep(1);
+    }
     ASSERT_TRUE(simLoadDriver(QUIRNDAL_DRIVER_FILE));
     EXPECT_EQ(simHookCount(GetCurrentThreadId()), 1u);
     const PIXELFORMATDESCRIPTOR wanted = simMakePixelFormat({});
     ASSERT_TRUE(wglSetPixelFormat(app().dc, simFindPixelFormat({}), &wanted));
-    step = 1;
+    step = 2;
     simJoinThread(thread);
+    simUnloadDriver();
 }
 
 TEST_F(DriverTest, UnloadingRemovesEveryThreadsHook)
