@@ -579,17 +579,19 @@ void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
 void __glComputeModeWord(GLContextRecord*) {}
 void __ZIRCASetupPointSize(GLContextRecord*) {}
 
-// Hardware layer: the coprocessor's lighting balance, the texture download state, the current
-// colour.
+// Hardware layer: the coprocessor's lighting balance and its selection and feedback readers, the
+// texture download state.
 #include "coproc/lighting_balance.h"
-#include "state/current_color.h"
+#include "coproc/orbex_readback.h"
 #include "texture/kernel_services.h"
 
 void __ZIRCAOrbexBalanceLighting(GLContextRecord*, int32_t) {}
+void __ZIRCAOrbexFixSelectionHits(GLContextRecord*, uint32_t) {}
+void __ZIRCAOrbexFixFeedbackData(GLContextRecord*, uint32_t) {}
 bool __glPendingTextureDownload(GLContextRecord*, uint32_t*, uint32_t*) { return false; }
 void __glSettleTextureDownload(GLContextRecord*) {}
 void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy*) {}
-uint32_t __ZIRCAPackCurrentColor(GLContextRecord*) { return 0; }
+bool __glActiveUnitTexturing(GLContextRecord*) { return false; }
 
 // Placeholders behind the first make-current's defaults
 #include "coproc/orbex_procs.h"

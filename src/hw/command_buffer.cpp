@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "coproc/lighting_balance.h"
+#include "driver/make_current.h"
 #include "driver/options.h"
 #include "hw/hardware_interface.h"
 #include "hw/packet_writer.h"
 #include "hw/registers.h"
+#include "pipeline/state_validation.h"
 #include "texture/kernel_services.h"
 
 namespace {
@@ -397,5 +399,19 @@ uint32_t __ZIRCAGetDMACapacity(GLContextRecord* ctx)
 
 DmaArea __ZIRCAGetDmaArea(KernelLinkBlock* link)
 {
+    // The caller has submitted, but the submit's lighting balance may have written since; those
+    // words go out before the read-back overwrites them.
+    GLContextRecord* ctx = __ZIRCAContextOfLink(link);
+    for (int attempt = 0; attempt < 2 && ctx->dma.dmaWordsUsed > 0; ++attempt) {
+        __ZIRCASubmitDMA(ctx);
+        ctx->dma.dmaRunKind = ctx->dma.dmaLastRunKind = 0;
+    }
     return {link->dmaMemory + kDmaHeaderBytes / 4, link->dmaSize / 4 - kDmaHeaderBytes / 4};
+}
+
+void __ZIRCAPrepareListDirectAccess(GLContextRecord* ctx)
+{
+    if (!driverOptions.enableDirectAccess || __glActiveUnitTexturing(ctx)) return;
+    if (ctx->pipe.modeWord != ctx->pipe.validModeWord) __glValidateState(ctx);
+    __wglFlushContext(ctx);
 }

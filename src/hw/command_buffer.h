@@ -28,6 +28,10 @@ void __ZIRCASubmitDMA(GLContextRecord* ctx);
 void __ZIRCAResetDMAThreshold(GLContextRecord* ctx);
 uint32_t __ZIRCAGetDMACapacity(GLContextRecord* ctx);
 
+// Before display lists run: with direct access switched on and no texturing on the active unit,
+// validates and flushes, so that the lists start in a new sub-buffer.
+void __ZIRCAPrepareListDirectAccess(GLContextRecord* ctx);
+
 // The registers a new sub-buffer repeats first, written at the write pointer; its word count.
 uint32_t __ZIRCAWriteBufferPrologue(GLContextRecord* ctx);
 
@@ -52,7 +56,7 @@ uint32_t __ZIRCAReturnZeroPair(GLContextRecord* ctx, uint32_t first, uint32_t se
 void __ZIRCASwitchSubBuffer(GLContextRecord* ctx);
 
 // The read-back area: the DMA memory after the shared header. A read-back overwrites the run
-// table and the sub-buffers, so its callers submit first.
+// table and the sub-buffers, so its callers submit first; words written since are sent here.
 struct DmaArea {
     uint32_t* words;
     uint32_t capacity;   // in words

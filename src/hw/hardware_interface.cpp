@@ -15,7 +15,6 @@
 #include "hw/escape_transport.h"
 #include "hw/kernel_attach.h"
 #include "hw/sibling_library.h"
-#include "state/current_color.h"
 #include "platform/address_word.h"
 #include "platform/win32.h"
 #include "texture/kernel_services.h"
@@ -541,6 +540,15 @@ int32_t copyFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
     return 1;
 }
 
+// The current colour as the chip takes it: through the colour packer, or the index packer in
+// colour-index mode.
+uint32_t packedCurrentColor(GLContextRecord* ctx)
+{
+    if (ctx->life.colorIndexMode) return ctx->procs.packIndexProc(ctx->state.currentIndex);
+    const float* c = ctx->state.currentColor;
+    return ctx->procs.packColorProc(c[0], c[1], c[2], c[3]);
+}
+
 int32_t kernelCopyPixels(GLContextRecord* ctx, KernelLinkBlock* link, int32_t x, int32_t y,
                          int32_t destX, int32_t destY, uint32_t width, uint32_t height,
                          uint32_t type)
@@ -549,7 +557,7 @@ int32_t kernelCopyPixels(GLContextRecord* ctx, KernelLinkBlock* link, int32_t x,
     uint32_t typeCode = type == GL_DEPTH ? 2u : type == GL_STENCIL ? 1u : 3u;
     CommandPacket packet = contextPacket(link, EscapeCommand::KernelCopyPixels);
     packet.argSigned(x).argSigned(y).argSigned(destX).argSigned(destY).arg(width).arg(height)
-        .arg(s->depthClear).arg(__ZIRCAPackCurrentColor(ctx)).arg(typeCode);
+        .arg(s->depthClear).arg(packedCurrentColor(ctx)).arg(typeCode);
     const uint32_t registers[] = {
         s->shading, s->depthClear, s->depthMode, s->constantColor, s->stencilMode,
         s->bufferEnables, s->widthProducts, s->opaque48, s->alphaTest, s->writeMode,

@@ -15,3 +15,5 @@ bool __glPendingTextureDownload(GLContextRecord* ctx, uint32_t* kernelHandle, ui
 void __glSettleTextureDownload(GLContextRecord* ctx);
 // The 1D and the 2D target's parameter copies of the active unit, in that order.
 void __glActiveUnitParameterCopies(GLContextRecord* ctx, TextureParameterCopy copies[2]);
+// True while texturing is on in the active texture unit.
+bool __glActiveUnitTexturing(GLContextRecord* ctx);

@@ -335,6 +335,41 @@ TEST_F(HwTest, WordsWrittenDuringASubmitStayCounted)
     EXPECT_EQ(s.words[17], 0x77u);
 }
 
+TEST_F(HwTest, TheReadBackAreaSendsWordsWrittenAfterTheCallersSubmit)
+{
+    attachAndCarve();
+    reserveStateWords(2);
+    hwStandIns.balanceWrites = 4;
+    __ZIRCASubmitDMA(ctx.get());   // the balance writes into the next sub-buffer
+    hwStandIns.balanceWrites = 0;
+    ASSERT_EQ(dma().dmaWordsUsed, 4u);
+    DmaArea area = __ZIRCAGetDmaArea(link());
+    EXPECT_EQ(dma().dmaWordsUsed, 0u);
+    ASSERT_EQ(simKernelSubmits().size(), 2u);
+    EXPECT_EQ(simKernelSubmits()[1].words[1], 0xba1a0000u);
+    EXPECT_EQ(area.words, link()->dmaMemory + 8);
+    EXPECT_EQ(area.capacity, 262144u / 4 - 8);
+}
+
+TEST_F(HwTest, DirectAccessListsStartInANewSubBuffer)
+{
+    attachAndCarve();
+    reserveStateWords(2);
+    ctx->pipe.modeWord = 5;
+    __ZIRCAPrepareListDirectAccess(ctx.get());   // switched off: nothing
+    EXPECT_EQ(hwStandIns.flushes, 0);
+    driverOptions.enableDirectAccess = 1;
+    hwStandIns.texturing = true;
+    __ZIRCAPrepareListDirectAccess(ctx.get());   // texturing on: nothing
+    EXPECT_EQ(hwStandIns.flushes, 0);
+    hwStandIns.texturing = false;
+    __ZIRCAPrepareListDirectAccess(ctx.get());
+    EXPECT_EQ(hwStandIns.flushes, 1);
+    EXPECT_EQ(ctx->pipe.validModeWord, 5u);
+    EXPECT_EQ(simKernelSubmits().size(), 1u);
+    EXPECT_EQ(dma().dmaWordsUsed, 0u);
+}
+
 TEST_F(HwTest, QueueDepthComesFromTheHeaderWhenInRange)
 {
     attachAndCarve();   // four sub-buffers: 0 .. 2 is a depth

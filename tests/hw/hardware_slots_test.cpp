@@ -65,6 +65,12 @@ TEST_P(SlotPackets, SendTheirArgumentsAfterTheContextHandle)
     shadow->depthClear = 0x309;
     shadow->shading = 0x252;
     shadow->blendMode = 0x258;
+    ctx->procs.packColorProc = [](float r, float g, float b, float a) {
+        return static_cast<uint32_t>(r * 255) | static_cast<uint32_t>(g * 255) << 8 |
+               static_cast<uint32_t>(b * 255) << 16 | static_cast<uint32_t>(a * 255) << 24;
+    };
+    const float color[4] = {1.0f, 0.0f, 1.0f, 0.0f};
+    std::memcpy(ctx->state.currentColor, color, sizeof color);
     c.call(hw(), ctx.get(), link());
     std::vector<KernelRequest> sent = requestsOf(c.command);
     ASSERT_EQ(sent.size(), 1u) << c.name;
@@ -112,7 +118,7 @@ const SlotCase slotCases[] = {
          __ZIRCAFastClearWindow(c, 4, 0x1234, 0); return 1; }, 0xa9, {4, 0x1234, 0}},
     {"kernel pixel copy", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
          return t.kernelCopyPixels(c, l, 1, 2, 3, 4, 5, 6, GL_DEPTH); },
-     0x78, {1, 2, 3, 4, 5, 6, 0x309, 0x11223344, 2,
+     0x78, {1, 2, 3, 4, 5, 6, 0x309, 0x00ff00ff, 2,
             0x252, 0x309, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x258}},
 };
 

@@ -18,10 +18,12 @@
 #include "hw/escape_trace.h"
 #include "hw/hardware_interface.h"
 #include "hw/kernel_attach.h"
+#include "hw/orbex_submit.h"
 #include "hw/packet_writer.h"
 #include "hw/registers.h"
 #include "kernel/kernel.h"
 #include "os/machine.h"
+#include "platform/address_word.h"
 #include "platform/win32.h"
 
 struct ReasonReport {
@@ -39,6 +41,10 @@ struct HwStandIns {
     bool downloadPending = false;
     uint32_t pendingHandle = 0;
     TextureParameterCopy parameterCopies[2] = {};
+    int flushes = 0;
+    bool texturing = false;
+    std::vector<uint32_t> selectionWords;
+    std::vector<uint32_t> feedbackWords;
 };
 extern HwStandIns hwStandIns;
 void hwResetProcessState();

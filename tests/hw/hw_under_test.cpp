@@ -4,6 +4,7 @@
 #if !defined(QUIRNDAL_SIM32)
 
 #include <cstdlib>
+#include <cstring>
 
 #include "hw_fixture.h"
 
@@ -11,6 +12,8 @@
 #include "hw/escape_trace.cpp"
 #include "hw/hardware_interface.cpp"
 #include "hw/kernel_attach.cpp"
+#include "hw/locked_buffer.cpp"
+#include "hw/orbex_submit.cpp"
 #include "hw/sibling_library.cpp"
 
 HwStandIns hwStandIns;
@@ -51,6 +54,31 @@ BOOL __wglLock()
 void __wglUnlock() { --hwStandIns.lockDepth; }
 void* __wglAllocZero(uint32_t bytes) { return std::calloc(1, bytes); }
 void __wglFree(void* block) { std::free(block); }
+void* __glAllocZero(GLContextRecord*, uint32_t bytes) { return std::calloc(1, bytes); }
+void __glFree(GLContextRecord*, void* block) { std::free(block); }
+void* __glAllocUncachedPages(GLContextRecord*, uint32_t bytes)
+{
+    void* pages = std::aligned_alloc(4096, bytes);
+    if (pages) std::memset(pages, 0, bytes);
+    return pages;
+}
+void __glFreePages(GLContextRecord*, void* pages) { std::free(pages); }
+void __glValidateState(GLContextRecord* ctx) { ctx->pipe.validModeWord = ctx->pipe.modeWord; }
+void __wglFlushContext(GLContextRecord* ctx)
+{
+    ++hwStandIns.flushes;
+    __ZIRCASubmitDMA(ctx);
+    ctx->dma.dmaRunKind = ctx->dma.dmaLastRunKind = 0;
+}
+bool __glActiveUnitTexturing(GLContextRecord*) { return hwStandIns.texturing; }
+void __ZIRCAOrbexFixSelectionHits(GLContextRecord*, uint32_t words)
+{
+    hwStandIns.selectionWords.push_back(words);
+}
+void __ZIRCAOrbexFixFeedbackData(GLContextRecord*, uint32_t words)
+{
+    hwStandIns.feedbackWords.push_back(words);
+}
 
 void __ZIRCAOrbexBalanceLighting(GLContextRecord* ctx, int32_t queueDepth)
 {
@@ -75,6 +103,5 @@ void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy copies
     copies[0] = hwStandIns.parameterCopies[0];
     copies[1] = hwStandIns.parameterCopies[1];
 }
-uint32_t __ZIRCAPackCurrentColor(GLContextRecord*) { return 0x11223344u; }
 
 #endif
