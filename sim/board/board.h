@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ const BoardSpec& boardSelected();
 BoardRecordImage boardRecord();
 void boardSetRecordWord(int word, uint32_t value);
 uint32_t boardRecordWord(int word);
+
+// One lock guards the model: the kernel holds it while it serves a request, and the calls below
+// that touch the buffers from an application thread (the swap, reads, fills) take it too.
+std::recursive_mutex& boardLock();
 
 // ---- The drawable's buffers ------------------------------------------------------------------
 

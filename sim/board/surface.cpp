@@ -37,6 +37,12 @@ uint32_t allBytes(uint32_t b) { return (b & 0xffu) * 0x01010101u; }
 
 }  // namespace
 
+std::recursive_mutex& boardLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 Surface& boardSurface()
 {
     if (surface.front.empty())
@@ -64,6 +70,7 @@ void boardFitSurface(int width, int height)
 
 void boardSetSurfaceSize(int width, int height)
 {
+    std::lock_guard guard(boardLock());
     surface.sizeChosen = true;
     surface.width = std::clamp(width, 1, 4096);
     surface.height = std::clamp(height, 1, 4096);
@@ -214,6 +221,7 @@ PixelRect contextClip(const BoardContext& context)
 
 uint32_t boardPixelWord(BoardBuffer buffer, int x, int y)
 {
+    std::lock_guard guard(boardLock());
     boardSurface();
     uint32_t* p = at(colour(buffer), x, y);
     return p ? *p : 0;
@@ -221,6 +229,7 @@ uint32_t boardPixelWord(BoardBuffer buffer, int x, int y)
 
 BoardColor boardPixel(BoardBuffer buffer, int x, int y)
 {
+    std::lock_guard guard(boardLock());
     PixelLayout layout =
         pixelLayout(boardSelected().chipType, surface.colourFormat, surface.indexMode);
     return unpackPixel(layout, boardPixelWord(buffer, x, y));
@@ -228,6 +237,7 @@ BoardColor boardPixel(BoardBuffer buffer, int x, int y)
 
 uint32_t boardLocalWord(int x, int y)
 {
+    std::lock_guard guard(boardLock());
     boardSurface();
     uint32_t* p = at(surface.local, x, y);
     return p ? *p : 0;
@@ -249,18 +259,21 @@ uint32_t boardStencil(int x, int y)
 
 void boardFillColour(BoardBuffer buffer, uint32_t word)
 {
+    std::lock_guard guard(boardLock());
     boardSurface();
     std::fill(colour(buffer).begin(), colour(buffer).end(), word);
 }
 
 void boardFillLocal(uint32_t word)
 {
+    std::lock_guard guard(boardLock());
     boardSurface();
     std::fill(surface.local.begin(), surface.local.end(), word);
 }
 
 void boardSwapBuffers()
 {
+    std::lock_guard guard(boardLock());
     boardSurface();
     surface.front = surface.back;
 }

@@ -40,11 +40,7 @@ bool headerFault(const KernelContext& c, const std::string& what)
 
 }  // namespace
 
-std::recursive_mutex& kernelLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
-}
+std::recursive_mutex& kernelLock() { return boardLock(); }
 
 KernelSettings& kernelSettings() { return settings; }
 
