@@ -316,6 +316,43 @@ TEST_F(DriverTest, AFailedMutexWaitLeavesThePreviousContextCurrent)
     EXPECT_TRUE(drv().releaseContext(first));
 }
 
+TEST_F(DriverTest, DeletionDetachesOnlyAContextThatWasMadeCurrent)
+{
+    start({.current = false});
+    const DriverContextHandle used = create();
+    const DriverContextHandle unused = create();
+    ASSERT_NE(drv().setContext(app().dc, used, nullptr), nullptr);
+    ASSERT_TRUE(drv().releaseContext(used));
+    const size_t detaches = simKernelRequestCount(0x71);
+    EXPECT_TRUE(drv().deleteContext(unused));
+    EXPECT_EQ(simKernelRequestCount(0x71), detaches);
+    EXPECT_TRUE(drv().deleteContext(used));
+    EXPECT_EQ(simKernelRequestCount(0x71), detaches + 1);
+}
+
+// ---- The null context --------------------------------------------------------------------------
+
+TEST_F(DriverTest, GLCallsWithoutACurrentContextHaveNoEffect)
+{
+    start({.current = false});
+    const DriverContextHandle handle = create();
+    const ClientProcTable* table = drv().setContext(app().dc, handle, nullptr);
+    ASSERT_NE(table, nullptr);
+    EXPECT_NE(table->entries.glGetString(GL_VENDOR), nullptr);
+    ASSERT_TRUE(drv().releaseContext(handle));
+
+    // The application keeps calling through the table it was given: the null context answers.
+    EXPECT_EQ(table->entries.glGetString(GL_VENDOR), nullptr);
+    table->entries.glEnable(GL_DEPTH_TEST);
+    table->entries.glClear(GL_COLOR_BUFFER_BIT);
+    // So it does on a thread that was never set up, whose slot still holds nothing.
+    simRunOnThread([&] { EXPECT_EQ(table->entries.glGetString(GL_VENDOR), nullptr); });
+    // And after a make-current that failed.
+    simRefuseCommand(0x6f);
+    EXPECT_EQ(drv().setContext(app().dc, handle, nullptr), nullptr);
+    EXPECT_EQ(table->entries.glGetString(GL_RENDERER), nullptr);
+}
+
 // ---- Proc tables -----------------------------------------------------------------------------
 
 struct EntryCountCase {
