@@ -9,6 +9,7 @@
 #include "board/failure.h"
 #include "os/driver_module.h"
 #include "os/files.h"
+#include "os/leaks.h"
 #include "os/windows.h"
 #include "platform/win32_kernel.h"
 
@@ -20,6 +21,7 @@ constexpr const char* win9xKeyName = "ZIRCA";
 struct KitState {
     App app;
     bool loaded = false;
+    SimResourceCounts beforeLoad;
 };
 
 KitState& state()
@@ -75,6 +77,7 @@ App start(const AppSetup& setup)
     if (!setup.load) {
         return s.app;
     }
+    s.beforeLoad = simLiveResources();
     s.loaded = simLoadDriver(QUIRNDAL_DRIVER_FILE);
     if (!s.loaded) {
         ADD_FAILURE() << "the driver " << QUIRNDAL_DRIVER_FILE << " did not load";
@@ -107,6 +110,17 @@ void stop()
             wglDeleteContext(context);
         }
         simUnloadDriver();
+        // What the driver keeps for the life of the process (its mutex, critical section and
+        // thread slots) stays; everything else it took must be back.
+        const SimResourceCounts now = simLiveResources();
+        EXPECT_EQ(now.heapBlocks, s.beforeLoad.heapBlocks) << "heap blocks left";
+        EXPECT_EQ(now.pageBlocks, s.beforeLoad.pageBlocks) << "page blocks left";
+        EXPECT_EQ(now.views, s.beforeLoad.views) << "section views left";
+        EXPECT_EQ(now.registryKeys, s.beforeLoad.registryKeys) << "registry keys left open";
+        EXPECT_EQ(now.deviceContexts, s.beforeLoad.deviceContexts) << "device contexts left";
+        EXPECT_EQ(now.libraries, s.beforeLoad.libraries) << "libraries left loaded";
+        EXPECT_EQ(now.hooks, s.beforeLoad.hooks) << "window hooks left";
+        EXPECT_EQ(simBadReleases(), 0u) << "releases of what was not live";
     }
     s = KitState{};
 }

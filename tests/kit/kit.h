@@ -55,7 +55,9 @@ struct App {
 // Configures the machine, selects the board, loads the driver and sets the window's pixel format,
 // then creates and binds the context when asked. Each step that fails fails the test.
 App start(const AppSetup& setup = {});
-// Lets the context go, deletes every context still alive and unloads the driver.
+// Lets the context go, deletes every context still alive and unloads the driver. Then everything
+// the driver took from the system must be back, except what it keeps for the life of the process
+// (handles and thread slots), and nothing may have been released twice.
 void stop();
 // The application of the running test.
 const App& app();
