@@ -56,6 +56,11 @@ struct SlotCase {
     Words arguments;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SlotPackets : public HwTest, public testing::WithParamInterface<SlotCase> {};
 
 TEST_P(SlotPackets, SendTheirArgumentsAfterTheContextHandle)
