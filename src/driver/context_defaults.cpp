@@ -82,7 +82,7 @@ void initHints(GLStateFields& s)
     s.fogHint = GL_DONT_CARE;
 }
 
-void initPointAndLine(GLStateFields& s)
+void initPoint(GLStateFields& s)
 {
     s.pointSizeRequested = 1.0f;
     s.pointSizeEffective = 1.0f;
@@ -232,7 +232,7 @@ void __glInitContextDefaults(GLContextRecord* ctx)
     __glInitFogState(ctx);
     __glInitTransformState(ctx);
 
-    initPointAndLine(ctx->state);
+    initPoint(ctx->state);
     __glInitPixelState(ctx);
     initLine(ctx);
     if (ctx->life.chipType == ChipVestrane2) {
