@@ -332,9 +332,13 @@ TEST_F(DriverTest, DeletionDetachesOnlyAContextThatWasMadeCurrent)
 
 // ---- The null context --------------------------------------------------------------------------
 
-TEST_F(DriverTest, GLCallsWithoutACurrentContextHaveNoEffect)
+// The GL slot lives in a different place on each platform: the thread-local slot of the thread
+// information block on Windows 95/98, the GL field of the thread environment block on NT.
+class NullContext : public DriverTest, public testing::WithParamInterface<SimPlatform> {};
+
+TEST_P(NullContext, GLCallsWithoutACurrentContextHaveNoEffect)
 {
-    start({.current = false});
+    start({.platform = GetParam(), .current = false});
     const DriverContextHandle handle = create();
     const ClientProcTable* table = drv().setContext(app().dc, handle, nullptr);
     ASSERT_NE(table, nullptr);
@@ -352,6 +356,9 @@ TEST_F(DriverTest, GLCallsWithoutACurrentContextHaveNoEffect)
     EXPECT_EQ(drv().setContext(app().dc, handle, nullptr), nullptr);
     EXPECT_EQ(table->entries.glGetString(GL_RENDERER), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, NullContext,
+                         testing::Values(SimPlatform::Nt1381, SimPlatform::Win95));
 
 // ---- Proc tables -----------------------------------------------------------------------------
 
