@@ -44,6 +44,9 @@ struct FrameLink {
 
 constexpr std::uint32_t chainEnd = 0xFFFFFFFF;
 constexpr std::uint32_t contentsControlIntegerSegments = 0x10007;
+constexpr std::uint32_t contentsFloatingPoint = 0x10008;
+// The x87 state as fsave stores it: the environment, then the eight registers.
+constexpr std::size_t x87StateBytes = 108;
 constexpr std::uint32_t accessViolation = 0xC0000005;
 constexpr std::uint32_t illegalInstruction = 0xC000001D;
 constexpr std::uint32_t privilegedInstruction = 0xC0000096;
@@ -51,6 +54,26 @@ constexpr std::uint32_t integerDivideByZero = 0xC0000094;
 constexpr std::uint32_t integerOverflow = 0xC0000095;
 constexpr std::uint32_t floatInvalidOperation = 0xC0000090;
 enum Disposition : int { ContinueExecution = 0, ContinueSearch = 1 };
+
+}  // namespace
+
+// What the resume trampoline loads, per thread. It uses no register, no flag and no stack.
+extern "C" {
+thread_local std::uint8_t quirndalResumeX87[108];
+thread_local std::uint32_t quirndalResumeEip;
+void quirndalResume();
+}
+
+asm(R"(
+    .text
+    .globl quirndalResume
+    .type quirndalResume, @function
+quirndalResume:
+    frstor %gs:quirndalResumeX87@ntpoff
+    jmp *%gs:quirndalResumeEip@ntpoff
+)");
+
+namespace {
 
 using FrameHandler = int(__attribute__((cdecl)) *)(FaultRecord*, void* frame, FaultContext*,
                                                    void* dispatcher);
@@ -103,6 +126,11 @@ bool deliver(int signal, siginfo_t* info, ucontext_t* uc)
     }
     FaultContext context{};
     context.contents = contentsControlIntegerSegments;
+    void* x87 = uc->uc_mcontext.fpregs;
+    if (x87) {
+        std::memcpy(context.floatSave, x87, x87StateBytes);
+        context.contents |= contentsFloatingPoint;
+    }
     context.gs = std::uint32_t(r[REG_GS]) & 0xFFFF;
     context.fs = threadBlock;
     context.es = std::uint32_t(r[REG_ES]) & 0xFFFF;
@@ -129,6 +157,16 @@ bool deliver(int signal, siginfo_t* info, ucontext_t* uc)
         int disposition =
             handler(&record, reinterpret_cast<void*>(std::uintptr_t(link)), &context, nullptr);
         if (disposition == ContinueExecution) {
+            if (x87) {
+                // The system puts the x87 unit back from the saved state on the way out of a
+                // signal handler; qemu-user resets it instead, which would leave the thread at
+                // 64-bit precision, not the 53 bits Windows gives it. So the thread resumes
+                // through a trampoline that loads the state the handler left and jumps on.
+                std::memcpy(x87, context.floatSave, x87StateBytes);
+                std::memcpy(quirndalResumeX87, context.floatSave, x87StateBytes);
+                quirndalResumeEip = context.eip;
+                context.eip = std::uint32_t(reinterpret_cast<std::uintptr_t>(&quirndalResume));
+            }
             r[REG_EDI] = greg_t(context.edi);
             r[REG_ESI] = greg_t(context.esi);
             r[REG_EBX] = greg_t(context.ebx);
@@ -149,9 +187,9 @@ bool deliver(int signal, siginfo_t* info, ucontext_t* uc)
     return false;
 }
 
-void onFault(int signal, siginfo_t* info, void* uc)
+void onFault(int signal, siginfo_t* info, void* context)
 {
-    if (deliver(signal, info, static_cast<ucontext_t*>(uc)))
+    if (deliver(signal, info, static_cast<ucontext_t*>(context)))
         return;
     // Nobody took it: behave as if these handlers were not there.
     for (std::size_t i = 0; i < sizeof caught / sizeof caught[0]; ++i) {
@@ -159,7 +197,7 @@ void onFault(int signal, siginfo_t* info, void* uc)
             continue;
         const struct sigaction& before = previous[i];
         if (before.sa_flags & SA_SIGINFO) {
-            before.sa_sigaction(signal, info, uc);
+            before.sa_sigaction(signal, info, context);
             return;
         }
         if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {

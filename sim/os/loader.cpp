@@ -180,6 +180,8 @@ bool bindImports(const char* path, const Headers& h, PeImage& image, PeImportRes
         const char* dll = stringAt(image, nameRva);
         if (!dll)
             return fail(path, "bad import library name");
+        if (bound < h.headerSize)
+            return fail(path, "bad import address table");
         if (lookup == 0)
             lookup = bound;
         for (std::uint32_t i = 0;; i += 4) {

@@ -4,6 +4,7 @@
 #include "os/exception_frames.h"
 #include "os/loader.h"
 #include "os/thread_block.h"
+#include "os/threads.h"
 
 #include <gtest/gtest.h>
 #include <strings.h>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -179,6 +182,56 @@ TEST_F(TrialDll, FaultsReachTheFrameThatGuardsThem)
     EXPECT_EQ(exportOf<Nested>(trial.image, "TrialNestedFault")(), 1);
     EXPECT_EQ(lastCode(), 0xC000001Du);
     EXPECT_EQ(blockWords()[0], 0xFFFFFFFFu);
+}
+
+// Precision control is bits 8 and 9 of the control word; 2 selects a 53-bit mantissa. A fault
+// taken by a frame must not change it.
+TEST_F(TrialDll, RunsWithTheX87UnitAtDoublePrecisionOnEveryThreadAndAcrossFaults)
+{
+    Loaded trial;
+    ASSERT_NE(trial.image, nullptr);
+    auto control = exportOf<NoArgs>(trial.image, "TrialFpuControlWord");
+    auto probe = exportOf<Probe>(trial.image, "TrialProbe");
+    EXPECT_EQ(control() >> 8 & 3, 2u);
+    EXPECT_EQ(probe(4), 0);
+    EXPECT_EQ(control() >> 8 & 3, 2u) << "after a fault";
+    unsigned onThread = 0, afterFault = 0;
+    simRunOnThread([&] {
+        onThread = control();
+        probe(4);
+        afterFault = control();
+    });
+    EXPECT_EQ(onThread >> 8 & 3, 2u);
+    EXPECT_EQ(afterFault >> 8 & 3, 2u) << "after a fault on the thread";
+}
+
+// Damaged files are refused with a reason, whatever part of them is missing.
+TEST_F(TrialDll, RefusesDamagedFiles)
+{
+    std::ifstream in(QUIRNDAL_TRIAL_DLL, std::ios::binary);
+    std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 0x400u);
+    std::string notDll = whole;
+    notDll[0] = 'X';
+    const std::string cases[] = {
+        "",
+        "MZ",
+        notDll,
+        whole.substr(0, 0x40),   // the header stub alone
+        whole.substr(0, 0x200),  // headers without the sections
+        whole.substr(0, 0x401),  // the first section cut short
+    };
+    std::string path = testing::TempDir() + "damaged.dll";
+    for (const std::string& bytes : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        testing::internal::CaptureStderr();
+        PeImage* image = peLoad(path.c_str(), resolveTrialImport);
+        std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(image, nullptr) << bytes.size() << " bytes";
+        EXPECT_NE(report.find("damaged.dll"), std::string::npos) << report;
+        peUnload(image);
+    }
+    std::remove(path.c_str());
 }
 
 // Which instruction sets the emulated processor has, by what it reports of itself.

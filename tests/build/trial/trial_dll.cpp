@@ -203,6 +203,14 @@ STDCALL int TrialProbe(int which)
 
 STDCALL unsigned TrialLastFaultCode() { return lastFaultCode; }
 
+// The x87 control word as the thread runs the DLL: Windows starts threads at 53-bit precision.
+STDCALL unsigned TrialFpuControlWord()
+{
+    unsigned short control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    return control;
+}
+
 // An inner frame declines the fault and the outer guard takes it. Returns how often the inner
 // handler was asked, or -1 when the fault did not reach the guard.
 STDCALL int TrialNestedFault()
