@@ -188,46 +188,16 @@ void STDCALL glFogi(GLenum, GLint) {}
 void STDCALL glFogiv(GLenum, const GLint*) {}
 
 // Point, line and polygon state, scissor and hints
-void STDCALL glCullFace(GLenum) {}
-void STDCALL glFrontFace(GLenum) {}
-void STDCALL glHint(GLenum, GLenum) {}
-void STDCALL glLineStipple(GLint, GLushort) {}
-void STDCALL glLineWidth(GLfloat) {}
-void STDCALL glPointSize(GLfloat) {}
-void STDCALL glPolygonMode(GLenum, GLenum) {}
-void STDCALL glPolygonStipple(const GLubyte*) {}
 void STDCALL glScissor(GLint, GLint, GLsizei, GLsizei) {}
-void STDCALL glPolygonOffset(GLfloat, GLfloat) {}
 
 // Fragment and framebuffer state, clears and accumulation
-void STDCALL glDrawBuffer(GLenum) {}
-void STDCALL glClear(GLbitfield) {}
 void STDCALL glClearAccum(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glClearIndex(GLfloat) {}
-void STDCALL glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
-void STDCALL glClearStencil(GLint) {}
-void STDCALL glClearDepth(GLclampd) {}
-void STDCALL glStencilMask(GLuint) {}
-void STDCALL glColorMask(GLboolean, GLboolean, GLboolean, GLboolean) {}
-void STDCALL glDepthMask(GLboolean) {}
-void STDCALL glIndexMask(GLuint) {}
 void STDCALL glAccum(GLenum, GLfloat) {}
-void STDCALL glAlphaFunc(GLenum, GLclampf) {}
-void STDCALL glBlendFunc(GLenum, GLenum) {}
-void STDCALL glLogicOp(GLenum) {}
-void STDCALL glStencilFunc(GLenum, GLint, GLuint) {}
-void STDCALL glStencilOp(GLenum, GLenum, GLenum) {}
-void STDCALL glDepthFunc(GLenum) {}
 void STDCALL glReadBuffer(GLenum) {}
 
 // Enables, attribute stacks, finish and flush
-void STDCALL glDisable(GLenum) {}
-void STDCALL glEnable(GLenum) {}
-void STDCALL glFinish() {}
-void STDCALL glFlush() {}
 void STDCALL glPopAttrib() {}
 void STDCALL glPushAttrib(GLbitfield) {}
-GLboolean STDCALL glIsEnabled(GLenum) { return 0; }
 void STDCALL glPopClientAttrib() {}
 void STDCALL glPushClientAttrib(GLbitfield) {}
 
@@ -358,7 +328,6 @@ void STDCALL glGetPixelMapusv(GLenum, GLushort*) {}
 // State queries
 void STDCALL glGetBooleanv(GLenum, GLboolean*) {}
 void STDCALL glGetDoublev(GLenum, GLdouble*) {}
-GLenum STDCALL glGetError() { return 0; }
 void STDCALL glGetFloatv(GLenum, GLfloat*) {}
 void STDCALL glGetIntegerv(GLenum, GLint*) {}
 void STDCALL glGetPolygonStipple(GLubyte*) {}
@@ -431,8 +400,6 @@ void STDCALL glFacetNormal3sv(const GLshort*) {}
 void STDCALL glFacetNormal3iv(const GLint*) {}
 void STDCALL glFacetNormal3fv(const GLfloat*) {}
 void STDCALL glFacetNormal3dv(const GLdouble*) {}
-GLboolean STDCALL glDriverSetStateQuorix(GLenum, GLuint) { return 0; }
-GLuint STDCALL glDriverGetStateQuorix(GLenum) { return 0; }
 void STDCALL glFacetNormalPointer(GLenum, GLsizei, const GLvoid*) {}
 void __glSetSampleVertexArrays(GLint) {}
 void __glFlushVertexBatch(GLContextRecord*, int) {}
@@ -540,7 +507,6 @@ void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}
 #include "state/matrix_stacks.h"
 #include "texture/texture_state.h"
 
-void __glSetError(GLContextRecord*, GLenum) {}
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
 void __ZIRCAOrbexDeriveState(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
@@ -656,5 +622,23 @@ void __glInitFogState(GLContextRecord*) {}
 void __glInitLightingState(GLContextRecord*) {}
 void __glInitTransformState(GLContextRecord*) {}
 void __glAnalyzeMatrix(GLContextRecord*, MatrixRecord*) {}
-void __glDeriveLineWidthState(GLContextRecord*) {}
 void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
+
+// Placeholders behind the GL state calls: pickers, lighting, maths, palettes, pixel unpack,
+// accumulation, stipple packing and the coprocessor's lighting balance.
+#include "state/lighting.h"
+#include "texture/color_table.h"
+void __glPickTriangleProc(GLContextRecord*) {}
+void __glPickLineProc(GLContextRecord*) {}
+void __glPickBufferBases(GLContextRecord*) {}
+void __glUpdateLightingState(GLContextRecord*) {}
+void __glColorProcColorMaterial(GLContextRecord*) {}
+void __glNormalize(const float*, float*) {}
+void __glNormalizeAbs(const float*, float*) {}
+void __glLoadSharedPalette(GLContextRecord*) {}
+void __glLoadBoundTexturePalette(GLContextRecord*) {}
+void __glUnpackImage(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLvoid*) {}
+void __glAccumClearHook(GLContextRecord*, uint32_t) {}
+void __glPackPolygonStipple(GLContextRecord*) {}
+bool __ZIRCAOrbexLightingOnHost(GLContextRecord*) { return false; }
+void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}

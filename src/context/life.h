@@ -83,6 +83,7 @@ struct BufferDescriptor {
     uint32_t opaque40;              // 1 for RGBA colour
     float opaque41[4];              // 1.0 each
     float indexScale;               // 1/255 for colour index
+    float clearIndex;               // the clear index of colour-index clears
     int32_t opaque50[2];            // -1, -1
 };
 

@@ -41,6 +41,8 @@ using DrawPixelsHook = void (*)(GLContextRecord* ctx, GLsizei width, GLsizei hei
                                 GLenum type, const GLvoid* pixels);
 using ReadPixelsHook = void (*)(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
                                 GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
+// Normalises three components: in, out.
+using NormaliseProc = void (*)(const float* in, float* out);
 using MatrixAnalysisProc = void (*)(GLContextRecord* ctx, MatrixRecord* record);
 
 struct ProcedureSlots {
@@ -77,4 +79,5 @@ struct ProcedureSlots {
     DrawPixelsHook drawPixelsHook;
     ReadPixelsHook readPixelsHook;
     MatrixAnalysisProc matrixAnalysisProc;
+    NormaliseProc normaliseProc;
 };

@@ -3,20 +3,9 @@
 
 #include <cstdint>
 
-// The enable flags the register shadow and the writers read, one byte per capability.
-struct GLEnableFlags {
-    uint8_t alphaTest;
-    uint8_t blend;
-    uint8_t cullFace;
-    uint8_t depthTest;
-    uint8_t dither;
-    uint8_t fog;
-    uint8_t lineStipple;
-    uint8_t logicOp;          // GL_INDEX_LOGIC_OP and GL_COLOR_LOGIC_OP share it
-    uint8_t polygonStipple;
-    uint8_t scissorTest;
-    uint8_t stencilTest;
-};
+#include "context/state_enables.h"
+#include "context/state_errors.h"
+#include "context/state_fragment.h"
 
 struct FogState {
     uint32_t mode;
@@ -35,6 +24,9 @@ struct ScissorRect {
 
 struct GLStateFields {
     GLEnableFlags enables;
+    GLErrorState errors;
+    LineWidthDerived lineDerived;
+    DriverStateWords driverWords;
 
     uint32_t depthFunc;
     uint8_t depthWriteEnabled;

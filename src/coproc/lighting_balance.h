@@ -8,3 +8,7 @@ struct GLContextRecord;
 
 // Called at the end of every submit that sent a sub-buffer, with the queue depth it reported.
 void __ZIRCAOrbexBalanceLighting(GLContextRecord* ctx, int32_t queueDepth);
+
+// The balance has moved lighting to the host; and giving it back to the coprocessor.
+bool __ZIRCAOrbexLightingOnHost(GLContextRecord* ctx);
+void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord* ctx);

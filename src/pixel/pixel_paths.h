@@ -14,3 +14,7 @@ void __glDrawPixelsGeneric(GLContextRecord* ctx, GLsizei width, GLsizei height, 
                            GLenum type, const GLvoid* pixels);
 void __glReadPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
                            GLenum format, GLenum type, GLvoid* pixels);
+
+// Copies a client image through the pixel unpack state into a packed buffer.
+void __glUnpackImage(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                     GLenum type, const GLvoid* source, GLvoid* destination);

@@ -14,3 +14,6 @@ void __glFreeClientAttribStack(GLContextRecord* ctx);
 
 // Both attribute stack pointers back to the bottoms of their stacks.
 void __glResetAttribStackPointers(GLContextRecord* ctx);
+
+// Packs the 32 stipple rows for the chip and writes the stipple registers.
+void __glPackPolygonStipple(GLContextRecord* ctx);

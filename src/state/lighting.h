@@ -5,3 +5,8 @@ struct GLContextRecord;
 
 void __glFreeLightingState(GLContextRecord* ctx);
 void __glInitLightingState(GLContextRecord* ctx);
+
+// Rebuilds the enabled-light list and the derived lighting values after an enable change.
+void __glUpdateLightingState(GLContextRecord* ctx);
+// Applies the current colour to the tracked material parameters.
+void __glColorProcColorMaterial(GLContextRecord* ctx);

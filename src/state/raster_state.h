@@ -5,3 +5,5 @@ struct GLContextRecord;
 
 // The derived words of the line width, as glLineWidth leaves them.
 void __glDeriveLineWidthState(GLContextRecord* ctx);
+// A point size clamped to the range of the point-smooth hint and quantised to its step.
+float __glClampPointSize(GLContextRecord* ctx, float size);
