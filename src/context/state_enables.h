@@ -39,7 +39,7 @@ struct GLEnableFlags {
     uint8_t lighting;
     uint8_t lineSmooth;
     uint8_t lineStipple;
-    uint8_t logicOp;          // GL_INDEX_LOGIC_OP and GL_COLOR_LOGIC_OP share it
+    uint8_t logicOp;  // GL_INDEX_LOGIC_OP and GL_COLOR_LOGIC_OP share it
     uint8_t normalize;
     uint8_t pointSmooth;
     uint8_t polygonOffsetPoint;
@@ -51,7 +51,7 @@ struct GLEnableFlags {
     uint8_t sharedTexturePalette;
     uint8_t stencilTest;
     uint8_t lights[16];
-    uint8_t map1[9];          // GL_MAP1_COLOR_4 .. GL_MAP1_VERTEX_4 in enum order
+    uint8_t map1[9];  // GL_MAP1_COLOR_4 .. GL_MAP1_VERTEX_4 in enum order
     uint8_t map2[9];
     uint32_t clipPlaneEnables;  // bits 0-5: the six user clip planes
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct LineWidthDerived {
-    float lineHalfExtent;        // (effective width + 1) / 2
-    int32_t lineHalfExtentFixed; // the same in 16.16
-    int32_t lineEdgeScaleFixed;  // 15 / (2 x half extent) in 16.16
+    float lineHalfExtent;         // (effective width + 1) / 2
+    int32_t lineHalfExtentFixed;  // the same in 16.16
+    int32_t lineEdgeScaleFixed;   // 15 / (2 x half extent) in 16.16
 };
 
 struct DriverStateWords {

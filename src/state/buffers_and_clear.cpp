@@ -25,13 +25,21 @@ BufferCheck checkDrawBuffer(const GLContextRecord* ctx, GLenum mode)
     case GL_NONE:
     case GL_FRONT_LEFT:
     case GL_FRONT:
-    case GL_LEFT: present = true; break;
+    case GL_LEFT:
+        present = true;
+        break;
     case GL_BACK_LEFT:
     case GL_BACK:
-    case GL_FRONT_AND_BACK: present = doubled; break;
+    case GL_FRONT_AND_BACK:
+        present = doubled;
+        break;
     case GL_FRONT_RIGHT:
-    case GL_RIGHT: present = stereo; break;
-    case GL_BACK_RIGHT: present = doubled && stereo; break;
+    case GL_RIGHT:
+        present = stereo;
+        break;
+    case GL_BACK_RIGHT:
+        present = doubled && stereo;
+        break;
     default:
         if (mode >= GL_AUX0 && mode <= GL_AUX0 + 3) {
             present = mode - GL_AUX0 < ctx->life.auxBufferCount;
@@ -56,7 +64,8 @@ constexpr GLbitfield kClearBits =
 // the last submit is left out: a layer plane's colour, and depth.
 GLbitfield dropUnarmedClears(GLContextRecord* ctx, GLbitfield mask)
 {
-    if (driverOptions.supportESPRi == 0 || driverOptions.orbexPresent != 1) return mask;
+    if (driverOptions.supportESPRi == 0 || driverOptions.orbexPresent != 1)
+        return mask;
     GLStateFields& s = ctx->state;
     if (mask & GL_COLOR_BUFFER_BIT) {
         if (ctx->life.layerPlane != 0 && s.clearColorArmed == 0)
@@ -78,13 +87,20 @@ GLbitfield dropUnarmedClears(GLContextRecord* ctx, GLbitfield mask)
 void STDCALL glDrawBuffer(GLenum mode)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     flushBatch(ctx);
-    if (mode == ctx->state.drawBuffer) return;
+    if (mode == ctx->state.drawBuffer)
+        return;
     switch (checkDrawBuffer(ctx, mode)) {
-    case BufferCheck::Unknown: __glSetError(ctx, GL_INVALID_ENUM); return;
-    case BufferCheck::Lacking: __glSetError(ctx, GL_INVALID_OPERATION); return;
-    case BufferCheck::Accepted: break;
+    case BufferCheck::Unknown:
+        __glSetError(ctx, GL_INVALID_ENUM);
+        return;
+    case BufferCheck::Lacking:
+        __glSetError(ctx, GL_INVALID_OPERATION);
+        return;
+    case BufferCheck::Accepted:
+        break;
     }
     if (mode >= GL_AUX0 && mode <= GL_AUX0 + 3) {
         // The kernel has no auxiliary buffers to select: the value is only kept.
@@ -95,14 +111,16 @@ void STDCALL glDrawBuffer(GLenum mode)
         selectKernelDrawBuffer(ctx, mode);
     }
     ctx->state.drawBufferQueried = mode;
-    if (isNewerCore(ctx->life.chipType)) __ZIRCAV3KXWriteDrawBufferEnables(ctx);
+    if (isNewerCore(ctx->life.chipType))
+        __ZIRCAV3KXWriteDrawBufferEnables(ctx);
     __glPickBufferBases(ctx);
 }
 
 void STDCALL glClear(GLbitfield mask)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr || ctx->state.renderMode != GL_RENDER) return;
+    if (ctx == nullptr || ctx->state.renderMode != GL_RENDER)
+        return;
     if ((mask & ~kClearBits) != 0) {
         __glSetError(ctx, GL_INVALID_VALUE);
         return;
@@ -111,11 +129,12 @@ void STDCALL glClear(GLbitfield mask)
     flushBatch(ctx);
     const int32_t chip = ctx->life.chipType;
     const ClearProc clear = isNewerCore(chip) ? __ZIRCAV3KXClearBuffers : __ZIRCAClearBuffers;
-    if (mask & GL_ACCUM_BUFFER_BIT) __glAccumClearHook(ctx, mask);
+    if (mask & GL_ACCUM_BUFFER_BIT)
+        __glAccumClearHook(ctx, mask);
     // These chips clear one colour buffer at a time: the back one first, then the front one
     // with the rest of the mask. The kernel's draw buffer stays at the front one afterwards.
-    if ((chip == ChipVestrane || chip == ChipVestrane2) && ctx->state.drawBuffer == GL_FRONT_AND_BACK &&
-        (mask & GL_COLOR_BUFFER_BIT)) {
+    if ((chip == ChipVestrane || chip == ChipVestrane2) &&
+        ctx->state.drawBuffer == GL_FRONT_AND_BACK && (mask & GL_COLOR_BUFFER_BIT)) {
         __wglFlushContext(ctx);
         selectKernelDrawBuffer(ctx, GL_BACK);
         clear(ctx, GL_COLOR_BUFFER_BIT);

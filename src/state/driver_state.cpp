@@ -25,7 +25,8 @@ GLboolean STDCALL glDriverSetStateQuorix(GLenum selector, GLuint value)
 {
     // No test for glBegin/glEnd here: pending primitives are flushed there as well.
     GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr) return GL_FALSE;
+    if (ctx == nullptr)
+        return GL_FALSE;
     flushBatch(ctx);
     GLStateFields& s = ctx->state;
     switch (selector) {
@@ -34,7 +35,8 @@ GLboolean STDCALL glDriverSetStateQuorix(GLenum selector, GLuint value)
         ctx->procs.normaliseProc = value != 0 ? __glNormalizeAbs : __glNormalize;
         return GL_TRUE;
     case ListBoxMinVertices:
-        if (value > 36 && value < 1000) s.driverWords.listBoxMinVertices = value;
+        if (value > 36 && value < 1000)
+            s.driverWords.listBoxMinVertices = value;
         return GL_TRUE;
     case Word4:
         s.driverWords.driverStateWord4 = value;
@@ -52,14 +54,20 @@ GLboolean STDCALL glDriverSetStateQuorix(GLenum selector, GLuint value)
 GLuint STDCALL glDriverGetStateQuorix(GLenum selector)
 {
     GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr) return 0;
+    if (ctx == nullptr)
+        return 0;
     const GLStateFields& s = ctx->state;
     switch (selector) {
-    case AbsNormals: return s.driverStateAbsNormals;
-    case ListBoxMinVertices: return s.driverWords.listBoxMinVertices;
-    case Word4: return s.driverWords.driverStateWord4;
-    case TextureImageBytes: return ctx->life.boardRecord->textureImageWords * 4;
-    case TextureMemoryBytes: return ctx->life.boardRecord->textureMemoryWords * 4;
+    case AbsNormals:
+        return s.driverStateAbsNormals;
+    case ListBoxMinVertices:
+        return s.driverWords.listBoxMinVertices;
+    case Word4:
+        return s.driverWords.driverStateWord4;
+    case TextureImageBytes:
+        return ctx->life.boardRecord->textureImageWords * 4;
+    case TextureMemoryBytes:
+        return ctx->life.boardRecord->textureMemoryWords * 4;
     default:
         __glSetError(ctx, GL_INVALID_ENUM);
         return 0;

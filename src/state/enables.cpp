@@ -66,9 +66,18 @@ TextureUnitEnables& activeUnit(GLContextRecord* ctx)
     return e.activeTextureEnables != nullptr ? *e.activeTextureEnables : e.textureUnits[0];
 }
 
-uint8_t* light(GLContextRecord* ctx, GLenum cap) { return &ctx->state.enables.lights[cap - GL_LIGHT0]; }
-uint8_t* map1(GLContextRecord* ctx, GLenum cap) { return &ctx->state.enables.map1[cap - GL_MAP1_COLOR_4]; }
-uint8_t* map2(GLContextRecord* ctx, GLenum cap) { return &ctx->state.enables.map2[cap - GL_MAP2_COLOR_4]; }
+uint8_t* light(GLContextRecord* ctx, GLenum cap)
+{
+    return &ctx->state.enables.lights[cap - GL_LIGHT0];
+}
+uint8_t* map1(GLContextRecord* ctx, GLenum cap)
+{
+    return &ctx->state.enables.map1[cap - GL_MAP1_COLOR_4];
+}
+uint8_t* map2(GLContextRecord* ctx, GLenum cap)
+{
+    return &ctx->state.enables.map2[cap - GL_MAP2_COLOR_4];
+}
 
 uint8_t* textureGen(GLContextRecord* ctx, GLenum cap)
 {
@@ -87,17 +96,24 @@ uint8_t* clientArray(GLContextRecord* ctx, GLenum cap)
 {
     ClientArrayFlags& a = ctx->state.enables.clientArrays;
     switch (cap) {
-    case GL_VERTEX_ARRAY: return &a.vertexArray;
-    case GL_NORMAL_ARRAY: return &a.normalArray;
-    case GL_COLOR_ARRAY: return &a.colorArray;
-    case GL_INDEX_ARRAY: return &a.indexArray;
-    case GL_EDGE_FLAG_ARRAY: return &a.edgeFlagArray;
+    case GL_VERTEX_ARRAY:
+        return &a.vertexArray;
+    case GL_NORMAL_ARRAY:
+        return &a.normalArray;
+    case GL_COLOR_ARRAY:
+        return &a.colorArray;
+    case GL_INDEX_ARRAY:
+        return &a.indexArray;
+    case GL_EDGE_FLAG_ARRAY:
+        return &a.edgeFlagArray;
     case GL_TEXTURE_COORD_ARRAY: {
         const PipelineFields& p = ctx->pipe;
-        const long unit = p.clientTexCoordArray != nullptr ? p.clientTexCoordArray - p.texCoordArrays : 0;
+        const long unit =
+            p.clientTexCoordArray != nullptr ? p.clientTexCoordArray - p.texCoordArrays : 0;
         return &a.texCoordArray[unit == 1 ? 1 : 0];
     }
-    default: return &a.facetNormalArray;
+    default:
+        return &a.facetNormalArray;
     }
 }
 
@@ -106,8 +122,10 @@ constexpr EnableRow enableTable[] = {
     {GL_POINT_SMOOTH, GL_POINT_SMOOTH, field<&E::pointSmooth>, true, Effect::SmoothRefusedOn4And7},
     {GL_LINE_SMOOTH, GL_LINE_SMOOTH, field<&E::lineSmooth>, true, Effect::LineSmooth},
     {GL_LINE_STIPPLE, GL_LINE_STIPPLE, field<&E::lineStipple>, true, Effect::LineStipple},
-    {GL_POLYGON_SMOOTH, GL_POLYGON_SMOOTH, field<&E::polygonSmooth>, true, Effect::SmoothRefusedOn4And7},
-    {GL_POLYGON_STIPPLE, GL_POLYGON_STIPPLE, field<&E::polygonStipple>, true, Effect::PolygonStipple},
+    {GL_POLYGON_SMOOTH, GL_POLYGON_SMOOTH, field<&E::polygonSmooth>, true,
+     Effect::SmoothRefusedOn4And7},
+    {GL_POLYGON_STIPPLE, GL_POLYGON_STIPPLE, field<&E::polygonStipple>, true,
+     Effect::PolygonStipple},
     {GL_CULL_FACE, GL_CULL_FACE, field<&E::cullFace>, true, Effect::Plain},
     {GL_LIGHTING, GL_LIGHTING, field<&E::lighting>, true, Effect::Lighting},
     {GL_COLOR_MATERIAL, GL_COLOR_MATERIAL, field<&E::colorMaterial>, true, Effect::ColorMaterial},
@@ -127,12 +145,16 @@ constexpr EnableRow enableTable[] = {
     {GL_MAP2_COLOR_4, GL_MAP2_VERTEX_4, map2, true, Effect::Plain},
     {GL_TEXTURE_1D, GL_TEXTURE_2D, texture, true, Effect::Texture},
     // Enabling an offset mode always re-picks; disabling one that is off does nothing.
-    {GL_POLYGON_OFFSET_POINT, GL_POLYGON_OFFSET_POINT, field<&E::polygonOffsetPoint>, false, Effect::PolygonOffset},
-    {GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_LINE, field<&E::polygonOffsetLine>, false, Effect::PolygonOffset},
-    {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_FILL, field<&E::polygonOffsetFill>, false, Effect::PolygonOffset},
+    {GL_POLYGON_OFFSET_POINT, GL_POLYGON_OFFSET_POINT, field<&E::polygonOffsetPoint>, false,
+     Effect::PolygonOffset},
+    {GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_LINE, field<&E::polygonOffsetLine>, false,
+     Effect::PolygonOffset},
+    {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_FILL, field<&E::polygonOffsetFill>, false,
+     Effect::PolygonOffset},
     {GL_CLIP_PLANE0, GL_CLIP_PLANE5, nullptr, false, Effect::ClipPlane},
     {GL_LIGHT0, GL_LIGHT0 + 15, light, true, Effect::Light},
-    {kSharedTexturePalette, kSharedTexturePalette, field<&E::sharedTexturePalette>, false, Effect::SharedPalette},
+    {kSharedTexturePalette, kSharedTexturePalette, field<&E::sharedTexturePalette>, false,
+     Effect::SharedPalette},
     {GL_VERTEX_ARRAY, GL_EDGE_FLAG_ARRAY, clientArray, false, Effect::ClientArray},
     {kFacetNormalArray, kFacetNormalArray, clientArray, false, Effect::ClientArray},
     {kFacetNormalArrayAlias, kFacetNormalArrayAlias, clientArray, false, Effect::ClientArray},
@@ -141,7 +163,8 @@ constexpr EnableRow enableTable[] = {
 const EnableRow* findRow(GLenum capability)
 {
     for (const EnableRow& row : enableTable)
-        if (capability >= row.first && capability <= row.last) return &row;
+        if (capability >= row.first && capability <= row.last)
+            return &row;
     return nullptr;
 }
 
@@ -162,14 +185,16 @@ bool activeUnitTextures(GLContextRecord* ctx)
 // own texturing hold off; these give the flags back what the application asked for.
 void suspendTextureAALines(GLContextRecord* ctx)
 {
-    if (!chipIs(ctx, ChipVestrane2)) return;
+    if (!chipIs(ctx, ChipVestrane2))
+        return;
     ctx->state.enables.textureAALines = 0;
     ctx->state.enables.lineSmooth = 0;
 }
 
 void resumeTextureAALines(GLContextRecord* ctx)
 {
-    if (!chipIs(ctx, ChipVestrane2)) return;
+    if (!chipIs(ctx, ChipVestrane2))
+        return;
     GLEnableFlags& e = ctx->state.enables;
     e.lineSmooth = e.textureAALines = e.lineSmoothRequested;
 }
@@ -179,7 +204,8 @@ enum class Then { PickAll, StateChange, Nothing };
 // Sets or clears a byte; false when the row stops at an unchanged value.
 bool store(uint8_t* flag, bool on, bool changedOnly)
 {
-    if (changedOnly && *flag == static_cast<uint8_t>(on)) return false;
+    if (changedOnly && *flag == static_cast<uint8_t>(on))
+        return false;
     *flag = on;
     return true;
 }
@@ -196,7 +222,8 @@ Then lineSmooth(GLContextRecord* ctx, uint8_t* flag, bool on)
     }
     if (chipIs(ctx, ChipVestrane2)) {
         e.lineSmoothRequested = 1;
-        if (e.lineStipple || activeUnitTextures(ctx) || e.textureAALines) return Then::Nothing;
+        if (e.lineStipple || activeUnitTextures(ctx) || e.textureAALines)
+            return Then::Nothing;
         e.textureAALines = 1;
     } else if (chipIs(ctx, ChipVestrane)) {
         return Then::PickAll;
@@ -214,16 +241,20 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
     case Effect::LineSmooth:
         return lineSmooth(ctx, flag, on);
     case Effect::SmoothRefusedOn4And7:
-        if (on && smoothRefused(ctx)) return Then::PickAll;
+        if (on && smoothRefused(ctx))
+            return Then::PickAll;
         break;
     case Effect::Blend:
-        if (on && !rgba) return Then::PickAll;
+        if (on && !rgba)
+            return Then::PickAll;
         break;
     case Effect::IndexLogicOp:
-        if (on && rgba) return Then::PickAll;
+        if (on && rgba)
+            return Then::PickAll;
         break;
     case Effect::ColorLogicOp:
-        if (on && !rgba) return Then::PickAll;
+        if (on && !rgba)
+            return Then::PickAll;
         break;
     case Effect::ClipPlane:
         if (on)
@@ -243,7 +274,8 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
 
     // Offset modes are stored whenever enabled, but a disable of one that is off stops here.
     const bool changedOnly = row.changedOnly || (row.effect == Effect::PolygonOffset && !on);
-    if (!store(flag, on, changedOnly)) return Then::Nothing;
+    if (!store(flag, on, changedOnly))
+        return Then::Nothing;
 
     switch (row.effect) {
     case Effect::LineStipple:
@@ -253,7 +285,8 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
             resumeTextureAALines(ctx);
         return Then::PickAll;
     case Effect::Lighting:
-        if (on) __glUpdateLightingState(ctx);
+        if (on)
+            __glUpdateLightingState(ctx);
         return Then::PickAll;
     case Effect::Light:
         __glUpdateLightingState(ctx);
@@ -266,13 +299,15 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
             __glUpdateLightingState(ctx);
         return Then::PickAll;
     case Effect::PolygonStipple:
-        if (chipIs(ctx, ChipK2) && (ctx->life.boardRecord->boardFlags & BoardFlag::RegisterAdjust) != 0)
+        if (chipIs(ctx, ChipK2) &&
+            (ctx->life.boardRecord->boardFlags & BoardFlag::RegisterAdjust) != 0)
             __ZIRCAWritePolygonStippleSplit(ctx);
         return Then::PickAll;
     case Effect::DepthTest:
         return Then::StateChange;
     case Effect::AlphaTest:
-        if (hasAlphaRangeTest(ctx->life.chipType)) __ZIRCAWriteAlphaTestRegisters(ctx);
+        if (hasAlphaRangeTest(ctx->life.chipType))
+            __ZIRCAWriteAlphaTestRegisters(ctx);
         __ZIRCAWriteAlphaTestEnable(ctx);
         return Then::PickAll;
     case Effect::Scissor:
@@ -289,7 +324,8 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
         runPickTexture(ctx);
         return Then::PickAll;
     case Effect::Texture:
-        if (!on) activeUnit(ctx).texturingOn = 0;
+        if (!on)
+            activeUnit(ctx).texturingOn = 0;
         runPickTexture(ctx);
         return Then::PickAll;
     case Effect::SharedPalette:
@@ -309,7 +345,8 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
 void setCapability(GLenum capability, bool on)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     flushBatch(ctx);
     const EnableRow* row = findRow(capability);
     if (row == nullptr) {
@@ -317,9 +354,14 @@ void setCapability(GLenum capability, bool on)
         return;
     }
     switch (apply(ctx, *row, capability, on)) {
-    case Then::PickAll: runPickAll(ctx); break;
-    case Then::StateChange: runStateChange(ctx); break;
-    case Then::Nothing: break;
+    case Then::PickAll:
+        runPickAll(ctx);
+        break;
+    case Then::StateChange:
+        runStateChange(ctx);
+        break;
+    case Then::Nothing:
+        break;
     }
 }
 
@@ -331,7 +373,8 @@ void STDCALL glDisable(GLenum capability) { setCapability(capability, false); }
 bool __glCapabilityEnabled(GLContextRecord* ctx, GLenum capability, GLboolean* enabled)
 {
     const EnableRow* row = findRow(capability);
-    if (row == nullptr) return false;
+    if (row == nullptr)
+        return false;
     if (row->effect == Effect::ClipPlane)
         *enabled = (ctx->state.enables.clipPlaneEnables >> (capability - GL_CLIP_PLANE0)) & 1u;
     else
@@ -342,9 +385,12 @@ bool __glCapabilityEnabled(GLContextRecord* ctx, GLenum capability, GLboolean* e
 GLboolean STDCALL glIsEnabled(GLenum capability)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return GL_FALSE;
-    if (ctx->pipe.modeWord != ctx->pipe.validModeWord) __glValidateState(ctx);
+    if (ctx == nullptr)
+        return GL_FALSE;
+    if (ctx->pipe.modeWord != ctx->pipe.validModeWord)
+        __glValidateState(ctx);
     GLboolean enabled = GL_FALSE;
-    if (!__glCapabilityEnabled(ctx, capability, &enabled)) __glSetError(ctx, GL_INVALID_ENUM);
+    if (!__glCapabilityEnabled(ctx, capability, &enabled))
+        __glSetError(ctx, GL_INVALID_ENUM);
     return enabled;
 }

@@ -8,11 +8,15 @@
 
 void __glSetError(GLContextRecord* ctx, GLenum code)
 {
-    if (ctx == nullptr) ctx = currentContext();
-    if (isNullOrUnset(ctx)) return;
-    if (ctx->state.errors.errorCode == GL_NO_ERROR) ctx->state.errors.errorCode = code;
+    if (ctx == nullptr)
+        ctx = currentContext();
+    if (isNullOrUnset(ctx))
+        return;
+    if (ctx->state.errors.errorCode == GL_NO_ERROR)
+        ctx->state.errors.errorCode = code;
     // The hook is installed at the first make-current; a context that never got there has none.
-    if (ctx->procs.errorHook != nullptr) ctx->procs.errorHook(ctx, code);
+    if (ctx->procs.errorHook != nullptr)
+        ctx->procs.errorHook(ctx, code);
 }
 
 uint32_t __glReturnZero(GLContextRecord*) { return 0; }
@@ -20,7 +24,8 @@ uint32_t __glReturnZero(GLContextRecord*) { return 0; }
 GLenum STDCALL glGetError()
 {
     GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr) return GL_NO_ERROR;
+    if (ctx == nullptr)
+        return GL_NO_ERROR;
     const GLenum code = ctx->state.errors.errorCode;
     ctx->state.errors.errorCode = GL_NO_ERROR;
     // Between glBegin and glEnd the error is cleared all the same, but not reported.

@@ -13,7 +13,8 @@ namespace {
 void pushQueued(GLContextRecord* ctx)
 {
     flushBatch(ctx);
-    if (ctx->pipe.modeWord != ctx->pipe.validModeWord) __glValidateState(ctx);
+    if (ctx->pipe.modeWord != ctx->pipe.validModeWord)
+        __glValidateState(ctx);
     __ZIRCAResetDMAThreshold(ctx);
     ctx->procs.flushProc(ctx);
 }
@@ -21,7 +22,8 @@ void pushQueued(GLContextRecord* ctx)
 // Lighting that the balance moved to the host goes back; its packets leave with the next submit.
 void returnLighting(GLContextRecord* ctx)
 {
-    if (__ZIRCAOrbexLightingOnHost(ctx)) __ZIRCAOrbexLightingToCoprocessor(ctx);
+    if (__ZIRCAOrbexLightingOnHost(ctx))
+        __ZIRCAOrbexLightingToCoprocessor(ctx);
 }
 
 }  // namespace
@@ -29,7 +31,8 @@ void returnLighting(GLContextRecord* ctx)
 void STDCALL glFinish()
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     pushQueued(ctx);
     ctx->procs.waitIdleProc(ctx);
     if (driverOptions.saveFrame != 0)
@@ -41,7 +44,8 @@ void STDCALL glFinish()
 void STDCALL glFlush()
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     pushQueued(ctx);
     returnLighting(ctx);
 }

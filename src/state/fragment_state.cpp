@@ -33,7 +33,8 @@ bool isStencilOp(GLenum op)
 // Not at least 0 (NaN too) gives 0, above 1 gives 1.
 double clampUnit(double v)
 {
-    if (!(v >= 0.0)) return 0.0;
+    if (!(v >= 0.0))
+        return 0.0;
     return v > 1.0 ? 1.0 : v;
 }
 
@@ -42,8 +43,10 @@ double clampUnit(double v)
 float clampByPattern(float v)
 {
     const int32_t bits = std::bit_cast<int32_t>(v);
-    if (bits > 0x3F800000) return 1.0f;
-    if (bits < 0) return 0.0f;
+    if (bits > 0x3F800000)
+        return 1.0f;
+    if (bits < 0)
+        return 0.0f;
     return v;
 }
 
@@ -52,7 +55,8 @@ float clampByPattern(float v)
 void STDCALL glClearDepth(GLclampd depth)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     ctx->state.clearDepthValue = clampUnit(depth);
     ctx->state.clearDepthArmed = 1;
 }
@@ -60,12 +64,14 @@ void STDCALL glClearDepth(GLclampd depth)
 void STDCALL glDepthFunc(GLenum func)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (!isCompareFunc(func)) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
     }
-    if (func == ctx->state.depthFunc) return;
+    if (func == ctx->state.depthFunc)
+        return;
     flushBatch(ctx);
     ctx->state.depthFunc = func;
     __ZIRCAWriteDepthFunc(ctx, func);
@@ -74,7 +80,8 @@ void STDCALL glDepthFunc(GLenum func)
 void STDCALL glDepthMask(GLboolean flag)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr || flag == ctx->state.depthWriteEnabled) return;
+    if (ctx == nullptr || flag == ctx->state.depthWriteEnabled)
+        return;
     flushBatch(ctx);
     ctx->state.depthWriteEnabled = flag;
     __ZIRCAWriteDepthMask(ctx, flag);
@@ -83,7 +90,8 @@ void STDCALL glDepthMask(GLboolean flag)
 void STDCALL glAlphaFunc(GLenum func, GLclampf ref)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     flushBatch(ctx);
     if (!isCompareFunc(func)) {
         __glSetError(ctx, GL_INVALID_ENUM);
@@ -102,7 +110,8 @@ void STDCALL glAlphaFunc(GLenum func, GLclampf ref)
 void STDCALL glBlendFunc(GLenum sfactor, GLenum dfactor)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     flushBatch(ctx);
     if (!isBlendSource(sfactor) || !isBlendDestination(dfactor)) {
         __glSetError(ctx, GL_INVALID_ENUM);
@@ -120,7 +129,8 @@ void STDCALL glBlendFunc(GLenum sfactor, GLenum dfactor)
 void STDCALL glLogicOp(GLenum opcode)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (opcode < GL_CLEAR || opcode > GL_SET) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
@@ -133,7 +143,8 @@ void STDCALL glLogicOp(GLenum opcode)
 void STDCALL glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     // Primitives given before the call are drawn with the mask they were given under.
     flushBatch(ctx);
     uint8_t* mask = ctx->state.colorWriteMask;
@@ -147,10 +158,12 @@ void STDCALL glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboole
 void STDCALL glIndexMask(GLuint mask)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     flushBatch(ctx);
     const uint32_t masked = mask & indexMaskOf(ctx);
-    if (masked == ctx->state.indexWriteMask) return;
+    if (masked == ctx->state.indexWriteMask)
+        return;
     ctx->state.indexWriteMask = masked;
     __ZIRCAWriteIndexMaskCI(ctx, mask);
 }
@@ -158,14 +171,16 @@ void STDCALL glIndexMask(GLuint mask)
 void STDCALL glClearStencil(GLint s)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     ctx->state.clearStencilValue = static_cast<uint32_t>(s) & stencilMaskOf(ctx);
 }
 
 void STDCALL glStencilMask(GLuint mask)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     flushBatch(ctx);
     ctx->state.stencilWriteMask = mask & stencilMaskOf(ctx);
     __ZIRCAWriteStencilMask(ctx, mask);
@@ -174,7 +189,8 @@ void STDCALL glStencilMask(GLuint mask)
 void STDCALL glStencilFunc(GLenum func, GLint ref, GLuint mask)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (!isCompareFunc(func)) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
@@ -182,7 +198,9 @@ void STDCALL glStencilFunc(GLenum func, GLint ref, GLuint mask)
     flushBatch(ctx);
     const uint32_t stencilMask = stencilMaskOf(ctx);
     uint32_t clamped = 0;
-    if (ref > 0) clamped = static_cast<uint32_t>(ref) > stencilMask ? stencilMask : static_cast<uint32_t>(ref);
+    if (ref > 0)
+        clamped =
+            static_cast<uint32_t>(ref) > stencilMask ? stencilMask : static_cast<uint32_t>(ref);
     GLStateFields& s = ctx->state;
     s.stencilFunc = func;
     s.stencilRef = clamped;
@@ -193,7 +211,8 @@ void STDCALL glStencilFunc(GLenum func, GLint ref, GLuint mask)
 void STDCALL glStencilOp(GLenum fail, GLenum zfail, GLenum zpass)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (!isStencilOp(fail) || !isStencilOp(zfail) || !isStencilOp(zpass)) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
@@ -209,29 +228,34 @@ void STDCALL glStencilOp(GLenum fail, GLenum zfail, GLenum zpass)
 void STDCALL glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     float* c = ctx->state.clearColor;
     c[0] = clampByPattern(red);
     c[1] = clampByPattern(green);
     c[2] = clampByPattern(blue);
     c[3] = clampByPattern(alpha);
-    if (ctx->life.rgbaMode) ctx->state.packedClearWord = ctx->procs.packColorProc(c[0], c[1], c[2], c[3]);
+    if (ctx->life.rgbaMode)
+        ctx->state.packedClearWord = ctx->procs.packColorProc(c[0], c[1], c[2], c[3]);
     ctx->state.clearColorArmed = 1;
 }
 
 void STDCALL glClearIndex(GLfloat index)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     // Four fraction bits, truncated, and the integer part wrapped to the index bits.
-    const uint32_t sixteenths = static_cast<uint32_t>(saturateToInt32(static_cast<double>(index) * 16.0));
+    const uint32_t sixteenths =
+        static_cast<uint32_t>(saturateToInt32(static_cast<double>(index) * 16.0));
     const uint32_t kept = sixteenths & ((indexMaskOf(ctx) << 4) | 15u);
     const float value = static_cast<float>(static_cast<double>(kept) / 16.0);
     ctx->state.clearIndexValue = value;
     if (ctx->life.colorIndexMode) {
         ctx->life.frontColorDesc.clearIndex = value;
         ctx->life.backColorDesc.clearIndex = value;
-        ctx->state.packedClearWord = ctx->procs.packIndexProc(value * ctx->life.frontColorDesc.indexScale);
+        ctx->state.packedClearWord =
+            ctx->procs.packIndexProc(value * ctx->life.frontColorDesc.indexScale);
     }
     ctx->state.clearColorArmed = 1;
 }

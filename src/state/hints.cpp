@@ -43,7 +43,8 @@ void writeBandwidthTest(GLContextRecord* ctx, bool zeroEveryRound)
         // With both run kinds cleared this always opens a fresh sub-buffer.
         ctx->dma.dmaReserveData(ctx, words);
         uint32_t* out = ctx->dma.dmaWritePointer;
-        if (zeroEveryRound || round < kShortZeroRounds) memset(out, 0, words * sizeof(uint32_t));
+        if (zeroEveryRound || round < kShortZeroRounds)
+            memset(out, 0, words * sizeof(uint32_t));
         ctx->dma.dmaWritePointer = out + words;
         submitFresh(ctx);
     }
@@ -68,12 +69,20 @@ bool isHintMode(GLenum mode) { return mode >= GL_DONT_CARE && mode <= GL_NICEST;
 void STDCALL glHint(GLenum target, GLenum mode)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     switch (target) {
-    case WriteShort: writeBandwidthTest(ctx, false); return;
-    case WriteLong: writeBandwidthTest(ctx, true); return;
-    case Read: readBandwidthTest(ctx); return;
-    default: break;
+    case WriteShort:
+        writeBandwidthTest(ctx, false);
+        return;
+    case WriteLong:
+        writeBandwidthTest(ctx, true);
+        return;
+    case Read:
+        readBandwidthTest(ctx);
+        return;
+    default:
+        break;
     }
     if (!isHintMode(mode)) {
         __glSetError(ctx, GL_INVALID_ENUM);
@@ -86,7 +95,8 @@ void STDCALL glHint(GLenum target, GLenum mode)
         const uint32_t forced = driverOptions.perspectiveHintOverride;
         s.perspectiveHint = forced != 0 ? forced : mode;
         const int32_t chip = ctx->life.chipType;
-        if (chip == ChipVestrane || chip == ChipVestrane2) __ZIRCAWritePerspectiveHint(ctx);
+        if (chip == ChipVestrane || chip == ChipVestrane2)
+            __ZIRCAWritePerspectiveHint(ctx);
         break;
     }
     case GL_POINT_SMOOTH_HINT: {
@@ -99,10 +109,18 @@ void STDCALL glHint(GLenum target, GLenum mode)
         s.pointSizeGranularity = 0.25f * scale;
         break;
     }
-    case GL_LINE_SMOOTH_HINT: s.lineSmoothHint = mode; break;
-    case GL_POLYGON_SMOOTH_HINT: s.polygonSmoothHint = mode; break;
-    case GL_FOG_HINT: s.fogHint = mode; break;
-    default: __glSetError(ctx, GL_INVALID_ENUM); return;
+    case GL_LINE_SMOOTH_HINT:
+        s.lineSmoothHint = mode;
+        break;
+    case GL_POLYGON_SMOOTH_HINT:
+        s.polygonSmoothHint = mode;
+        break;
+    case GL_FOG_HINT:
+        s.fogHint = mode;
+        break;
+    default:
+        __glSetError(ctx, GL_INVALID_ENUM);
+        return;
     }
     runPickAll(ctx);
 }

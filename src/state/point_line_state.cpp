@@ -20,7 +20,8 @@ constexpr uint32_t kLargestDrawnSize = 8192;
 // The requested size rounded, at least 1 and at most the largest drawn size.
 uint32_t roundedSize(float size)
 {
-    if (!(size >= 1.0f)) return 1;
+    if (!(size >= 1.0f))
+        return 1;
     const uint32_t rounded = saturateToUint32(static_cast<double>(size) + 0.5);
     return rounded > kLargestDrawnSize ? kLargestDrawnSize : rounded;
 }
@@ -29,20 +30,26 @@ uint32_t roundedSize(float size)
 // 0 beyond.
 int32_t toFixed16(float f)
 {
-    if ((std::bit_cast<uint32_t>(f) & 0x7F800000u) >= 0x47000000u) return 0;
+    if ((std::bit_cast<uint32_t>(f) & 0x7F800000u) >= 0x47000000u)
+        return 0;
     const double v = static_cast<double>(f) * 65536.0;
     int64_t i = static_cast<int64_t>(v);
     const double rest = v - static_cast<double>(i);
-    if (rest > 0.5 || (rest == 0.5 && (i & 1) != 0)) ++i;
-    if (rest < -0.5 || (rest == -0.5 && (i & 1) != 0)) --i;
+    if (rest > 0.5 || (rest == 0.5 && (i & 1) != 0))
+        ++i;
+    if (rest < -0.5 || (rest == -0.5 && (i & 1) != 0))
+        --i;
     return static_cast<int32_t>(i);
 }
 
 float effectiveLineWidth(float width)
 {
-    if (width <= 1.0f) return 1.0f;
-    if (width >= 10.0f) return 10.0f;
-    const double quarters = static_cast<double>(saturateToInt32(0.5 + 4.0 * (static_cast<double>(width) - 1.0)));
+    if (width <= 1.0f)
+        return 1.0f;
+    if (width >= 10.0f)
+        return 10.0f;
+    const double quarters =
+        static_cast<double>(saturateToInt32(0.5 + 4.0 * (static_cast<double>(width) - 1.0)));
     return static_cast<float>(1.0 + quarters * 0.25);
 }
 
@@ -51,18 +58,22 @@ float effectiveLineWidth(float width)
 float __glClampPointSize(GLContextRecord* ctx, float size)
 {
     const GLStateFields& s = ctx->state;
-    if (size <= s.pointSizeMin) return s.pointSizeMin;
-    if (size >= s.pointSizeMax) return s.pointSizeMax;
+    if (size <= s.pointSizeMin)
+        return s.pointSizeMin;
+    if (size >= s.pointSizeMax)
+        return s.pointSizeMax;
     const double min = s.pointSizeMin;
     const double step = s.pointSizeGranularity;
-    const double steps = static_cast<double>(saturateToInt32((static_cast<double>(size) - min) / step + 0.5));
+    const double steps =
+        static_cast<double>(saturateToInt32((static_cast<double>(size) - min) / step + 0.5));
     return static_cast<float>(steps * step + min);
 }
 
 void __glDeriveLineWidthState(GLContextRecord* ctx)
 {
     LineWidthDerived& d = ctx->state.lineDerived;
-    d.lineHalfExtent = static_cast<float>((static_cast<double>(ctx->state.lineWidthEffective) + 1.0) * 0.5);
+    d.lineHalfExtent =
+        static_cast<float>((static_cast<double>(ctx->state.lineWidthEffective) + 1.0) * 0.5);
     d.lineHalfExtentFixed = toFixed16(d.lineHalfExtent);
     d.lineEdgeScaleFixed =
         toFixed16(static_cast<float>(15.0 / (2.0 * static_cast<double>(d.lineHalfExtent))));
@@ -71,13 +82,15 @@ void __glDeriveLineWidthState(GLContextRecord* ctx)
 void STDCALL glPointSize(GLfloat size)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (!(size > 0.0f)) {
         __glSetError(ctx, GL_INVALID_VALUE);
         return;
     }
     GLStateFields& s = ctx->state;
-    if (size == s.pointSizeRequested) return;
+    if (size == s.pointSizeRequested)
+        return;
     flushBatch(ctx);
     s.pointSizeRequested = size;
     s.pointSizeInteger = roundedSize(size);
@@ -89,13 +102,15 @@ void STDCALL glPointSize(GLfloat size)
 void STDCALL glLineWidth(GLfloat width)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (!(width > 0.0f)) {
         __glSetError(ctx, GL_INVALID_VALUE);
         return;
     }
     GLStateFields& s = ctx->state;
-    if (width == s.lineWidthRequested) return;
+    if (width == s.lineWidthRequested)
+        return;
     flushBatch(ctx);
     s.lineWidthRequested = width;
     s.lineWidthInteger = roundedSize(width);
@@ -108,7 +123,8 @@ void STDCALL glLineWidth(GLfloat width)
 void STDCALL glLineStipple(GLint factor, GLushort pattern)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     flushBatch(ctx);
     const int32_t clamped = factor < 1 ? 1 : (factor > 255 ? 255 : factor);
     ctx->state.lineStippleFactor = clamped;

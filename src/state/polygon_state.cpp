@@ -13,7 +13,10 @@ namespace {
 constexpr GLenum kFacetNormalFacing = 0x85D0;
 constexpr GLenum kFacetNormalFacingAlias = 0x902;
 
-bool isFace(GLenum face) { return face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK; }
+bool isFace(GLenum face)
+{
+    return face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK;
+}
 
 // The triangle procedure depends on faces and modes, and the mode word on all of it.
 void repickTriangles(GLContextRecord* ctx)
@@ -27,7 +30,8 @@ void repickTriangles(GLContextRecord* ctx)
 void STDCALL glCullFace(GLenum mode)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (!isFace(mode)) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
@@ -40,8 +44,10 @@ void STDCALL glCullFace(GLenum mode)
 void STDCALL glFrontFace(GLenum mode)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
-    if (mode == kFacetNormalFacingAlias) mode = kFacetNormalFacing;
+    if (ctx == nullptr)
+        return;
+    if (mode == kFacetNormalFacingAlias)
+        mode = kFacetNormalFacing;
     if (mode != GL_CW && mode != GL_CCW && mode != kFacetNormalFacing) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
@@ -54,7 +60,8 @@ void STDCALL glFrontFace(GLenum mode)
 void STDCALL glPolygonMode(GLenum face, GLenum mode)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (mode < GL_POINT || mode > GL_FILL) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
@@ -62,10 +69,18 @@ void STDCALL glPolygonMode(GLenum face, GLenum mode)
     flushBatch(ctx);
     GLStateFields& s = ctx->state;
     switch (face) {
-    case GL_FRONT: s.polygonModeFront = mode; break;
-    case GL_BACK: s.polygonModeBack = mode; break;
-    case GL_FRONT_AND_BACK: s.polygonModeFront = s.polygonModeBack = mode; break;
-    default: __glSetError(ctx, GL_INVALID_ENUM); return;
+    case GL_FRONT:
+        s.polygonModeFront = mode;
+        break;
+    case GL_BACK:
+        s.polygonModeBack = mode;
+        break;
+    case GL_FRONT_AND_BACK:
+        s.polygonModeFront = s.polygonModeBack = mode;
+        break;
+    default:
+        __glSetError(ctx, GL_INVALID_ENUM);
+        return;
     }
     repickTriangles(ctx);
 }
@@ -73,7 +88,8 @@ void STDCALL glPolygonMode(GLenum face, GLenum mode)
 void STDCALL glPolygonStipple(const GLubyte* mask)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     flushBatch(ctx);
     __glUnpackImage(ctx, 32, 32, GL_COLOR_INDEX, GL_BITMAP, mask, ctx->state.polygonStipple);
     __glPackPolygonStipple(ctx);
@@ -82,7 +98,8 @@ void STDCALL glPolygonStipple(const GLubyte* mask)
 void STDCALL glPolygonOffset(GLfloat factor, GLfloat units)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     // The renderers read the values when they draw, so pending primitives go out first.
     flushBatch(ctx);
     ctx->state.polygonOffsetFactor = factor;

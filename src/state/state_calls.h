@@ -14,7 +14,8 @@
 inline GLContextRecord* stateContext()
 {
     GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr || ctx->pipe.insideBeginEnd) return nullptr;
+    if (ctx == nullptr || ctx->pipe.insideBeginEnd)
+        return nullptr;
     return ctx;
 }
 
@@ -31,23 +32,23 @@ inline void flushBatch(GLContextRecord* ctx)
 // calls of their own) there is nothing to re-pick yet.
 inline void runPickAll(GLContextRecord* ctx)
 {
-    if (ctx->procs.pickAllProc != nullptr) ctx->procs.pickAllProc(ctx);
+    if (ctx->procs.pickAllProc != nullptr)
+        ctx->procs.pickAllProc(ctx);
 }
 
 inline void runPickTexture(GLContextRecord* ctx)
 {
-    if (ctx->procs.pickTextureProc != nullptr) ctx->procs.pickTextureProc(ctx);
+    if (ctx->procs.pickTextureProc != nullptr)
+        ctx->procs.pickTextureProc(ctx);
 }
 
 inline void runStateChange(GLContextRecord* ctx)
 {
-    if (ctx->procs.stateChangeProc != nullptr) ctx->procs.stateChangeProc(ctx);
+    if (ctx->procs.stateChangeProc != nullptr)
+        ctx->procs.stateChangeProc(ctx);
 }
 
-inline uint32_t bitsMask(uint32_t bits)
-{
-    return bits >= 32 ? 0xffffffffu : (1u << bits) - 1u;
-}
+inline uint32_t bitsMask(uint32_t bits) { return bits >= 32 ? 0xffffffffu : (1u << bits) - 1u; }
 
 // All ones over the stencil bits: 0 for a format without stencil.
 inline uint32_t stencilMaskOf(const GLContextRecord* ctx)

@@ -16,7 +16,8 @@ std::string testName(const testing::TestParamInfo<std::string>& info)
 {
     std::string name = info.param;
     for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
     return name;
 }
 
