@@ -90,7 +90,7 @@ format-check: deps
 
 bench: deps
 	cmake --preset bench
-	cmake --build --preset bench -j $(JOBS)
+	cmake --build --preset bench -j $(JOBS) --target benchmarks
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:

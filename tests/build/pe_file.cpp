@@ -123,7 +123,9 @@ bool readImports(PeFile& pe, const Bytes& file, std::string& error)
             if (thunk == 0)
                 break;
             if (thunk & 0x80000000u) {
-                functions.push_back("#" + std::to_string(thunk & 0xFFFF));
+                std::string ordinal = "#";
+                ordinal += std::to_string(thunk & 0xFFFF);
+                functions.push_back(ordinal);
                 continue;
             }
             auto name = stringAt(pe, file, thunk + 2);
