@@ -1,5 +1,5 @@
-/* The demo: a window with a context of the driver, cleared to a colour and shown. What the board
-   shows grows with the driver. */
+/* The demo: a window with a context of the driver, cleared to a colour, a triangle with a colour
+   at each corner drawn over it, and shown. What the board shows grows with the driver. */
 #include <stdio.h>
 
 #include "kit/example.h"
@@ -38,6 +38,22 @@ int main(int argc, char** argv)
 
     glClearColor(0.125f, 0.25f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glShadeModel(GL_SMOOTH);
+    glBegin(GL_TRIANGLES);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glVertex2f(-0.8f, -0.8f);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glVertex2f(0.8f, -0.8f);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glVertex2f(0.0f, 0.8f);
+    glEnd();
+
     SwapBuffers(dc);
     glFinish();
 
