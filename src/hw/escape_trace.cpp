@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr DWORD kReaderWaitAtClose = 1000;   // milliseconds
+
 constinit bool traceActive = false;
 constinit bool traceOnWin9x = false;
 constinit HANDLE readerReady = nullptr;   // "ZTraceSemP"
@@ -96,6 +98,9 @@ void __ZTraceClose()
     traceActive = false;
     if (traceBlock == nullptr) return;
     escapeProc = platformEscape();
+    // The end mark goes where the reader reads the last record: wait until the reader has taken
+    // it (for a while, as it may be gone).
+    if (traceBlock->capture != 0) WaitForSingleObject(readerReady, kReaderWaitAtClose);
     uint32_t end = 0xFFFFFFFFu;
     std::memcpy(traceBlock->packet, &end, 4);
     ReleaseSemaphore(recordDone, 1, nullptr);
