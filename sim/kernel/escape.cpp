@@ -515,10 +515,13 @@ int simKernelExtEscape(void* dc, int escape, int inBytes, const void* in, int ou
     if (escape == kEscapeRegistryKeyName) {
         const KernelSettings& s = kernelSettings();
         int result = 0;
-        if (!s.refuseKeyName && out && outBytes > 0) {
-            size_t n = std::min<size_t>(s.registryKeyName.size(), size_t(outBytes) - 1);
-            std::memcpy(out, s.registryKeyName.data(), n);
-            static_cast<char*>(out)[n] = 0;
+        // The display driver answers with the board name as text at byte 64 of the reply.
+        constexpr size_t nameOffset = 64;
+        if (!s.refuseKeyName && out && size_t(outBytes) > nameOffset) {
+            char* name = static_cast<char*>(out) + nameOffset;
+            size_t n = std::min<size_t>(s.registryKeyName.size(), size_t(outBytes) - nameOffset - 1);
+            std::memcpy(name, s.registryKeyName.data(), n);
+            name[n] = 0;
             result = 1;
         }
         kernelLogRequest(KernelRoute::Escape, escape, nullptr, 0, result);

@@ -35,7 +35,10 @@ inline void setCurrentContext(GLContextRecord* ctx)
     asm volatile("movl %0, %%fs:(%1)" : : "r"(ctx), "r"(currentContextOffset) : "memory");
 }
 #else
-inline constinit thread_local GLContextRecord* currentContextSlot = nullptr;
+// Initial-exec: the slot lives in the thread's static block rather than in a block allocated on
+// first use, so nothing of it outlives the library when a process unloads the driver.
+inline constinit thread_local GLContextRecord* currentContextSlot
+    __attribute__((tls_model("initial-exec"))) = nullptr;
 
 inline GLContextRecord* currentContext()
 {

@@ -164,12 +164,12 @@ TEST_F(EscapeTest, UnservableRequestsFailTheTestWithTheirWords)
 
 TEST_F(EscapeTest, RegistryKeyNameAndRefusals)
 {
-    char name[32] = {};
+    char reply100[100] = {};
     simSetRegistryKeyName("ZIRCA Pro");
-    EXPECT_GT(simKernelExtEscape(nullptr, kEscapeRegistryKeyName, 0, nullptr, 32, name), 0);
-    EXPECT_STREQ(name, "ZIRCA Pro");
+    EXPECT_GT(simKernelExtEscape(nullptr, kEscapeRegistryKeyName, 100, reply100, 100, reply100), 0);
+    EXPECT_STREQ(reply100 + 64, "ZIRCA Pro") << "the name stands at byte 64 of the reply";
     simRefuseRegistryKeyName();
-    EXPECT_EQ(simKernelExtEscape(nullptr, kEscapeRegistryKeyName, 0, nullptr, 32, name), 0);
+    EXPECT_EQ(simKernelExtEscape(nullptr, kEscapeRegistryKeyName, 100, reply100, 100, reply100), 0);
     simRefuseCommand(0x70);
     AttachReply reply{};
     EXPECT_EQ(escape(0x70, 1, {10, 2}, &reply, sizeof reply), 0);
