@@ -817,6 +817,7 @@ void fillSiblingStubs(HardwareInterfaceTable& t)
 
 BOOL __wglBuildHardwareInterface()
 {
+    __wglOpenOptionKey();   // the one option read only at start-up: DMA flushes switched off
     attachForBenchmark = benchmarkThreads != FALSE;
     hardwareInterfaceTable = HardwareInterfaceTable{};
     if (!isWin9x) {

@@ -41,6 +41,7 @@ void __wglSystemError(const char* operation, uint32_t reason)
 {
     hwStandIns.reasons.push_back({reason, operation});
 }
+void __wglOpenOptionKey() {}
 void __wglLogMessage(const char* text) { hwStandIns.log.push_back(text); }
 void __wglLogMessageCode(const char* text, int32_t value)
 {

@@ -81,6 +81,14 @@ TEST_F(KernelLink, WithTheHardwareOffNothingIsSubmitted)
     EXPECT_TRUE(sent(0x70));
 }
 
+TEST_F(KernelLink, WithDmaFlushesOffNoSubBufferIsSent)
+{
+    start({.options = {{"OpenGL.DisableDMAFlushes", 1}}});
+    ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
+    EXPECT_FALSE(sent(100));
+    EXPECT_TRUE(sent(0x70));
+}
+
 TEST_F(KernelLink, DmaMemoryTooSmallForOneSubBufferFailsWithReason19)
 {
     start({.current = false});
