@@ -29,7 +29,7 @@ bool queryBoard(BoardRecord* shared)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool __wglAllocAndQueryBoards()
 {
@@ -59,10 +59,7 @@ void __wglQueryBoardsUntil(bool stopAtFailure)
     }
 }
 
-void __wglQueryBoards()
-{
-    __wglQueryBoardsUntil(false);
-}
+void __wglQueryBoards() { __wglQueryBoardsUntil(false); }
 
 void __wglFreeBoards()
 {

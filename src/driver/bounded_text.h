@@ -22,7 +22,8 @@ struct BoundedText {
     {
         char digits[12];
         int n = 0;
-        uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+        uint32_t magnitude =
+            value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
         do {
             digits[n++] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
@@ -48,4 +49,3 @@ struct BoundedText {
         put(hex);
     }
 };
-

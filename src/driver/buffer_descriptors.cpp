@@ -16,7 +16,7 @@ void fillCommon(GLContextRecord* ctx, BufferDescriptor* desc)
     desc->frameBufferWidth = ctx->life.boardRecord->frameBufferWidth;
 }
 
-} // namespace
+}  // namespace
 
 void __glInitColorBufferDescriptors(GLContextRecord* ctx, BufferDescriptor* desc)
 {
@@ -63,10 +63,11 @@ void __glInitDepthBufferDescriptor(GLContextRecord* ctx, BufferDescriptor* desc)
     desc->depthMask = -1;
     uint32_t bits = life.depthBits;
     double largest = bits >= 32 ? 4294967295.0 : static_cast<double>((uint64_t{1} << bits) - 1);
-    desc->depthMaxValue = isV3KXCore(life.chipType) || bits == 32 ? 2147483647.0f
-                                                                   : static_cast<float>(largest);
+    desc->depthMaxValue =
+        isV3KXCore(life.chipType) || bits == 32 ? 2147483647.0f : static_cast<float>(largest);
     desc->depthMaxInteger = bits == 32 ? 0x7FFFFFFFu : static_cast<uint32_t>(largest);
-    desc->depthMaxScaled = static_cast<float>(static_cast<double>(desc->depthMaxValue) * 4294967296.0);
+    desc->depthMaxScaled =
+        static_cast<float>(static_cast<double>(desc->depthMaxValue) * 4294967296.0);
     bool reducedRange = driverOptions.setupEngineInUse == 1 && driverOptions.orbexPresent != 1 &&
                         (life.chipType == ChipK2 || life.chipType == ChipK3);
     if (reducedRange) {

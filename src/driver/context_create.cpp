@@ -59,11 +59,11 @@ struct FormatSource {
 template <typename Description>
 FormatSource formatSource(const Description& d)
 {
-    return {d.flags, d.pixelType, d.colorBits, d.redBits, d.greenBits, d.blueBits, d.alphaBits,
-            d.accumBits, d.auxBuffers};
+    return {d.flags,    d.pixelType, d.colorBits, d.redBits,   d.greenBits,
+            d.blueBits, d.alphaBits, d.accumBits, d.auxBuffers};
 }
 
-} // namespace
+}  // namespace
 
 int32_t __wglChipTypeFromBoard(const BoardRecord& board)
 {
@@ -169,7 +169,8 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
     if (record == nullptr) {
         return failCreation(nullptr, Reached::Nothing, Reason::OutOfMemory);
     }
-    record->shadow.registerShadow = static_cast<RegisterShadow*>(__wglAllocZero(sizeof(RegisterShadow)));
+    record->shadow.registerShadow =
+        static_cast<RegisterShadow*>(__wglAllocZero(sizeof(RegisterShadow)));
     if (record->shadow.registerShadow == nullptr) {
         return failCreation(record, Reached::Record, Reason::OutOfMemory);
     }
@@ -224,10 +225,7 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
     return handle;
 }
 
-extern "C" uintptr_t STDCALL DrvCreateContext(HDC dc)
-{
-    return __wglCreateContext(dc, 0);
-}
+extern "C" uintptr_t STDCALL DrvCreateContext(HDC dc) { return __wglCreateContext(dc, 0); }
 
 extern "C" uintptr_t STDCALL DrvCreateLayerContext(HDC dc, int32_t layerPlane)
 {

@@ -29,7 +29,8 @@ int32_t __wglChipTypeFromBoard(const BoardRecord& board);
 void __wglSetupFramebufferFormat(GLContextRecord* ctx);
 // The depth/stencil word from the requested bits, the chip type, the board's local-buffer width
 // and the drawable-code mode.
-void __wglLayOutDepthStencil(GLContextRecord* ctx, uint32_t requestedDepth, uint32_t requestedStencil);
+void __wglLayOutDepthStencil(GLContextRecord* ctx, uint32_t requestedDepth,
+                             uint32_t requestedStencil);
 // The state-change procedure and the three slots after it start as procedures that do nothing.
 void __wglInitStateChangeSlots(GLContextRecord* ctx);
 // Releases every subsystem's part of a context; each part may be absent.

@@ -30,12 +30,9 @@ GLContextRecord* findWindowContextFrom(HWND window, GLContextRecord* record)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-void __wglInitContextListLock()
-{
-    InitializeCriticalSection(&contextListLock);
-}
+void __wglInitContextListLock() { InitializeCriticalSection(&contextListLock); }
 
 void __wglInitNullContext()
 {
@@ -43,10 +40,7 @@ void __wglInitNullContext()
     nullContextRecord.life.ownerThread = -1;
 }
 
-bool __wglIsNullContext(const GLContextRecord* record)
-{
-    return record == nullContextCtx;
-}
+bool __wglIsNullContext(const GLContextRecord* record) { return record == nullContextCtx; }
 
 void __wglLinkContext(GLContextRecord* record)
 {
@@ -73,15 +67,13 @@ void __wglUnlinkContext(GLContextRecord* record)
     record->life.nextRecord = nullptr;
 }
 
-uint32_t __wglTakeContextHandle()
-{
-    return nextContextHandle++;
-}
+uint32_t __wglTakeContextHandle() { return nextContextHandle++; }
 
 GLContextRecord* __wglFindContext(uint32_t handle)
 {
     ListGuard guard;
-    for (GLContextRecord* r = nullContextCtx->life.nextRecord; r != nullptr; r = r->life.nextRecord) {
+    for (GLContextRecord* r = nullContextCtx->life.nextRecord; r != nullptr;
+         r = r->life.nextRecord) {
         if (r->life.contextHandle == handle) {
             return r;
         }

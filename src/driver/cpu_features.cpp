@@ -59,29 +59,27 @@ ProbeFrame newFrame()
 // Each trial links the frame, runs one instruction and unlinks the frame; a fault resumes at the
 // unlink with esp and ebp as they were when the frame was linked. The frame's address stays in
 // esi, which none of the trial instructions touches.
-#define QUIRNDAL_LINK_FRAME                                                                    \
-    "movl %%fs:0, %%eax\n\t"                                                                   \
-    "movl %%eax, (%%esi)\n\t"                                                                  \
-    "movl %%esp, 12(%%esi)\n\t"                                                                \
-    "movl %%ebp, 16(%%esi)\n\t"                                                                \
-    "movl $.Lresume%=, 8(%%esi)\n\t"                                                           \
+#define QUIRNDAL_LINK_FRAME                                                                        \
+    "movl %%fs:0, %%eax\n\t"                                                                       \
+    "movl %%eax, (%%esi)\n\t"                                                                      \
+    "movl %%esp, 12(%%esi)\n\t"                                                                    \
+    "movl %%ebp, 16(%%esi)\n\t"                                                                    \
+    "movl $.Lresume%=, 8(%%esi)\n\t"                                                               \
     "movl %%esi, %%fs:0\n\t"
-#define QUIRNDAL_UNLINK_FRAME                                                                  \
-    ".Lresume%=:\n\t"                                                                          \
-    "movl (%%esi), %%eax\n\t"                                                                  \
+#define QUIRNDAL_UNLINK_FRAME                                                                      \
+    ".Lresume%=:\n\t"                                                                              \
+    "movl (%%esi), %%eax\n\t"                                                                      \
     "movl %%eax, %%fs:0\n\t"
 
 bool guardedCpuid(uint32_t function, CpuidResult& out)
 {
     ProbeFrame frame = newFrame();
     uint32_t a = function, c = 0, d = 0;
-    asm volatile("pushl %%ebx\n\t" QUIRNDAL_LINK_FRAME
-                 "movl %%edi, %%eax\n\t"
+    asm volatile("pushl %%ebx\n\t" QUIRNDAL_LINK_FRAME "movl %%edi, %%eax\n\t"
                  "xorl %%ecx, %%ecx\n\t"
                  "cpuid\n\t"
                  "movl %%eax, %%edi\n\t"
-                 "movl %%ebx, 24(%%esi)\n\t" QUIRNDAL_UNLINK_FRAME
-                 "popl %%ebx\n\t"
+                 "movl %%ebx, 24(%%esi)\n\t" QUIRNDAL_UNLINK_FRAME "popl %%ebx\n\t"
                  : "+D"(a), "=c"(c), "=d"(d)
                  : "S"(&frame)
                  : "eax", "memory", "cc");
@@ -97,11 +95,15 @@ bool guardedInstructionFaults(int which)
     ProbeFrame frame = newFrame();
     if (which == 0) {
         asm volatile(QUIRNDAL_LINK_FRAME "fnop\n\t" QUIRNDAL_UNLINK_FRAME
-                     : : "S"(&frame) : "eax", "memory");
+                     :
+                     : "S"(&frame)
+                     : "eax", "memory");
     } else {
         // andps xmm0, xmm0, spelled as bytes so that the assembler accepts it for any target.
         asm volatile(QUIRNDAL_LINK_FRAME ".byte 0x0f, 0x54, 0xc0\n\t" QUIRNDAL_UNLINK_FRAME
-                     : : "S"(&frame) : "eax", "memory");
+                     :
+                     : "S"(&frame)
+                     : "eax", "memory");
     }
     return frame.faulted != 0;
 }
@@ -119,17 +121,14 @@ bool guardedCpuid(uint32_t function, CpuidResult& out)
     return true;
 }
 
-bool guardedInstructionFaults(int)
-{
-    return false;
-}
+bool guardedInstructionFaults(int) { return false; }
 
 #endif
 
 constexpr uint32_t edx3DNow = 1u << 31;
 constexpr uint32_t edxSSE = 1u << 25;
 
-} // namespace
+}  // namespace
 
 void __glDetectCpuFeatures()
 {

@@ -19,8 +19,8 @@ struct DepthStencilRequest {
     int32_t chipType;
     uint32_t localBufferBits;
     bool drawableCodeMode;
-    bool fastClearOption;       // the option that removes the fast-clear field
-    uint32_t depthBits;         // as the pixel format asks
+    bool fastClearOption;  // the option that removes the fast-clear field
+    uint32_t depthBits;    // as the pixel format asks
     uint32_t stencilBits;
 };
 

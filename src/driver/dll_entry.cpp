@@ -168,7 +168,7 @@ BOOL detachProcess()
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 void __wglDetectBenchmarkThreads()
 {
@@ -197,7 +197,8 @@ void __wglDetectBenchmarkThreads()
     if (system.numberOfProcessors < 2 || commandLine == nullptr) {
         return;
     }
-    benchmarkThreads = benchmarkThreadsFromCommandLine(commandLine, benchmarkThreads != FALSE) ? TRUE : FALSE;
+    benchmarkThreads =
+        benchmarkThreadsFromCommandLine(commandLine, benchmarkThreads != FALSE) ? TRUE : FALSE;
 }
 
 BOOL __wglInitDevices()
@@ -223,10 +224,7 @@ BOOL __wglInitDevices()
     return TRUE;
 }
 
-BOOL __wglInitThread(DWORD threadId)
-{
-    return setUpThread(threadId);
-}
+BOOL __wglInitThread(DWORD threadId) { return setUpThread(threadId); }
 
 extern "C" BOOL STDCALL DllInitialize(HINSTANCE module, DWORD reason, void*)
 {

@@ -50,7 +50,7 @@ void writeLog(const BoundedText<messageBytes>& line)
     WriteFile(file, line.text, line.length, &written, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 void __wglLogMessage(const char* text)
 {

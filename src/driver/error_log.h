@@ -30,7 +30,7 @@ inline constexpr uint32_t SecondShareHandle = 33;
 inline constexpr uint32_t SecondHoldsNames = 34;
 inline constexpr uint32_t DescribeLayerFailed = 35;
 inline constexpr uint32_t ShareFailed = 2002;
-} // namespace Reason
+}  // namespace Reason
 
 inline constexpr uint32_t systemErrorBase = 0xE0A1A100u;
 

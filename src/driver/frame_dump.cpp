@@ -52,7 +52,7 @@ struct PackParameter {
     GLint dumpValue;
 };
 constexpr PackParameter packParameters[] = {
-    {GL_PACK_SWAP_BYTES, 0}, {GL_PACK_LSB_FIRST, 0}, {GL_PACK_ROW_LENGTH, 0},
+    {GL_PACK_SWAP_BYTES, 0}, {GL_PACK_LSB_FIRST, 0},   {GL_PACK_ROW_LENGTH, 0},
     {GL_PACK_SKIP_ROWS, 0},  {GL_PACK_SKIP_PIXELS, 0}, {GL_PACK_ALIGNMENT, 4},
 };
 constexpr int packParameterCount = sizeof(packParameters) / sizeof(packParameters[0]);
@@ -77,7 +77,7 @@ bool writeAll(HANDLE file, const void* bytes, uint32_t count)
     return WriteFile(file, bytes, count, &written, nullptr) != FALSE && written == count;
 }
 
-} // namespace
+}  // namespace
 
 BOOL __wglSaveFrame(int32_t width, int32_t height)
 {
@@ -106,8 +106,8 @@ BOOL __wglSaveFrame(int32_t width, int32_t height)
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         BitmapFileHeader fileHeader = {{'B', 'M'}, headersBytes + imageBytes, 0, 0, headersBytes};
-        BitmapInfoHeader infoHeader = {sizeof(BitmapInfoHeader), width, height, 1, 24, 0,
-                                       imageBytes, 100, 100, 0, 0};
+        BitmapInfoHeader infoHeader = {
+            sizeof(BitmapInfoHeader), width, height, 1, 24, 0, imageBytes, 100, 100, 0, 0};
         bool written = writeAll(file, &fileHeader, sizeof(fileHeader)) &&
                        writeAll(file, &infoHeader, sizeof(infoHeader)) &&
                        writeAll(file, pixels, imageBytes);

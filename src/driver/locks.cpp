@@ -9,17 +9,8 @@ BOOL __wglLock()
     return WaitForSingleObject(globalMutex, INFINITE) == WAIT_FAILED ? FALSE : TRUE;
 }
 
-void __wglUnlock()
-{
-    ReleaseMutex(globalMutex);
-}
+void __wglUnlock() { ReleaseMutex(globalMutex); }
 
-void __wglLockShared()
-{
-    EnterCriticalSection(&shareCriticalSection);
-}
+void __wglLockShared() { EnterCriticalSection(&shareCriticalSection); }
 
-void __wglUnlockShared()
-{
-    LeaveCriticalSection(&shareCriticalSection);
-}
+void __wglUnlockShared() { LeaveCriticalSection(&shareCriticalSection); }

@@ -166,13 +166,14 @@ bool firstMakeCurrent(GLContextRecord* ctx, uint32_t& reason)
     }
 
     __glInitContextDefaults(ctx);
-    ctx->procs.stateChangeProc = driverOptions.orbexPresent == 1 ? &__ZIRCAOrbexDeriveState
-                                                                  : &__glDeriveStateHost;
+    ctx->procs.stateChangeProc =
+        driverOptions.orbexPresent == 1 ? &__ZIRCAOrbexDeriveState : &__glDeriveStateHost;
     ctx->procs.stateChangeExtraProcs[0] = &emptyProc;
     ctx->procs.stateChangeExtraProcs[1] = &emptyProc;
 
     __ZIRCALoadRegisters(ctx);
-    if ((life.boardRecord->boardFlags & BoardFlag::Coprocessor) != 0 && driverOptions.orbexPresent == 0) {
+    if ((life.boardRecord->boardFlags & BoardFlag::Coprocessor) != 0 &&
+        driverOptions.orbexPresent == 0) {
         __ZIRCADisableOrbex(ctx, 1);
     }
     __glAllocVertexBuffers(ctx);
@@ -205,10 +206,7 @@ char* titleBuffer(char*& buffer)
     return buffer;
 }
 
-bool titleIs(const char* title, const char* expected)
-{
-    return strcmp(title, expected) == 0;
-}
+bool titleIs(const char* title, const char* expected) { return strcmp(title, expected) == 0; }
 
 void readWindowTitles(GLContextRecord* ctx, HWND window)
 {
@@ -231,9 +229,10 @@ void readWindowTitles(GLContextRecord* ctx, HWND window)
     }
 }
 
-} // namespace
+}  // namespace
 
-const ClientProcTable* STDCALL DrvSetContext(HDC dc, uintptr_t handle, SetProcTableCallback callback)
+const ClientProcTable* STDCALL DrvSetContext(HDC dc, uintptr_t handle,
+                                             SetProcTableCallback callback)
 {
     if (currentContext() == nullptr) {
         __wglInitThread(GetCurrentThreadId());
@@ -297,7 +296,8 @@ const ClientProcTable* STDCALL DrvSetContext(HDC dc, uintptr_t handle, SetProcTa
 BOOL STDCALL DrvReleaseContext(uintptr_t handle)
 {
     GLContextRecord* record = __wglFindContext(static_cast<uint32_t>(handle));
-    if (record == nullptr || record->life.ownerThread != static_cast<int32_t>(GetCurrentThreadId())) {
+    if (record == nullptr ||
+        record->life.ownerThread != static_cast<int32_t>(GetCurrentThreadId())) {
         __wglSystemError("DrvReleaseContext", Reason::NotOwner);
         return FALSE;
     }

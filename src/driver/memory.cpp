@@ -22,12 +22,9 @@ void recordOutOfMemory(GLContextRecord* ctx)
     }
 }
 
-void* heapAlloc(uint32_t flags, uint32_t bytes)
-{
-    return GlobalAlloc(flags, bytes);
-}
+void* heapAlloc(uint32_t flags, uint32_t bytes) { return GlobalAlloc(flags, bytes); }
 
-} // namespace
+}  // namespace
 
 void* __glAllocZero(GLContextRecord* ctx, uint32_t bytes)
 {
@@ -86,10 +83,7 @@ void* __glReallocBlock(GLContextRecord*, void* block, uint32_t bytes)
     return GlobalReAlloc(block, bytes, GMEM_MOVEABLE);
 }
 
-uint32_t __glMemSize(void* block)
-{
-    return static_cast<uint32_t>(GlobalSize(block));
-}
+uint32_t __glMemSize(void* block) { return static_cast<uint32_t>(GlobalSize(block)); }
 
 void __glFree(GLContextRecord*, void* block)
 {
@@ -117,7 +111,8 @@ void* __glAllocUncachedPages(GLContextRecord* ctx, uint32_t bytes)
     if (bytes == 0) {
         return nullptr;
     }
-    void* pages = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE | PAGE_NOCACHE);
+    void* pages =
+        VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE | PAGE_NOCACHE);
     if (pages == nullptr) {
         recordOutOfMemory(ctx);
     }

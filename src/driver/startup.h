@@ -29,8 +29,8 @@ extern uint32_t lastDisplayDepth;
 extern "C" BOOL STDCALL DllInitialize(HINSTANCE module, DWORD reason, void* reserved);
 #else
 extern "C" __attribute__((visibility("default"))) BOOL STDCALL DllInitialize(HINSTANCE module,
-                                                                            DWORD reason,
-                                                                            void* reserved);
+                                                                             DWORD reason,
+                                                                             void* reserved);
 #endif
 
 BOOL __wglInitDevices();

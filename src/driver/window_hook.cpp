@@ -27,7 +27,7 @@ void followDisplayChange(WPARAM bitsPerPixel, LPARAM size)
     __wglUnlock();
 }
 
-} // namespace
+}  // namespace
 
 LRESULT STDCALL __wglCallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
 {
@@ -36,7 +36,8 @@ LRESULT STDCALL __wglCallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
     if (message != nullptr) {
         if (message->message == WM_WINDOWPOSCHANGED) {
             GLContextRecord* ctx = liveContext();
-            if (ctx != nullptr && ctx->life.isInitialised && ctx->life.boundWindow == message->window) {
+            if (ctx != nullptr && ctx->life.isInitialised &&
+                ctx->life.boundWindow == message->window) {
                 __wglUpdateWindowGeometry(ctx);
             }
         } else if (message->message == WM_DISPLAYCHANGE) {

@@ -15,8 +15,8 @@ inline constexpr uint32_t makerVendor = 0x1D7A;
 inline constexpr uint32_t valueChipVendor = 0x104C;
 
 // Device identifiers of the two value chips as reported under valueChipVendor (placeholders).
-inline constexpr uint32_t valueChipDevice = 0x0A41;        // becomes chip type 4
-inline constexpr uint32_t valueChip2Device = 0x0A42;       // becomes chip type 7
+inline constexpr uint32_t valueChipDevice = 0x0A41;   // becomes chip type 4
+inline constexpr uint32_t valueChip2Device = 0x0A42;  // becomes chip type 7
 
 // Under the maker's own vendor, device 9 is the second value chip (chip type 7).
 inline constexpr uint32_t makerValueChip2Device = 9;
@@ -25,7 +25,7 @@ inline constexpr uint32_t makerValueChip2Device = 9;
 inline constexpr uint32_t deviceK1 = 1;
 inline constexpr uint32_t deviceK2 = 2;
 inline constexpr uint32_t deviceK3 = 6;
-inline constexpr uint32_t deviceV3KX = 10;                 // VESTRANE3 or K4
+inline constexpr uint32_t deviceV3KX = 10;  // VESTRANE3 or K4
 inline constexpr uint32_t deviceVestrane4 = 12;
 inline constexpr uint32_t deviceK5 = 13;
 
@@ -35,4 +35,4 @@ inline constexpr uint32_t professionalK4Subsystems[8] = {
     0x0100, 0x0101, 0x0102, 0x0103, 0x0110, 0x0111, 0x0112, 0x0113,
 };
 
-} // namespace HardwareId
+}  // namespace HardwareId

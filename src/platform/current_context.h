@@ -40,15 +40,9 @@ inline void setCurrentContext(GLContextRecord* ctx)
 inline constinit thread_local GLContextRecord* currentContextSlot
     __attribute__((tls_model("initial-exec"))) = nullptr;
 
-inline GLContextRecord* currentContext()
-{
-    return currentContextSlot;
-}
+inline GLContextRecord* currentContext() { return currentContextSlot; }
 
-inline void setCurrentContext(GLContextRecord* ctx)
-{
-    currentContextSlot = ctx;
-}
+inline void setCurrentContext(GLContextRecord* ctx) { currentContextSlot = ctx; }
 #endif
 
 inline bool isNullOrUnset(const GLContextRecord* ctx)

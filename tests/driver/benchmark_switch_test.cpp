@@ -40,18 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{"viewperf.exe -th 4", false, true},
                     SwitchCase{"viewperf.exe -th 2", false, true},
                     SwitchCase{"viewperf.exe -th 0", true, false},
-                    SwitchCase{"viewperf.exe -th", false, true},          // last, nothing after
-                    SwitchCase{"viewperf.exe -th -nogui", false, true},   // no digit follows
+                    SwitchCase{"viewperf.exe -th", false, true},         // last, nothing after
+                    SwitchCase{"viewperf.exe -th -nogui", false, true},  // no digit follows
                     SwitchCase{"viewperf.exe -TH 3", false, true},
-                    SwitchCase{"viewperf.exe -tH   5 x", false, true},    // blanks skipped
-                    SwitchCase{"viewperf.exe -thread 4", false, false},   // not the switch
+                    SwitchCase{"viewperf.exe -tH   5 x", false, true},   // blanks skipped
+                    SwitchCase{"viewperf.exe -thread 4", false, false},  // not the switch
                     SwitchCase{"viewperf.exe -thread 4", true, true},
-                    SwitchCase{"viewperf.exe -th4", false, false},        // no blank after it
-                    SwitchCase{"viewperf.exe -th 4 -th 1", false, false}, // the last decides
+                    SwitchCase{"viewperf.exe -th4", false, false},         // no blank after it
+                    SwitchCase{"viewperf.exe -th 4 -th 1", false, false},  // the last decides
                     SwitchCase{"viewperf.exe -th 1 -th 8", false, true},
                     SwitchCase{"viewperf.exe -th 99999999999", false, true},
-                    SwitchCase{"viewperf.exe", true, true},
-                    SwitchCase{"", false, false}));
+                    SwitchCase{"viewperf.exe", true, true}, SwitchCase{"", false, false}));
 
 // The whole path: the executable's name from its module path, the processor count and the
 // command line, as the kernel attach of the first make-current shows them.

@@ -32,10 +32,7 @@ int logLines(const std::string& line)
     return count;
 }
 
-const DrvExports& drv()
-{
-    return simDrv();
-}
+const DrvExports& drv() { return simDrv(); }
 
 // Contexts made through the driver's exports directly, which the client library does not know:
 // the fixture deletes whatever a test leaves alive.
@@ -112,10 +109,7 @@ struct CreationFailure {
     std::function<HDC()> prepare;  // the device context to create on, after arranging the fault
 };
 
-void PrintTo(const CreationFailure& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CreationFailure& c, std::ostream* os) { *os << c.name; }
 
 class CreationRefused : public DriverTest, public testing::WithParamInterface<CreationFailure> {};
 
@@ -135,25 +129,27 @@ TEST_P(CreationRefused, ReturnsZeroWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, CreationRefused,
-    testing::Values(
-        CreationFailure{"NoPixelFormat", 9, [] { return simWindowDCOf(simCreateWindow({})); }},
-        CreationFailure{"NoWindow", 1, [] { return dcWithoutWindow(); }},
-        CreationFailure{"DescribeFails", 17,
-                        [] {
-                            simFailCall(SimService::DescribePixelFormat);
-                            return app().dc;
-                        }},
-        CreationFailure{"RecordNotAllocated", 5,
-                        [] {
-                            simFailCall(SimService::GlobalAlloc);
-                            return app().dc;
-                        }},
-        CreationFailure{"ShadowNotAllocated", 5,
-                        [] {
-                            simFailCall(SimService::GlobalAlloc, 2);
-                            return app().dc;
-                        }}),
-    [](const testing::TestParamInfo<CreationFailure>& info) { return std::string(info.param.name); });
+    testing::Values(CreationFailure{"NoPixelFormat", 9,
+                                    [] { return simWindowDCOf(simCreateWindow({})); }},
+                    CreationFailure{"NoWindow", 1, [] { return dcWithoutWindow(); }},
+                    CreationFailure{"DescribeFails", 17,
+                                    [] {
+                                        simFailCall(SimService::DescribePixelFormat);
+                                        return app().dc;
+                                    }},
+                    CreationFailure{"RecordNotAllocated", 5,
+                                    [] {
+                                        simFailCall(SimService::GlobalAlloc);
+                                        return app().dc;
+                                    }},
+                    CreationFailure{"ShadowNotAllocated", 5,
+                                    [] {
+                                        simFailCall(SimService::GlobalAlloc, 2);
+                                        return app().dc;
+                                    }}),
+    [](const testing::TestParamInfo<CreationFailure>& info) {
+        return std::string(info.param.name);
+    });
 
 // ---- The log ---------------------------------------------------------------------------------
 
@@ -162,8 +158,8 @@ TEST_F(DriverTest, TheLogStartsEmptyAndKeepsOneLinePerFailure)
     start({.current = false});
     EXPECT_EQ(drv().deleteContext(0), FALSE);
     EXPECT_EQ(drv().releaseContext(77), FALSE);
-    EXPECT_EQ(errorLog(), systemErrorLine(2, "wglDeleteContext") +
-                              systemErrorLine(27, "DrvReleaseContext"));
+    EXPECT_EQ(errorLog(),
+              systemErrorLine(2, "wglDeleteContext") + systemErrorLine(27, "DrvReleaseContext"));
 }
 
 // ---- Start-up failures -----------------------------------------------------------------------
@@ -174,10 +170,7 @@ struct StartupFailure {
     std::string line;  // empty: nothing is logged
 };
 
-void PrintTo(const StartupFailure& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const StartupFailure& c, std::ostream* os) { *os << c.name; }
 
 class StartupRefused : public DriverTest, public testing::WithParamInterface<StartupFailure> {};
 
@@ -189,16 +182,18 @@ TEST_P(StartupRefused, KeepsTheLibraryFromLoading)
     EXPECT_EQ(errorLog(), c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, StartupRefused,
-    testing::Values(StartupFailure{"NoVersion", SimService::GetVersionEx, ""},
-                    StartupFailure{"NoMutex", SimService::CreateMutex,
-                                   systemErrorLine(23, "OGL Initislaisation")},
-                    StartupFailure{"NoHook", SimService::SetWindowsHook,
-                                   systemErrorLine(7, "OGL Initialisation")},
-                    StartupFailure{"NoBoard", SimService::ExtEscape,
-                                   systemErrorLine(20, "OpenGL Initialisation")}),
-    [](const testing::TestParamInfo<StartupFailure>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reasons, StartupRefused,
+                         testing::Values(StartupFailure{"NoVersion", SimService::GetVersionEx, ""},
+                                         StartupFailure{"NoMutex", SimService::CreateMutex,
+                                                        systemErrorLine(23, "OGL Initislaisation")},
+                                         StartupFailure{"NoHook", SimService::SetWindowsHook,
+                                                        systemErrorLine(7, "OGL Initialisation")},
+                                         StartupFailure{
+                                             "NoBoard", SimService::ExtEscape,
+                                             systemErrorLine(20, "OpenGL Initialisation")}),
+                         [](const testing::TestParamInfo<StartupFailure>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- Make-current, release and deletion on several threads -----------------------------------
 
@@ -270,10 +265,7 @@ struct MakeCurrentFailure {
     uint32_t refusedCommand;
 };
 
-void PrintTo(const MakeCurrentFailure& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const MakeCurrentFailure& c, std::ostream* os) { *os << c.name; }
 
 class MakeCurrentRefused : public DriverTest,
                            public testing::WithParamInterface<MakeCurrentFailure> {};

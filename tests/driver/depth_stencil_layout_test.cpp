@@ -11,10 +11,7 @@ struct LayoutCase {
     DepthStencilLayout expected;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class DepthStencil : public testing::TestWithParam<LayoutCase> {};
 
@@ -52,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"Vestrane2Stencil", {7, 16, false, false, 16, 8}, {15, 1, 15, 0, 0, 0, 0}},
         LayoutCase{"V3KXDepth32", {10, 32, false, false, 32, 0}, {32, 0, 31, 0, 16, 0, 28}},
         LayoutCase{"K5Depth24Code", {13, 32, true, false, 24, 8}, {24, 8, 24, 0, 16, 4, 28}},
-        LayoutCase{"Vestrane4Local16Code", {12, 16, true, false, 16, 0}, {16, 0, 16, 0, 16, 1, 16}}),
+        LayoutCase{
+            "Vestrane4Local16Code", {12, 16, true, false, 16, 0}, {16, 0, 16, 0, 16, 1, 16}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
