@@ -1,6 +1,7 @@
 // The PE loader and the exception frames, with a trial DLL linked like the driver: mapping at the
 // preferred base and elsewhere, import binding, stdcall exports, the thread block through fs, and
 // faults inside the DLL delivered to the frames it registered at fs:0.
+#include "build/boundary_layouts.h"
 #include "os/exception_frames.h"
 #include "os/loader.h"
 #include "os/thread_block.h"
@@ -203,6 +204,22 @@ TEST_F(TrialDll, RunsWithTheX87UnitAtDoublePrecisionOnEveryThreadAndAcrossFaults
     });
     EXPECT_EQ(onThread >> 8 & 3, 2u);
     EXPECT_EQ(afterFault >> 8 & 3, 2u) << "after a fault on the thread";
+}
+
+TEST_F(TrialDll, BoundaryRecordsHaveOneLayoutOnBothSides)
+{
+    Loaded trial;
+    ASSERT_NE(trial.image, nullptr);
+    using Layouts = STDCALL const LayoutRow* (*)(unsigned*);
+    unsigned count = 0;
+    const LayoutRow* windows = exportOf<Layouts>(trial.image, "TrialLayouts")(&count);
+    ASSERT_EQ(count, sizeof boundaryLayouts / sizeof boundaryLayouts[0]);
+    for (unsigned i = 0; i < count; ++i) {
+        const LayoutRow& here = boundaryLayouts[i];
+        EXPECT_STREQ(windows[i].name, here.name);
+        EXPECT_EQ(windows[i].size, here.size) << here.name << ": size in the DLL";
+        EXPECT_EQ(windows[i].align, here.align) << here.name << ": alignment in the DLL";
+    }
 }
 
 // Damaged files are refused with a reason, whatever part of them is missing.
