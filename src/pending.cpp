@@ -187,9 +187,6 @@ void STDCALL glFogfv(GLenum, const GLfloat*) {}
 void STDCALL glFogi(GLenum, GLint) {}
 void STDCALL glFogiv(GLenum, const GLint*) {}
 
-// Point, line and polygon state, scissor and hints
-void STDCALL glScissor(GLint, GLint, GLsizei, GLsizei) {}
-
 // Fragment and framebuffer state, clears and accumulation
 void STDCALL glClearAccum(GLfloat, GLfloat, GLfloat, GLfloat) {}
 void STDCALL glAccum(GLenum, GLfloat) {}
@@ -201,27 +198,8 @@ void STDCALL glPushAttrib(GLbitfield) {}
 void STDCALL glPopClientAttrib() {}
 void STDCALL glPushClientAttrib(GLbitfield) {}
 
-// Matrices, viewport, depth range and clip planes
-void STDCALL glClipPlane(GLenum, const GLdouble*) {}
+// Clip-plane query
 void STDCALL glGetClipPlane(GLenum, GLdouble*) {}
-void STDCALL glDepthRange(GLclampd, GLclampd) {}
-void STDCALL glFrustum(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glLoadIdentity() {}
-void STDCALL glLoadMatrixf(const GLfloat*) {}
-void STDCALL glLoadMatrixd(const GLdouble*) {}
-void STDCALL glMatrixMode(GLenum) {}
-void STDCALL glMultMatrixf(const GLfloat*) {}
-void STDCALL glMultMatrixd(const GLdouble*) {}
-void STDCALL glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glPopMatrix() {}
-void STDCALL glPushMatrix() {}
-void STDCALL glRotated(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glRotatef(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glScaled(GLdouble, GLdouble, GLdouble) {}
-void STDCALL glScalef(GLfloat, GLfloat, GLfloat) {}
-void STDCALL glTranslated(GLdouble, GLdouble, GLdouble) {}
-void STDCALL glTranslatef(GLfloat, GLfloat, GLfloat) {}
-void STDCALL glViewport(GLint, GLint, GLsizei, GLsizei) {}
 
 // Evaluators
 void STDCALL glMap1d(GLenum, GLdouble, GLdouble, GLint, GLint, const GLdouble*) {}
@@ -524,10 +502,6 @@ void __glFreeAttribStack(GLContextRecord*) {}
 void __glFreeClientAttribStack(GLContextRecord*) {}
 void __glFreeEvaluatorState(GLContextRecord*) {}
 void __glFreeLightingState(GLContextRecord*) {}
-void __glBuildRsqrtTable() {}
-bool __glAllocMatrixStacks(GLContextRecord*) { return true; }
-void __glFreeMatrixStacks(GLContextRecord*) {}
-void __glComputeScissorBox(GLContextRecord*) {}
 bool __glInitTextureState(GLContextRecord*) { return true; }
 void __glFreeTextureState(GLContextRecord*) {}
 
@@ -579,7 +553,6 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, GLint, GLint, GLsizei, GLs
 void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum,
                                     const GLvoid*)
 {}
-void __ZIRCAOrbexAnalyzeMatrix(GLContextRecord*, MatrixRecord*) {}
 void __glClipPolygonStd(GLContextRecord*, VertexRecord*, GLint) {}
 void __glInstallPickers(GLContextRecord*) {}
 void __glInitRasterAndRing(GLContextRecord*) {}
@@ -620,8 +593,6 @@ void __glResetFeedback(GLContextRecord*) {}
 void __glInitSelectState(GLContextRecord*) {}
 void __glInitFogState(GLContextRecord*) {}
 void __glInitLightingState(GLContextRecord*) {}
-void __glInitTransformState(GLContextRecord*) {}
-void __glAnalyzeMatrix(GLContextRecord*, MatrixRecord*) {}
 void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 
 // Placeholders behind the GL state calls: pickers, lighting, maths, palettes, pixel unpack,
@@ -633,8 +604,6 @@ void __glPickLineProc(GLContextRecord*) {}
 void __glPickBufferBases(GLContextRecord*) {}
 void __glUpdateLightingState(GLContextRecord*) {}
 void __glColorProcColorMaterial(GLContextRecord*) {}
-void __glNormalize(const float*, float*) {}
-void __glNormalizeAbs(const float*, float*) {}
 void __glLoadSharedPalette(GLContextRecord*) {}
 void __glLoadBoundTexturePalette(GLContextRecord*) {}
 void __glUnpackImage(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLvoid*) {}
@@ -642,3 +611,41 @@ void __glAccumClearHook(GLContextRecord*, uint32_t) {}
 void __glPackPolygonStipple(GLContextRecord*) {}
 bool __ZIRCAOrbexLightingOnHost(GLContextRecord*) { return false; }
 void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}
+
+// Behind the matrix stacks: the batch and normal transforms, object-space lighting, the
+// coprocessor's matrices and lighting balance, and the texture-coordinate procedure of a unit
+// without generation.
+#include "coproc/orbex_matrices.h"
+#include "pipeline/batch_transforms.h"
+uint32_t __glTransformBatchGeneral(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchGeneralNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchAffine(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchAffineNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchAffineXY(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchAffineXYNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchScaleTranslate(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchScaleTranslateNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchIdentity(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchPerspective(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchPerspectiveNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatch4DGeneral(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatch4DAffine(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatch4DAffineXY(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatch4DScaleTranslate(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatch4DIdentity(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchGeneral_3DNow(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchGeneralNoClip_3DNow(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchPerspective_3DNow(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchGeneral_SSE(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchGeneralNoClip_SSE(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchAffine_SSE(GLContextRecord*, MatrixRecord*) { return 0; }
+uint32_t __glTransformBatchPerspective_SSE(GLContextRecord*, MatrixRecord*) { return 0; }
+void __glTransformNormals(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glTransformNormals3x3(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glSetupModelSpaceLighting(GLContextRecord*) {}
+void __ZIRCAOrbexCheckLightingBalance(GLContextRecord*) {}
+void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord*) {}
+void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
+void __ZIRCAOrbexUploadMatrix(GLContextRecord*) {}
+void __glTestUnitScreenSpan(GLContextRecord*) {}
+void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}

@@ -44,6 +44,8 @@ using ReadPixelsHook = void (*)(GLContextRecord* ctx, GLint x, GLint y, GLsizei 
 // Normalises three components: in, out.
 using NormaliseProc = void (*)(const float* in, float* out);
 using MatrixAnalysisProc = void (*)(GLContextRecord* ctx, MatrixRecord* record);
+// A texture unit's coordinates of one vertex record: generation, then the unit's texture matrix.
+using TexGenProc = void (*)(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
 
 struct ProcedureSlots {
     // Called after every recorded GL error; does nothing unless a debugger installs one.
@@ -80,4 +82,5 @@ struct ProcedureSlots {
     ReadPixelsHook readPixelsHook;
     MatrixAnalysisProc matrixAnalysisProc;
     NormaliseProc normaliseProc;
+    TexGenProc texGenProcs[2];  // per texture unit
 };

@@ -6,6 +6,7 @@
 #include "context/state_enables.h"
 #include "context/state_errors.h"
 #include "context/state_fragment.h"
+#include "context/state_matrix.h"
 
 struct FogState {
     uint32_t mode;
@@ -27,6 +28,7 @@ struct GLStateFields {
     GLErrorState errors;
     LineWidthDerived lineDerived;
     DriverStateWords driverWords;
+    MatrixStateFields matrices;  // matrix stacks, viewport, depth range, clip planes
 
     uint32_t depthFunc;
     uint8_t depthWriteEnabled;

@@ -12,3 +12,8 @@ void __ZIRCAOrbexBalanceLighting(GLContextRecord* ctx, int32_t queueDepth);
 // The balance has moved lighting to the host; and giving it back to the coprocessor.
 bool __ZIRCAOrbexLightingOnHost(GLContextRecord* ctx);
 void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord* ctx);
+
+// Arm, disarm and refresh the balance as the modelview's object-space lighting flag changes.
+void __ZIRCAOrbexCheckLightingBalance(GLContextRecord* ctx);
+void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord* ctx);
+void __ZIRCAOrbexHostLightingChanged(GLContextRecord* ctx);

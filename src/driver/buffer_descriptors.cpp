@@ -68,8 +68,14 @@ void __glInitDepthBufferDescriptor(GLContextRecord* ctx, BufferDescriptor* desc)
     desc->depthMaxInteger = bits == 32 ? 0x7FFFFFFFu : static_cast<uint32_t>(largest);
     desc->depthMaxScaled =
         static_cast<float>(static_cast<double>(desc->depthMaxValue) * 4294967296.0);
+    __glInitDepthScale(ctx, desc);
+}
+
+void __glInitDepthScale(GLContextRecord* ctx, BufferDescriptor* desc)
+{
+    const int32_t chip = ctx->life.chipType;
     bool reducedRange = driverOptions.setupEngineInUse == 1 && driverOptions.orbexPresent != 1 &&
-                        (life.chipType == ChipK2 || life.chipType == ChipK3);
+                        (chip == ChipK2 || chip == ChipK3);
     if (reducedRange) {
         desc->depthLow = 1.0f;
         desc->depthHigh = std::bit_cast<float>(0x3F7FBE77u);

@@ -8,3 +8,6 @@ void __glInitColorBufferDescriptors(GLContextRecord* ctx, BufferDescriptor* desc
 void __glInitIndexBufferDescriptor(GLContextRecord* ctx, BufferDescriptor* desc);
 void __glInitDepthBufferDescriptor(GLContextRecord* ctx, BufferDescriptor* desc);
 void __glInitStencilBufferDescriptor(GLContextRecord* ctx, BufferDescriptor* desc);
+// The depth scale and the z-scaled flag alone. Window z, feedback and selection depths and the
+// polygon-offset bias read them, so a format without a depth buffer gets them too.
+void __glInitDepthScale(GLContextRecord* ctx, BufferDescriptor* desc);

@@ -160,6 +160,8 @@ bool firstMakeCurrent(GLContextRecord* ctx, uint32_t& reason)
     }
     if (life.hasDepth) {
         __glInitDepthBufferDescriptor(ctx, &life.depthDesc);
+    } else {
+        __glInitDepthScale(ctx, &life.depthDesc);
     }
     if (life.hasStencil) {
         __glInitStencilBufferDescriptor(ctx, &life.stencilDesc);

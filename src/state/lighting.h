@@ -10,3 +10,5 @@ void __glInitLightingState(GLContextRecord* ctx);
 void __glUpdateLightingState(GLContextRecord* ctx);
 // Applies the current colour to the tracked material parameters.
 void __glColorProcColorMaterial(GLContextRecord* ctx);
+// Prepares the enabled lights in object space for the modelview top.
+void __glSetupModelSpaceLighting(GLContextRecord* ctx);

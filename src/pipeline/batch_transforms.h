@@ -1,0 +1,35 @@
+// The batch transforms: the new records of a vertex batch into window coordinates and clip codes
+// in one pass through the composite record, one form per matrix kind, and the normal transforms
+// through the modelview's inverse transpose. The matrix analysis installs them in the records.
+#pragma once
+
+#include <cstdint>
+
+struct GLContextRecord;
+struct MatrixRecord;
+struct VertexRecord;
+
+uint32_t __glTransformBatchGeneral(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchGeneralNoClip(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchAffine(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchAffineNoClip(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchAffineXY(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchAffineXYNoClip(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchScaleTranslate(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchScaleTranslateNoClip(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchIdentity(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchPerspective(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchPerspectiveNoClip(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatch4DGeneral(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatch4DAffine(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatch4DAffineXY(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatch4DScaleTranslate(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatch4DIdentity(GLContextRecord* ctx, MatrixRecord* record);
+
+// 3DNow! forms of three of them.
+uint32_t __glTransformBatchGeneral_3DNow(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchGeneralNoClip_3DNow(GLContextRecord* ctx, MatrixRecord* record);
+uint32_t __glTransformBatchPerspective_3DNow(GLContextRecord* ctx, MatrixRecord* record);
+
+void __glTransformNormals(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __glTransformNormals3x3(GLContextRecord* ctx, VertexRecord* first, int32_t count);

@@ -1,0 +1,261 @@
+// The matrix, viewport, depth-range, scissor and clip-plane entry points of the host tables. Each
+// checks its arguments and hands the work to the cores, which the display lists and the
+// coprocessor path share.
+#include <cstring>
+
+#include "context/context.h"
+#include "coproc/orbex_matrices.h"
+#include "driver/options.h"
+#include "gl/entry_points.h"
+#include "gl/enums.h"
+#include "hw/register_writers.h"
+#include "pipeline/vertex_batch.h"
+#include "platform/current_context.h"
+#include "state/error_recorder.h"
+#include "state/matrix.h"
+#include "state/matrix_math.h"
+#include "state/matrix_stacks.h"
+
+namespace {
+
+// The context a matrix call acts on: none on the null context and between glBegin and glEnd.
+GLContextRecord* matrixContext()
+{
+    GLContextRecord* ctx = liveContext();
+    if (ctx == nullptr || ctx->pipe.insideBeginEnd) return nullptr;
+    return ctx;
+}
+
+// Primitives already given are drawn under the matrices they were given with.
+void flushBatch(GLContextRecord* ctx)
+{
+    if (ctx->pipe.batchOpen) {
+        __glFlushVertexBatch(ctx, 0);
+        ctx->pipe.batchOpen = 0;
+    }
+}
+
+// The context for a call that changes what later primitives look like: flushed first.
+GLContextRecord* changingContext()
+{
+    GLContextRecord* ctx = matrixContext();
+    if (ctx != nullptr) flushBatch(ctx);
+    return ctx;
+}
+
+void readFloats(float* dst, const GLfloat* src)
+{
+    memcpy(dst, src, 16 * sizeof(float));
+}
+
+void readDoubles(float* dst, const GLdouble* src)
+{
+    for (int i = 0; i < 16; ++i) {
+        double d;
+        memcpy(&d, src + i, sizeof d);
+        dst[i] = static_cast<float>(d);
+    }
+}
+
+constexpr uint32_t matrixUploadPending = 1u << 21;
+
+} // namespace
+
+void STDCALL glMatrixMode(GLenum mode)
+{
+    GLContextRecord* ctx = matrixContext();
+    if (ctx == nullptr) return;
+    if (mode < GL_MODELVIEW || mode > GL_TEXTURE) {
+        __glSetError(ctx, GL_INVALID_ENUM);
+        return;
+    }
+    if (driverOptions.orbexPresent == 1 && (ctx->pipe.modeWord & matrixUploadPending) != 0) {
+        __ZIRCAOrbexUploadMatrix(ctx);
+    }
+    ctx->state.matrices.matrixMode = mode;
+}
+
+void STDCALL glLoadIdentity()
+{
+    if (GLContextRecord* ctx = changingContext()) __glLoadIdentityCurrentMatrix(ctx);
+}
+
+void STDCALL glLoadMatrixf(const GLfloat* m)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    float values[16];
+    readFloats(values, m);
+    __glLoadCurrentMatrix(ctx, values);
+}
+
+void STDCALL glLoadMatrixd(const GLdouble* m)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    float values[16];
+    readDoubles(values, m);
+    __glLoadCurrentMatrix(ctx, values);
+}
+
+void STDCALL glMultMatrixf(const GLfloat* m)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    float values[16];
+    readFloats(values, m);
+    __glMultCurrentMatrix(ctx, values);
+}
+
+void STDCALL glMultMatrixd(const GLdouble* m)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    float values[16];
+    readDoubles(values, m);
+    __glMultCurrentMatrix(ctx, values);
+}
+
+void STDCALL glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+{
+    if (GLContextRecord* ctx = changingContext()) __glApplyRotation(ctx, angle, x, y, z);
+}
+
+void STDCALL glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
+{
+    if (GLContextRecord* ctx = changingContext()) {
+        __glApplyRotation(ctx, static_cast<float>(angle), static_cast<float>(x),
+                          static_cast<float>(y), static_cast<float>(z));
+    }
+}
+
+void STDCALL glScalef(GLfloat x, GLfloat y, GLfloat z)
+{
+    if (GLContextRecord* ctx = changingContext()) __glScaleCurrentMatrix(ctx, x, y, z);
+}
+
+void STDCALL glScaled(GLdouble x, GLdouble y, GLdouble z)
+{
+    if (GLContextRecord* ctx = changingContext()) {
+        __glScaleCurrentMatrix(ctx, static_cast<float>(x), static_cast<float>(y),
+                               static_cast<float>(z));
+    }
+}
+
+void STDCALL glTranslatef(GLfloat x, GLfloat y, GLfloat z)
+{
+    if (GLContextRecord* ctx = changingContext()) __glTranslateCurrentMatrix(ctx, x, y, z);
+}
+
+void STDCALL glTranslated(GLdouble x, GLdouble y, GLdouble z)
+{
+    if (GLContextRecord* ctx = changingContext()) {
+        __glTranslateCurrentMatrix(ctx, static_cast<float>(x), static_cast<float>(y),
+                                   static_cast<float>(z));
+    }
+}
+
+void STDCALL glPushMatrix()
+{
+    if (GLContextRecord* ctx = matrixContext()) __glPushCurrentMatrix(ctx);
+}
+
+void STDCALL glPopMatrix()
+{
+    if (GLContextRecord* ctx = changingContext()) __glPopCurrentMatrix(ctx);
+}
+
+void STDCALL glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
+                       GLdouble zFar)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    const float dx = static_cast<float>(right - left);
+    const float dy = static_cast<float>(top - bottom);
+    const float dz = static_cast<float>(zFar - zNear);
+    if (!(zNear > 0.0) || !(zFar > 0.0) || dx == 0.0f || dy == 0.0f || dz == 0.0f) {
+        __glSetError(ctx, GL_INVALID_VALUE);
+        return;
+    }
+    float m[16];
+    __glMakeIdentity(m);
+    m[0] = static_cast<float>(2.0 * zNear / dx);
+    m[5] = static_cast<float>(2.0 * zNear / dy);
+    m[8] = static_cast<float>((right + left) / dx);
+    m[9] = static_cast<float>((top + bottom) / dy);
+    m[10] = static_cast<float>(-(zFar + zNear) / dz);
+    m[11] = -1.0f;
+    m[14] = static_cast<float>(-2.0 * zFar * zNear / dz);
+    m[15] = 0.0f;
+    __glMultCurrentMatrix(ctx, m);
+}
+
+void STDCALL glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
+                     GLdouble zFar)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    const double dx = right - left, dy = top - bottom, dz = zFar - zNear;
+    if (dx == 0.0 || dy == 0.0 || dz == 0.0) {
+        __glSetError(ctx, GL_INVALID_VALUE);
+        return;
+    }
+    float m[16];
+    __glMakeIdentity(m);
+    m[0] = static_cast<float>(2.0 / dx);
+    m[5] = static_cast<float>(2.0 / dy);
+    m[10] = static_cast<float>(-2.0 / dz);
+    m[12] = static_cast<float>(-(right + left) / dx);
+    m[13] = static_cast<float>(-(top + bottom) / dy);
+    m[14] = static_cast<float>(-(zFar + zNear) / dz);
+    __glMultCurrentMatrix(ctx, m);
+}
+
+void STDCALL glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    if (width < 0 || height < 0) {
+        __glSetError(ctx, GL_INVALID_VALUE);
+        return;
+    }
+    __glSetViewport(ctx, x, y, width, height);
+}
+
+void STDCALL glDepthRange(GLclampd zNear, GLclampd zFar)
+{
+    if (GLContextRecord* ctx = changingContext()) __glSetDepthRange(ctx, zNear, zFar);
+}
+
+void STDCALL glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    if (width < 0 || height < 0) {
+        __glSetError(ctx, GL_INVALID_VALUE);
+        return;
+    }
+    ctx->state.scissorRect = ScissorRect{x, y, width, height};
+    __glComputeScissorBox(ctx);
+    __ZIRCAUpdateWindowClip(ctx);
+}
+
+void STDCALL glClipPlane(GLenum plane, const GLdouble* equation)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr) return;
+    if (plane < GL_CLIP_PLANE0 || plane > GL_CLIP_PLANE5) {
+        __glSetError(ctx, GL_INVALID_ENUM);
+        return;
+    }
+    float e[4];
+    for (int i = 0; i < 4; ++i) {
+        double d;
+        memcpy(&d, equation + i, sizeof d);
+        e[i] = static_cast<float>(d);
+    }
+    MatrixStateFields& m = ctx->state.matrices;
+    if (m.currentModelview->inverseState != InverseState::Valid) __glMatrixChanged(ctx);
+    const MatrixRecord& it = m.currentModelview->inverseTranspose;
+    it.pointTransform4(m.clipPlanes[plane - GL_CLIP_PLANE0], e, &it);
+}
