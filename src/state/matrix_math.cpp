@@ -83,6 +83,11 @@ void affineTranslation(const float* src, float* dst)
     dst[15] = 1.0f;
 }
 
+// Kept apart so that the compiler cannot fuse the two into one runtime call the system's runtime
+// library does not have.
+[[gnu::noinline]] double sineOf(double a) { return sin(a); }
+[[gnu::noinline]] double cosineOf(double a) { return cos(a); }
+
 } // namespace
 
 void __glCopyMatrix(const float* src, float* dst)
@@ -299,6 +304,47 @@ void __glInvertMatrix(const float* src, float* dst)
         for (int i = 0; i < 16; ++i)
             dst[i] = f32(dst[i] * k);
     }
+}
+
+void __glMakeRotationMatrix(GLContextRecord*, float* dst, float angle, float x, float y, float z)
+{
+    const float axis[3] = {x, y, z};
+    float n[3];
+    __glNormalize(axis, n);
+    const double a = static_cast<double>(angle) * static_cast<double>(0.017453292f);
+    const double s = static_cast<float>(sineOf(a));
+    const double c = static_cast<float>(cosineOf(a));
+    const double t = 1.0 - c;
+    const double nx = n[0], ny = n[1], nz = n[2];
+    const double xyt = static_cast<float>(nx * ny * t);
+    const double xzt = static_cast<float>(nx * nz * t);
+    const double yzt = static_cast<float>(ny * nz * t);
+    __glMakeIdentity(dst);
+    dst[0] = static_cast<float>((1.0 - nx * nx) * c + nx * nx);
+    dst[5] = static_cast<float>((1.0 - ny * ny) * c + ny * ny);
+    dst[10] = static_cast<float>((1.0 - nz * nz) * c + nz * nz);
+    dst[1] = static_cast<float>(xyt + nz * s);
+    dst[4] = static_cast<float>(xyt - nz * s);
+    dst[2] = static_cast<float>(xzt - ny * s);
+    dst[8] = static_cast<float>(xzt + ny * s);
+    dst[6] = static_cast<float>(yzt + nx * s);
+    dst[9] = static_cast<float>(yzt - nx * s);
+}
+
+void __glMakeScaleMatrix(float* dst, float x, float y, float z)
+{
+    __glMakeIdentity(dst);
+    dst[0] = x;
+    dst[5] = y;
+    dst[10] = z;
+}
+
+void __glMakeTranslationMatrix(float* dst, float x, float y, float z)
+{
+    __glMakeIdentity(dst);
+    dst[12] = x;
+    dst[13] = y;
+    dst[14] = z;
 }
 
 void __glBuildRsqrtTable()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct GLContextRecord;
 struct MatrixRecord;
 
 // 512 bytes, written once at process attach and read without locks afterwards. Entry i covers
@@ -23,6 +24,13 @@ void __glMultMatrixInPlace(const float* a, const float* b, float* dst);
 void __glTranslateMatrix(const MatrixRecord* src, MatrixRecord* dst, float x, float y, float z);
 void __glScaleMatrix(const MatrixRecord* src, MatrixRecord* dst, float x, float y, float z);
 void __glRotateMatrix(const float* r, const MatrixRecord* src, MatrixRecord* dst);
+// A rotation by angle degrees about the axis (x, y, z), which is normalised first; a zero axis
+// leaves the cosine on the diagonal.
+void __glMakeRotationMatrix(GLContextRecord* ctx, float* dst, float angle, float x, float y,
+                            float z);
+// The identity with x, y, z on the diagonal, or in the translation column.
+void __glMakeScaleMatrix(float* dst, float x, float y, float z);
+void __glMakeTranslationMatrix(float* dst, float x, float y, float z);
 void __glTransposeMatrix(const float* src, float* dst);
 double __glDeterminant(const float* m);
 // The adjugate: dividing each element by the determinant gives the inverse.

@@ -395,52 +395,11 @@ void __glPopCurrentMatrix(GLContextRecord* ctx)
     afterTransformChange(ctx);
 }
 
-void __glMakeRotationMatrix(GLContextRecord*, float* dst, float angle, float x, float y, float z)
-{
-    const float axis[3] = {x, y, z};
-    float n[3];
-    __glNormalize(axis, n);
-    const double a = static_cast<double>(angle) * static_cast<double>(0.017453292f);
-    const double s = static_cast<float>(sin(a));
-    const double c = static_cast<float>(cos(a));
-    const double t = 1.0 - c;
-    const double nx = n[0], ny = n[1], nz = n[2];
-    const double xyt = static_cast<float>(nx * ny * t);
-    const double xzt = static_cast<float>(nx * nz * t);
-    const double yzt = static_cast<float>(ny * nz * t);
-    __glMakeIdentity(dst);
-    dst[0] = static_cast<float>((1.0 - nx * nx) * c + nx * nx);
-    dst[5] = static_cast<float>((1.0 - ny * ny) * c + ny * ny);
-    dst[10] = static_cast<float>((1.0 - nz * nz) * c + nz * nz);
-    dst[1] = static_cast<float>(xyt + nz * s);
-    dst[4] = static_cast<float>(xyt - nz * s);
-    dst[2] = static_cast<float>(xzt - ny * s);
-    dst[8] = static_cast<float>(xzt + ny * s);
-    dst[6] = static_cast<float>(yzt + nx * s);
-    dst[9] = static_cast<float>(yzt - nx * s);
-}
-
 void __glApplyRotation(GLContextRecord* ctx, float angle, float x, float y, float z)
 {
     float r[16];
     __glMakeRotationMatrix(ctx, r, angle, x, y, z);
     __glRotateCurrentMatrix(ctx, r);
-}
-
-void __glMakeScaleMatrix(float* dst, float x, float y, float z)
-{
-    __glMakeIdentity(dst);
-    dst[0] = x;
-    dst[5] = y;
-    dst[10] = z;
-}
-
-void __glMakeTranslationMatrix(float* dst, float x, float y, float z)
-{
-    __glMakeIdentity(dst);
-    dst[12] = x;
-    dst[13] = y;
-    dst[14] = z;
 }
 
 void __glApplyScale(GLContextRecord* ctx, float x, float y, float z)

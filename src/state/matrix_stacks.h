@@ -28,12 +28,7 @@ MatrixEntry* __glPushCurrentMatrix(GLContextRecord* ctx);
 // GL_STACK_UNDERFLOW is recorded when the top is the first slot.
 void __glPopCurrentMatrix(GLContextRecord* ctx);
 
-// angle in degrees about the axis (x, y, z), which is normalised first.
-void __glMakeRotationMatrix(GLContextRecord* ctx, float* dst, float angle, float x, float y,
-                            float z);
 void __glApplyRotation(GLContextRecord* ctx, float angle, float x, float y, float z);
-void __glMakeScaleMatrix(float* dst, float x, float y, float z);
-void __glMakeTranslationMatrix(float* dst, float x, float y, float z);
 void __glApplyScale(GLContextRecord* ctx, float x, float y, float z);
 void __glApplyTranslation(GLContextRecord* ctx, float x, float y, float z);
 
