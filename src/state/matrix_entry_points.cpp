@@ -9,36 +9,18 @@
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "hw/register_writers.h"
-#include "pipeline/vertex_batch.h"
-#include "platform/current_context.h"
 #include "state/error_recorder.h"
 #include "state/matrix.h"
 #include "state/matrix_math.h"
 #include "state/matrix_stacks.h"
+#include "state/state_calls.h"
 
 namespace {
-
-// The context a matrix call acts on: none on the null context and between glBegin and glEnd.
-GLContextRecord* matrixContext()
-{
-    GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr || ctx->pipe.insideBeginEnd) return nullptr;
-    return ctx;
-}
-
-// Primitives already given are drawn under the matrices they were given with.
-void flushBatch(GLContextRecord* ctx)
-{
-    if (ctx->pipe.batchOpen) {
-        __glFlushVertexBatch(ctx, 0);
-        ctx->pipe.batchOpen = 0;
-    }
-}
 
 // The context for a call that changes what later primitives look like: flushed first.
 GLContextRecord* changingContext()
 {
-    GLContextRecord* ctx = matrixContext();
+    GLContextRecord* ctx = stateContext();
     if (ctx != nullptr) flushBatch(ctx);
     return ctx;
 }
@@ -63,7 +45,7 @@ constexpr uint32_t matrixUploadPending = 1u << 21;
 
 void STDCALL glMatrixMode(GLenum mode)
 {
-    GLContextRecord* ctx = matrixContext();
+    GLContextRecord* ctx = stateContext();
     if (ctx == nullptr) return;
     if (mode < GL_MODELVIEW || mode > GL_TEXTURE) {
         __glSetError(ctx, GL_INVALID_ENUM);
@@ -157,7 +139,7 @@ void STDCALL glTranslated(GLdouble x, GLdouble y, GLdouble z)
 
 void STDCALL glPushMatrix()
 {
-    if (GLContextRecord* ctx = matrixContext()) __glPushCurrentMatrix(ctx);
+    if (GLContextRecord* ctx = stateContext()) __glPushCurrentMatrix(ctx);
 }
 
 void STDCALL glPopMatrix()
