@@ -18,19 +18,19 @@ using NormalTransformProc = void (*)(GLContextRecord* ctx, VertexRecord* first, 
 
 // One matrix with the procedures chosen for its shape.
 struct MatrixRecord {
-    float matrix[16];                  // element 4c + r is row r, column c
-    float* sseMatrix;                  // composite only: 18 splatted vectors, or null
-    float* sseClipBlock;               // composite only: scratch of the clipping SSE forms
+    float matrix[16];     // element 4c + r is row r, column c
+    float* sseMatrix;     // composite only: 18 splatted vectors, or null
+    float* sseClipBlock;  // composite only: scratch of the clipping SSE forms
     BatchTransformProc batchTransformClip;
     BatchTransformProc batchTransformNoClip;
     PointTransformProc pointTransform3;
     NormalTransformProc normalTransform;
-    float zOffset;                     // composite only: (near + far) * D / 2
-    float zScale;                      // composite only: (far - near) * D / 2, two low bits clear
+    float zOffset;  // composite only: (near + far) * D / 2
+    float zScale;   // composite only: (far - near) * D / 2, two low bits clear
     PointTransformProc pointTransform2;
     PointTransformProc pointTransform4;
     BatchTransformProc batchTransform4D;
-    uint16_t isAffine;                 // the procedures assume a bottom row of 0 0 0 1
+    uint16_t isAffine;  // the procedures assume a bottom row of 0 0 0 1
 };
 
 // What a modelview entry knows about its inverse transpose.
@@ -38,7 +38,7 @@ namespace InverseState {
 inline constexpr uint32_t Stale = 0;
 inline constexpr uint32_t Valid = 1;
 inline constexpr uint32_t StaleIdentity = 2;  // stale, but the matrix is the identity
-} // namespace InverseState
+}  // namespace InverseState
 
 // One slot of a matrix stack. A push copies it whole, so everything here travels with its matrix.
 struct MatrixEntry {
@@ -48,8 +48,8 @@ struct MatrixEntry {
     // Projection entries: the serial of their matrix. Modelview entries: the serial of the
     // projection their composite was built from.
     uint32_t matrixSerial;
-    uint32_t inverseState;          // InverseState
-    uint8_t modelSpaceLighting;     // modelview only: lighting may run in object space
+    uint32_t inverseState;       // InverseState
+    uint8_t modelSpaceLighting;  // modelview only: lighting may run in object space
 };
 
 inline constexpr int32_t modelviewStackDepth = 32;
@@ -82,18 +82,18 @@ struct MatrixStateFields {
     uint32_t matrixMode;                      // GL_MODELVIEW, GL_PROJECTION or GL_TEXTURE
     uint32_t nextMatrixSerial;                // the serial last handed out
 
-    float viewport[4];                        // x, y, width, height
+    float viewport[4];  // x, y, width, height
     ViewportTransform viewportTransform;
-    double depthRange[2];                     // near, far
-    ScissorBox scissorBox;                    // the effective scissor rectangle
+    double depthRange[2];   // near, far
+    ScissorBox scissorBox;  // the effective scissor rectangle
     uint8_t texCoordsProcessed[matrixTextureUnits];
 
-    float clipPlanes[6][4];                   // eye space
+    float clipPlanes[6][4];  // eye space
     float viewVolumePlanes[6][4];
 
     // The window-space composite that the batch transforms run through. The record lives in the
     // context so that it exists from creation on; compositeMatrix points at it.
     MatrixRecord compositeRecord;
     MatrixRecord* compositeMatrix;
-    float* sseViewport;                       // x scale, y scale, x offset, y offset, splatted
+    float* sseViewport;  // x scale, y scale, x offset, y offset, splatted
 };

@@ -13,13 +13,13 @@ struct MatrixRecord;
 namespace MatrixKind {
 inline constexpr int32_t General = 0;
 inline constexpr int32_t Affine = 1;
-inline constexpr int32_t AffineXY = 2;          // x, y independent of z; z of x and y
+inline constexpr int32_t AffineXY = 2;  // x, y independent of z; z of x and y
 inline constexpr int32_t ScaleTranslate = 3;
 inline constexpr int32_t Identity = 4;
-inline constexpr int32_t Kind6 = 6;             // y' of x only, z' = m10 z + w
-inline constexpr int32_t Perspective = 8;       // scales on the diagonal, projective bottom row
-inline constexpr int32_t NoTranslate = 9;       // projective without translation
-} // namespace MatrixKind
+inline constexpr int32_t Kind6 = 6;        // y' of x only, z' = m10 z + w
+inline constexpr int32_t Perspective = 8;  // scales on the diagonal, projective bottom row
+inline constexpr int32_t NoTranslate = 9;  // projective without translation
+}  // namespace MatrixKind
 
 int32_t __glClassifyMatrix(GLContextRecord* ctx, const float* m);
 void __glPickMatrixProcs(GLContextRecord* ctx, MatrixRecord* record, int32_t kind);

@@ -37,10 +37,14 @@ struct KindProcs {
 };
 
 // One row per kind; kinds 5 and 7 never come out of the classification.
-constexpr KindProcs generalRow = {
-    __glTransformPoint2General,      __glTransformPoint3General,      __glTransformPoint4General,
-    __glTransformBatchGeneral,       __glTransformBatchGeneralNoClip, __glTransformBatch4DGeneral,
-    __glTransformNormals,            0};
+constexpr KindProcs generalRow = {__glTransformPoint2General,
+                                  __glTransformPoint3General,
+                                  __glTransformPoint4General,
+                                  __glTransformBatchGeneral,
+                                  __glTransformBatchGeneralNoClip,
+                                  __glTransformBatch4DGeneral,
+                                  __glTransformNormals,
+                                  0};
 
 constexpr KindProcs kindProcs[10] = {
     generalRow,
@@ -131,7 +135,8 @@ bool allowsModelSpaceLighting(const float* m)
     }
     const float tol = f32(0.01 * (g[0] < 0.0f ? -g[0] : g[0]));
     for (int k : {1, 2, 4, 6, 8, 9}) {
-        if (!within(g[k], tol)) return false;
+        if (!within(g[k], tol))
+            return false;
     }
     return within(f32(double(g[0]) - g[5]), tol) && within(f32(double(g[5]) - g[10]), tol);
 }
@@ -168,22 +173,27 @@ void affineProduct(float* dst, const float* m, const Point& p, double w)
     store(dst, row(m, 0, p), row(m, 1, p), row(m, 2, p), w);
 }
 
-} // namespace
+}  // namespace
 
 int32_t __glClassifyMatrix(GLContextRecord*, const float* m)
 {
     using namespace MatrixKind;
     if (allZero(m, 3, 7, 11) && isOne(m[15])) {
-        if (!allZero(m, 2, 6, 8, 9)) return Affine;
-        if (!allZero(m, 1, 4)) return AffineXY;
+        if (!allZero(m, 2, 6, 8, 9))
+            return Affine;
+        if (!allZero(m, 1, 4))
+            return AffineXY;
         if (!allZero(m, 12, 13, 14) || !isOne(m[0]) || !isOne(m[5]) || !isOne(m[10])) {
             return ScaleTranslate;
         }
         return Identity;
     }
-    if (allZero(m, 1, 2, 3, 4, 6, 7, 8, 9)) return Perspective;
-    if (allZero(m, 12, 13, 14) && isOne(m[15])) return NoTranslate;
-    if (allZero(m, 2, 5, 6, 9, 13) && isOne(m[14])) return Kind6;
+    if (allZero(m, 1, 2, 3, 4, 6, 7, 8, 9))
+        return Perspective;
+    if (allZero(m, 12, 13, 14) && isOne(m[15]))
+        return NoTranslate;
+    if (allZero(m, 2, 5, 6, 9, 13) && isOne(m[14]))
+        return Kind6;
     return General;
 }
 
@@ -229,7 +239,8 @@ void __glMatrixChanged(GLContextRecord* ctx)
     const bool capable = orbex || cpuHasSSE || cpuHas3DNow;
     e->modelSpaceLighting = capable && driverOptions.disableModelSpaceLighting == 0 &&
                             allowsModelSpaceLighting(e->matrix.matrix);
-    if (e->modelSpaceLighting) __glSetupModelSpaceLighting(ctx);
+    if (e->modelSpaceLighting)
+        __glSetupModelSpaceLighting(ctx);
     if (orbex) {
         if (e->modelSpaceLighting) {
             __ZIRCAOrbexCheckLightingBalance(ctx);
@@ -261,7 +272,8 @@ void __glTransformPoint4NoTranslate(float* dst, const float* src, const MatrixRe
     const float* m = record->matrix;
     const Point p = point4(src);
     store(dst, m[0] * p.x + m[4] * p.y + m[8] * p.z, m[1] * p.x + m[5] * p.y + m[9] * p.z,
-          m[2] * p.x + m[6] * p.y + m[10] * p.z, m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15] * p.w);
+          m[2] * p.x + m[6] * p.y + m[10] * p.z,
+          m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15] * p.w);
 }
 
 void __glTransformPoint2Affine(float* dst, const float* src, const MatrixRecord* record)

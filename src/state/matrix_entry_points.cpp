@@ -21,14 +21,12 @@ namespace {
 GLContextRecord* changingContext()
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx != nullptr) flushBatch(ctx);
+    if (ctx != nullptr)
+        flushBatch(ctx);
     return ctx;
 }
 
-void readFloats(float* dst, const GLfloat* src)
-{
-    memcpy(dst, src, 16 * sizeof(float));
-}
+void readFloats(float* dst, const GLfloat* src) { memcpy(dst, src, 16 * sizeof(float)); }
 
 void readDoubles(float* dst, const GLdouble* src)
 {
@@ -41,12 +39,13 @@ void readDoubles(float* dst, const GLdouble* src)
 
 constexpr uint32_t matrixUploadPending = 1u << 21;
 
-} // namespace
+}  // namespace
 
 void STDCALL glMatrixMode(GLenum mode)
 {
     GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (mode < GL_MODELVIEW || mode > GL_TEXTURE) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
@@ -59,13 +58,15 @@ void STDCALL glMatrixMode(GLenum mode)
 
 void STDCALL glLoadIdentity()
 {
-    if (GLContextRecord* ctx = changingContext()) __glLoadIdentityCurrentMatrix(ctx);
+    if (GLContextRecord* ctx = changingContext())
+        __glLoadIdentityCurrentMatrix(ctx);
 }
 
 void STDCALL glLoadMatrixf(const GLfloat* m)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     float values[16];
     readFloats(values, m);
     __glLoadCurrentMatrix(ctx, values);
@@ -74,7 +75,8 @@ void STDCALL glLoadMatrixf(const GLfloat* m)
 void STDCALL glLoadMatrixd(const GLdouble* m)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     float values[16];
     readDoubles(values, m);
     __glLoadCurrentMatrix(ctx, values);
@@ -83,7 +85,8 @@ void STDCALL glLoadMatrixd(const GLdouble* m)
 void STDCALL glMultMatrixf(const GLfloat* m)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     float values[16];
     readFloats(values, m);
     __glMultCurrentMatrix(ctx, values);
@@ -92,7 +95,8 @@ void STDCALL glMultMatrixf(const GLfloat* m)
 void STDCALL glMultMatrixd(const GLdouble* m)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     float values[16];
     readDoubles(values, m);
     __glMultCurrentMatrix(ctx, values);
@@ -100,7 +104,8 @@ void STDCALL glMultMatrixd(const GLdouble* m)
 
 void STDCALL glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 {
-    if (GLContextRecord* ctx = changingContext()) __glApplyRotation(ctx, angle, x, y, z);
+    if (GLContextRecord* ctx = changingContext())
+        __glApplyRotation(ctx, angle, x, y, z);
 }
 
 void STDCALL glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
@@ -113,7 +118,8 @@ void STDCALL glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
 
 void STDCALL glScalef(GLfloat x, GLfloat y, GLfloat z)
 {
-    if (GLContextRecord* ctx = changingContext()) __glScaleCurrentMatrix(ctx, x, y, z);
+    if (GLContextRecord* ctx = changingContext())
+        __glScaleCurrentMatrix(ctx, x, y, z);
 }
 
 void STDCALL glScaled(GLdouble x, GLdouble y, GLdouble z)
@@ -126,7 +132,8 @@ void STDCALL glScaled(GLdouble x, GLdouble y, GLdouble z)
 
 void STDCALL glTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
-    if (GLContextRecord* ctx = changingContext()) __glTranslateCurrentMatrix(ctx, x, y, z);
+    if (GLContextRecord* ctx = changingContext())
+        __glTranslateCurrentMatrix(ctx, x, y, z);
 }
 
 void STDCALL glTranslated(GLdouble x, GLdouble y, GLdouble z)
@@ -139,19 +146,22 @@ void STDCALL glTranslated(GLdouble x, GLdouble y, GLdouble z)
 
 void STDCALL glPushMatrix()
 {
-    if (GLContextRecord* ctx = stateContext()) __glPushCurrentMatrix(ctx);
+    if (GLContextRecord* ctx = stateContext())
+        __glPushCurrentMatrix(ctx);
 }
 
 void STDCALL glPopMatrix()
 {
-    if (GLContextRecord* ctx = changingContext()) __glPopCurrentMatrix(ctx);
+    if (GLContextRecord* ctx = changingContext())
+        __glPopCurrentMatrix(ctx);
 }
 
 void STDCALL glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
                        GLdouble zFar)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     const float dx = static_cast<float>(right - left);
     const float dy = static_cast<float>(top - bottom);
     const float dz = static_cast<float>(zFar - zNear);
@@ -176,7 +186,8 @@ void STDCALL glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble to
                      GLdouble zFar)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     const double dx = right - left, dy = top - bottom, dz = zFar - zNear;
     if (dx == 0.0 || dy == 0.0 || dz == 0.0) {
         __glSetError(ctx, GL_INVALID_VALUE);
@@ -196,7 +207,8 @@ void STDCALL glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble to
 void STDCALL glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (width < 0 || height < 0) {
         __glSetError(ctx, GL_INVALID_VALUE);
         return;
@@ -206,13 +218,15 @@ void STDCALL glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 
 void STDCALL glDepthRange(GLclampd zNear, GLclampd zFar)
 {
-    if (GLContextRecord* ctx = changingContext()) __glSetDepthRange(ctx, zNear, zFar);
+    if (GLContextRecord* ctx = changingContext())
+        __glSetDepthRange(ctx, zNear, zFar);
 }
 
 void STDCALL glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (width < 0 || height < 0) {
         __glSetError(ctx, GL_INVALID_VALUE);
         return;
@@ -225,7 +239,8 @@ void STDCALL glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
 void STDCALL glClipPlane(GLenum plane, const GLdouble* equation)
 {
     GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     if (plane < GL_CLIP_PLANE0 || plane > GL_CLIP_PLANE5) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
@@ -237,7 +252,8 @@ void STDCALL glClipPlane(GLenum plane, const GLdouble* equation)
         e[i] = static_cast<float>(d);
     }
     MatrixStateFields& m = ctx->state.matrices;
-    if (m.currentModelview->inverseState != InverseState::Valid) __glMatrixChanged(ctx);
+    if (m.currentModelview->inverseState != InverseState::Valid)
+        __glMatrixChanged(ctx);
     const MatrixRecord& it = m.currentModelview->inverseTranspose;
     it.pointTransform4(m.clipPlanes[plane - GL_CLIP_PLANE0], e, &it);
 }

@@ -46,8 +46,10 @@ enum class LengthCase { Zero, Unit, Other };
 
 LengthCase lengthCase(float s)
 {
-    if (std::bit_cast<int32_t>(s) <= 0) return LengthCase::Zero;
-    if (bitsOf(s) == oneBits) return LengthCase::Unit;
+    if (std::bit_cast<int32_t>(s) <= 0)
+        return LengthCase::Zero;
+    if (bitsOf(s) == oneBits)
+        return LengthCase::Unit;
     return LengthCase::Other;
 }
 
@@ -88,7 +90,7 @@ void affineTranslation(const float* src, float* dst)
 [[gnu::noinline]] double sineOf(double a) { return sin(a); }
 [[gnu::noinline]] double cosineOf(double a) { return cos(a); }
 
-} // namespace
+}  // namespace
 
 void __glCopyMatrix(const float* src, float* dst)
 {
@@ -228,8 +230,8 @@ void __glInvertMatrixGeneral(const float* src, float* dst)
 
 void __glInvertMatrixUniformAffine(const float* src, float* dst)
 {
-    const float s = f32(double(src[0]) * src[0] + double(src[1]) * src[1] +
-                        double(src[2]) * src[2]);
+    const float s =
+        f32(double(src[0]) * src[0] + double(src[1]) * src[1] + double(src[2]) * src[2]);
     if (s == 0.0f) {
         __glMakeIdentity(dst);
         return;
@@ -364,13 +366,17 @@ void __glNormalize(const float* in, float* out)
 {
     const float s = squaredLength(in);
     switch (lengthCase(s)) {
-    case LengthCase::Zero: out[0] = out[1] = out[2] = 0.0f; return;
+    case LengthCase::Zero:
+        out[0] = out[1] = out[2] = 0.0f;
+        return;
     case LengthCase::Unit:
         out[0] = in[0];
         out[1] = in[1];
         out[2] = in[2];
         return;
-    case LengthCase::Other: scale3(in, out, rsqrtRefined(s)); return;
+    case LengthCase::Other:
+        scale3(in, out, rsqrtRefined(s));
+        return;
     }
 }
 
@@ -378,13 +384,16 @@ float __glNormalizeReturnScale(const float* in, float* out)
 {
     const float s = squaredLength(in);
     switch (lengthCase(s)) {
-    case LengthCase::Zero: out[0] = out[1] = out[2] = 0.0f; return 0.0f;
+    case LengthCase::Zero:
+        out[0] = out[1] = out[2] = 0.0f;
+        return 0.0f;
     case LengthCase::Unit:
         out[0] = in[0];
         out[1] = in[1];
         out[2] = in[2];
         return 1.0f;
-    case LengthCase::Other: break;
+    case LengthCase::Other:
+        break;
     }
     const double k = rsqrtRefined(s);
     scale3(in, out, k);
@@ -400,7 +409,8 @@ void __glNormalizeAbs(const float* in, float* out)
     }
     float* v = const_cast<float*>(in);
     for (int i = 0; i < 3; ++i) {
-        if (bitsOf(v[i]) & 0x80000000u) v[i] = -v[i];
+        if (bitsOf(v[i]) & 0x80000000u)
+            v[i] = -v[i];
     }
     if (lengthCase(s) == LengthCase::Unit) {
         out[0] = v[0];
@@ -425,7 +435,9 @@ void __glNormalizeWithHalfVector(const float* in, float* out, float* half)
         out[1] = in[1];
         out[2] = in[2];
         break;
-    case LengthCase::Other: scale3(in, out, rsqrtRefined(s)); break;
+    case LengthCase::Other:
+        scale3(in, out, rsqrtRefined(s));
+        break;
     }
     const float h[3] = {out[0], out[1], f32(double(out[2]) + 1.0)};
     const float hs = f32(2.0 * (double(out[2]) + 1.0));

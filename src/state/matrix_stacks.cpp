@@ -70,14 +70,15 @@ void updateTexCoordsProcessed(GLContextRecord* ctx)
 {
     MatrixStateFields& m = fieldsOf(ctx);
     const int unit = static_cast<int>(m.activeTextureMatrix - m.textureMatrixStacks);
-    const bool identity = m.activeTextureMatrix->current->matrix.pointTransform4 ==
-                          __glTransformPoint4Identity;
+    const bool identity =
+        m.activeTextureMatrix->current->matrix.pointTransform4 == __glTransformPoint4Identity;
     m.texCoordsProcessed[unit] = identity && unitGeneratesNothing(ctx, unit) ? 0 : 1;
 }
 
 void afterTransformChange(GLContextRecord* ctx)
 {
-    if (!coprocessorInUse()) __glComputeViewportTransform(ctx);
+    if (!coprocessorInUse())
+        __glComputeViewportTransform(ctx);
 }
 
 // The four kinds of change to a top matrix. Load and multiply rebuild the composite; the three
@@ -121,7 +122,8 @@ void changeCurrentMatrix(GLContextRecord* ctx, Change change, StepFn step)
         updateTexCoordsProcessed(ctx);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -136,11 +138,14 @@ StackSpan currentStack(GLContextRecord* ctx)
 {
     MatrixStateFields& m = fieldsOf(ctx);
     switch (m.matrixMode) {
-    case GL_MODELVIEW: return {m.modelviewStack, &m.currentModelview, modelviewStackDepth};
-    case GL_PROJECTION: return {m.projectionStack, &m.currentProjection, projectionStackDepth};
+    case GL_MODELVIEW:
+        return {m.modelviewStack, &m.currentModelview, modelviewStackDepth};
+    case GL_PROJECTION:
+        return {m.projectionStack, &m.currentProjection, projectionStackDepth};
     case GL_TEXTURE:
         return {m.activeTextureMatrix->stack, &m.activeTextureMatrix->current, textureStackDepth};
-    default: return {nullptr, nullptr, 0};
+    default:
+        return {nullptr, nullptr, 0};
     }
 }
 
@@ -160,20 +165,16 @@ bool originAddedToScissor(const GLContextRecord* ctx)
 int32_t saturatingSum(int32_t a, int32_t b)
 {
     const int64_t sum = int64_t{a} + b;
-    if (sum > INT32_MAX) return INT32_MAX;
-    if (sum < INT32_MIN) return INT32_MIN;
+    if (sum > INT32_MAX)
+        return INT32_MAX;
+    if (sum < INT32_MIN)
+        return INT32_MIN;
     return static_cast<int32_t>(sum);
 }
 
-float clearLowTwoBits(float f)
-{
-    return std::bit_cast<float>(std::bit_cast<uint32_t>(f) & ~3u);
-}
+float clearLowTwoBits(float f) { return std::bit_cast<float>(std::bit_cast<uint32_t>(f) & ~3u); }
 
-void splat(float* dst, float value)
-{
-    dst[0] = dst[1] = dst[2] = dst[3] = value;
-}
+void splat(float* dst, float value) { dst[0] = dst[1] = dst[2] = dst[3] = value; }
 
 void computeXYMapping(GLContextRecord* ctx)
 {
@@ -205,13 +206,15 @@ void updateViewportIsWindow(GLContextRecord* ctx)
 
 double clampUnit(double v)
 {
-    if (!(v >= 0.0)) return 0.0;  // below 0 or not a number
+    if (!(v >= 0.0))
+        return 0.0;  // below 0 or not a number
     return v > 1.0 ? 1.0 : v;
 }
 
 void freeStack(GLContextRecord* ctx, MatrixEntry*& stack)
 {
-    if (stack != nullptr) __glFree(ctx, stack);
+    if (stack != nullptr)
+        __glFree(ctx, stack);
     stack = nullptr;
 }
 
@@ -221,7 +224,7 @@ MatrixEntry* allocStack(GLContextRecord* ctx, int32_t depth)
         __glAllocZero(ctx, static_cast<uint32_t>(depth) * sizeof(MatrixEntry)));
 }
 
-} // namespace
+}  // namespace
 
 bool __glAllocMatrixStacks(GLContextRecord* ctx)
 {
@@ -264,9 +267,9 @@ void __glInitTransformState(GLContextRecord* ctx)
         t.current = t.stack;
 
     MatrixEntry* mv = m.currentModelview;
-    for (MatrixRecord* r : {&mv->matrix, &mv->inverseTranspose, &mv->composite,
-                            &m.currentProjection->matrix, &m.textureMatrixStacks[0].current->matrix,
-                            &m.textureMatrixStacks[1].current->matrix}) {
+    for (MatrixRecord* r :
+         {&mv->matrix, &mv->inverseTranspose, &mv->composite, &m.currentProjection->matrix,
+          &m.textureMatrixStacks[0].current->matrix, &m.textureMatrixStacks[1].current->matrix}) {
         __glMakeIdentity(r->matrix);
         analyse(ctx, r);
     }
@@ -351,7 +354,8 @@ void __glLoadIdentityCurrentMatrix(GLContextRecord* ctx)
         updateTexCoordsProcessed(ctx);
         return;
     }
-    default: return;
+    default:
+        return;
     }
     afterTransformChange(ctx);
 }
@@ -359,7 +363,8 @@ void __glLoadIdentityCurrentMatrix(GLContextRecord* ctx)
 MatrixEntry* __glPushCurrentMatrix(GLContextRecord* ctx)
 {
     const StackSpan s = currentStack(ctx);
-    if (s.top == nullptr) return nullptr;
+    if (s.top == nullptr)
+        return nullptr;
     MatrixEntry* top = *s.top;
     if (top >= s.base + (s.depth - 1)) {
         __glSetError(ctx, GL_STACK_OVERFLOW);
@@ -374,15 +379,18 @@ void __glPopCurrentMatrix(GLContextRecord* ctx)
 {
     MatrixStateFields& m = fieldsOf(ctx);
     const StackSpan s = currentStack(ctx);
-    if (s.top == nullptr) return;
+    if (s.top == nullptr)
+        return;
     if (*s.top <= s.base) {
         __glSetError(ctx, GL_STACK_UNDERFLOW);
         return;
     }
     --*s.top;
-    if (m.matrixMode == GL_TEXTURE) updateTexCoordsProcessed(ctx);
+    if (m.matrixMode == GL_TEXTURE)
+        updateTexCoordsProcessed(ctx);
     MatrixEntry* mv = m.currentModelview;
-    if (mv->matrixSerial != m.currentProjection->matrixSerial) rebuildComposite(ctx);
+    if (mv->matrixSerial != m.currentProjection->matrixSerial)
+        rebuildComposite(ctx);
     // The object-space light values belong to the matrix that was current before the pop: bring
     // them in line with the restored one, whose inverse (and flag) came back with it.
     if (m.matrixMode == GL_MODELVIEW && mv->inverseState == InverseState::Valid) {
@@ -424,9 +432,11 @@ void __glSetDepthRange(GLContextRecord* ctx, double zNear, double zFar)
 int32_t __glIsCurrentMatrixEqual(GLContextRecord* ctx, const float* m)
 {
     const MatrixEntry* top = currentTop(ctx);
-    if (top == nullptr) return 0;
+    if (top == nullptr)
+        return 0;
     for (int i = 0; i < 16; ++i) {
-        if (top->matrix.matrix[i] != m[i]) return 0;
+        if (top->matrix.matrix[i] != m[i])
+            return 0;
     }
     return 1;
 }
@@ -509,7 +519,8 @@ void __glSetViewport(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, 
     MatrixStateFields& m = fieldsOf(ctx);
     const uint32_t limit = ctx->state.maxViewportSize;
     const uint32_t w = static_cast<uint32_t>(width) > limit ? limit : static_cast<uint32_t>(width);
-    const uint32_t h = static_cast<uint32_t>(height) > limit ? limit : static_cast<uint32_t>(height);
+    const uint32_t h =
+        static_cast<uint32_t>(height) > limit ? limit : static_cast<uint32_t>(height);
     m.viewport[0] = static_cast<float>(x);
     m.viewport[1] = static_cast<float>(y);
     m.viewport[2] = static_cast<float>(w);
