@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gl/enums.h"
 #include "hw_fixture.h"
 #include "os/services.h"
 
@@ -58,6 +59,33 @@ TEST_F(SiblingLibrary, BindTakesTheRegisterAccessFromTheReply)
     EXPECT_GT(hw().bindDrawable(link()), 0);
     EXPECT_EQ(link()->kernelRegisterAccess, 4u);
     EXPECT_EQ(siblingRequests(0x6f), 1u);
+}
+
+TEST_F(SiblingLibrary, TheLibraryGetsThePacketsOfTheEscapes)
+{
+    ASSERT_EQ(hw().createKernelContext(link(), 0), 1);
+    uint32_t handle = link()->kernelContextHandle;
+    simSetDrawableCode(6);
+    simClearKernelLogs();
+    hw().setClipRectangle(link(), 1, 2, 30, 40);
+    hw().selectDrawBuffer(link(), GL_BACK);
+    hw().selectTextureHandle(ctx.get(), link(), 5);
+    EXPECT_GT(hw().bindDrawableWithCode(ctx.get(), link()), 0);
+    EXPECT_EQ(ctx->life.drawableCode, 6u);
+
+    std::vector<std::vector<uint32_t>> words;
+    for (const KernelRequest& r : simKernelRequests()) {
+        EXPECT_EQ(r.route, KernelRoute::Sibling);
+        words.push_back(r.words);
+    }
+    // The texture handle commands reach the library with word 1 clear.
+    const std::vector<std::vector<uint32_t>> expected = {
+        {0x69, 1, 0, 0, 0, handle, 1, 2, 30, 40},
+        {0x75, 1, 0, 0, 0, handle, 2},
+        {0x86, 0, 0, 0, 0, handle, 5},
+        {0xa2, 1, 0, 0, 0, handle},
+    };
+    EXPECT_EQ(words, expected);
 }
 
 TEST_F(SiblingLibrary, StubsAnswerWithoutTheLibrary)
