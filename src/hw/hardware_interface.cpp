@@ -490,11 +490,14 @@ int32_t loadTextureLevel(GLContextRecord*, KernelLinkBlock* link, uint32_t a, ui
     return result;
 }
 
-int32_t loadTextureSubImage(GLContextRecord*, KernelLinkBlock* link, LoadSubImagePacket* packet)
+int32_t loadTextureSubImage(GLContextRecord* ctx, KernelLinkBlock* link,
+                            LoadSubImagePacket* packet)
 {
     packet->command = static_cast<uint32_t>(EscapeCommand::LoadTextureSubImage);
     packet->onContext = 1;
     packet->handle = link->kernelContextHandle;
+    packet->register272 = ctx->shadow.registerShadow->readWidth;
+    for (uint32_t& word : packet->rest) word = 0;
     if (const SiblingTable* sibling = siblingTable())
         return forwardCall(packet, sizeof *packet, nullptr, sibling->loadTextureSubImage,
                            link->escapeDC, static_cast<uint32_t>(sizeof *packet),

@@ -80,7 +80,8 @@ struct HardwareInterfaceTable {
                                 uint32_t b, uint32_t c, uint32_t d,
                                 const TextureLevelDownloadWords* level, uint32_t* levelHandle,
                                 uint32_t e);
-    // 30: the caller fills the packet from word 6 on.
+    // 30: the caller fills the packet from word 6 to the log2 sizes; the slot adds the shadow of
+    // register 272.
     int32_t (*loadTextureSubImage)(GLContextRecord* ctx, KernelLinkBlock* link,
                                    LoadSubImagePacket* packet);
     int32_t (*dumpTextureMap)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t a);  // 31

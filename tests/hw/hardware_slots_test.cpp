@@ -135,6 +135,28 @@ INSTANTIATE_TEST_SUITE_P(EverySlot, SlotPackets, testing::ValuesIn(slotCases),
                              return name;
                          });
 
+TEST_F(HwTest, SubImageLoadsCarryTheReadWidthShadow)
+{
+    attachAndCarve();
+    shadow->readWidth = 0x272;
+    LoadSubImagePacket packet{};
+    packet.memoryHandle = 7;
+    packet.width = 16;
+    packet.log2Width = 4;
+    packet.log2Height = 3;
+    packet.rest[0] = 0xdead;   // whatever the caller left there is not sent
+    hw().loadTextureSubImage(ctx.get(), link(), &packet);
+    ASSERT_EQ(requestsOf(0x92).size(), 1u);
+    const std::vector<uint32_t> words = requestsOf(0x92)[0].words;
+    ASSERT_EQ(words.size(), 30u);
+    EXPECT_EQ(words[6], 7u);
+    EXPECT_EQ(words[13], 16u);
+    EXPECT_EQ(words[18], 4u);
+    EXPECT_EQ(words[19], 3u);
+    EXPECT_EQ(words[20], 0x272u);
+    EXPECT_EQ(std::vector<uint32_t>(words.begin() + 21, words.end()), std::vector<uint32_t>(9, 0));
+}
+
 TEST_F(HwTest, SwapHintPutsXWhereTheHandleWouldStand)
 {
     attachAndCarve();
