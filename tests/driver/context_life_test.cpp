@@ -151,6 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+TEST_F(DriverTest, ALayerContextNeedsItsPlaneDescribed)
+{
+    start({.current = false});
+    const DriverContextHandle overlay = drv().createLayerContext(app().dc, 1);
+    ASSERT_NE(overlay, 0u);
+    made.push_back(overlay);
+    EXPECT_NE(drv().setContext(app().dc, overlay, nullptr), nullptr);
+    EXPECT_TRUE(drv().releaseContext(overlay));
+
+    simRefuseCommand(0x7a);
+    SetLastError(0);
+    EXPECT_EQ(drv().createLayerContext(app().dc, 1), 0u);
+    EXPECT_EQ(GetLastError(), systemError(35));
+    EXPECT_EQ(logLines(systemErrorLine(35, "wglCreateContext")), 1);
+}
+
 // ---- The log ---------------------------------------------------------------------------------
 
 TEST_F(DriverTest, TheLogStartsEmptyAndKeepsOneLinePerFailure)
