@@ -65,7 +65,7 @@ HDC exampleStart(int argc, char** argv, int width, int height)
         return nullptr;
     }
     boardSetSurfaceSize(width, height);
-    simRegisterClientModule(&simClientExport);
+    simClientRegister();
     example.width = width;
     example.height = height;
 

@@ -16,7 +16,7 @@ TEST(DriverFile, LoadsAttachesFindsItsExportsAndUnloads)
     simConfigureMachine(MachineConfig{});
     std::string error;
     ASSERT_TRUE(simSelectBoard(boardList().front().name, &error)) << error;
-    simRegisterClientModule(&simClientExport);
+    simClientRegister();
 
     ASSERT_TRUE(simLoadDriver(QUIRNDAL_DRIVER_FILE));
     EXPECT_NE(simDriverModule(), nullptr);
