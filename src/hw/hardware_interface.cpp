@@ -721,7 +721,8 @@ int32_t queryBackBufferValid(KernelLinkBlock* link, uint32_t a, uint32_t b, uint
 
 int32_t submitCommandA8Stub(KernelLinkBlock*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
                             uint32_t) { return 0; }
-int32_t returnOne1(KernelLinkBlock*, uint32_t) { return 1; }
+// Slots 16, 41 and 44 share the buffer-region switch of this platform: always on.
+int32_t bufferRegionEnabledStub(KernelLinkBlock*, uint32_t) { return 1; }
 int32_t textureCommand88Stub(GLContextRecord*, KernelLinkBlock*, uint32_t*) { return 0; }
 int32_t dumpTextureMapStub(GLContextRecord*, KernelLinkBlock*, uint32_t) { return 1; }
 int32_t describeLayerPlaneStub(HDC, int32_t, int32_t, void*) { return 0; }
@@ -800,9 +801,9 @@ void fillEscapeOnlySlots(HardwareInterfaceTable& t)
 void fillSiblingStubs(HardwareInterfaceTable& t)
 {
     t.submitCommandA8 = submitCommandA8Stub;
-    t.writeRegisterDirect = returnOne1;
-    t.deleteBufferRegion = returnOne1;
-    t.submitRegister304 = returnOne1;
+    t.writeRegisterDirect = bufferRegionEnabledStub;
+    t.deleteBufferRegion = bufferRegionEnabledStub;
+    t.submitRegister304 = bufferRegionEnabledStub;
     t.textureCommand88 = textureCommand88Stub;
     t.dumpTextureMap = dumpTextureMapStub;
     t.describeLayerPlane = describeLayerPlaneStub;
