@@ -183,3 +183,63 @@ TEST_F(LineSmoothOnType7, DisablingWhileHeldOffForgetsTheRequest)
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t chipRegister(uint32_t tag)
+{
+    const std::vector<uint32_t> contexts = simKernelContexts();
+    return contexts.empty() ? 0 : simKernelRegister(contexts.back(), tag);
+}
+
+class EnableEffects : public MachineTest {};
+
+// The alpha test of chip type 4 is a range test: GL_LESS with reference 0 rejects every alpha.
+TEST_F(EnableEffects, AlphaTestOnType4SendsTheRangeRegisters)
+{
+    start(AppSetup{.board = "VESTRANE"});
+    glAlphaFunc(GL_LESS, 0.0f);
+    finish();
+    EXPECT_EQ(chipRegister(480) & 6u, 0u);
+    glEnable(GL_ALPHA_TEST);
+    finish();
+    // Bit 2: reject inside the range [register 482 bits 24-31, register 481 bits 24-31].
+    EXPECT_EQ(chipRegister(480) & 6u, 4u);
+    EXPECT_EQ(chipRegister(481) >> 24, 255u);
+    EXPECT_EQ(chipRegister(482) >> 24, 0u);
+    glDisable(GL_ALPHA_TEST);
+    finish();
+    EXPECT_EQ(chipRegister(480) & 6u, 0u);
+}
+
+// Chip type 2 keeps a copy of the alpha test in register 264: bit 0 cleared while the test can
+// reject.
+TEST_F(EnableEffects, AlphaTestOnType2SendsItsCopy)
+{
+    start(AppSetup{.board = "K2"});
+    glAlphaFunc(GL_GREATER, 0.5f);
+    finish();
+    EXPECT_EQ(chipRegister(264) & 1u, 1u);
+    glEnable(GL_ALPHA_TEST);
+    finish();
+    EXPECT_EQ(chipRegister(264) & 1u, 0u);
+    glAlphaFunc(GL_ALWAYS, 0.5f);
+    finish();
+    EXPECT_EQ(chipRegister(264) & 1u, 1u);
+}
+
+// The scissor test changes the kernel's clip rectangle; enabling it again changes nothing.
+TEST_F(EnableEffects, ScissorEnableUpdatesTheClipOnceEachWay)
+{
+    start(AppSetup{});
+    const size_t clips = simKernelRequestCount(0x69);
+    glEnable(GL_SCISSOR_TEST);
+    const size_t afterEnable = simKernelRequestCount(0x69);
+    EXPECT_GT(afterEnable, clips);
+    glEnable(GL_SCISSOR_TEST);
+    EXPECT_EQ(simKernelRequestCount(0x69), afterEnable);
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_GT(simKernelRequestCount(0x69), afterEnable);
+}
+
+}  // namespace
