@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "os/driver_module.h"
 #include "os/failures.h"
+#include "os/leaks.h"
 #include "os/threads.h"
 #include "os/windows.h"
 #include "platform/win32_gdi.h"
@@ -118,10 +119,12 @@ TEST_P(CreationRefused, ReturnsZeroWithItsReason)
     start({.current = false});
     const CreationFailure& c = GetParam();
     HDC dc = c.prepare();
+    const SimResourceCounts before = simLiveResources();
     SetLastError(0);
     EXPECT_EQ(create(dc), 0u);
     EXPECT_EQ(GetLastError(), systemError(c.reason));
     EXPECT_EQ(logLines(systemErrorLine(c.reason, "wglCreateContext")), 1);
+    EXPECT_EQ(simLiveResources().heapBlocks, before.heapBlocks);
     simClearFailures();
     // Nothing of the failed creation stays behind, and the next one succeeds.
     EXPECT_NE(create(), 0u);
@@ -165,6 +168,20 @@ TEST_F(DriverTest, ALayerContextNeedsItsPlaneDescribed)
     EXPECT_EQ(drv().createLayerContext(app().dc, 1), 0u);
     EXPECT_EQ(GetLastError(), systemError(35));
     EXPECT_EQ(logLines(systemErrorLine(35, "wglCreateContext")), 1);
+}
+
+TEST_F(DriverTest, AFailedSetUpFreesTheContextAndUsesUpItsHandle)
+{
+    start({.current = false});
+    // The record and the register shadow are the first two blocks; the matrix stacks follow.
+    simFailCall(SimService::GlobalAlloc, 3);
+    const SimResourceCounts before = simLiveResources();
+    SetLastError(0);
+    EXPECT_EQ(create(), 0u);
+    EXPECT_EQ(GetLastError(), systemError(5));
+    EXPECT_EQ(logLines(systemErrorLine(5, "wglCreateContext")), 1);
+    EXPECT_EQ(simLiveResources().heapBlocks, before.heapBlocks);
+    EXPECT_EQ(create(), 2u);
 }
 
 // ---- The log ---------------------------------------------------------------------------------
