@@ -355,6 +355,22 @@ TEST_F(DriverTest, DeletionDetachesOnlyAContextThatWasMadeCurrent)
     EXPECT_EQ(simKernelRequestCount(0x71), detaches + 1);
 }
 
+TEST_F(DriverTest, ADeletedContextLeavesNothingBehind)
+{
+    start({.current = false});
+    const auto cycle = [] {
+        const DriverContextHandle handle = drv().createContext(app().dc);
+        ASSERT_NE(handle, 0u);
+        ASSERT_NE(drv().setContext(app().dc, handle, nullptr), nullptr);
+        ASSERT_TRUE(drv().releaseContext(handle));
+        ASSERT_TRUE(drv().deleteContext(handle));
+    };
+    cycle();  // whatever the process keeps for good is taken by the first one
+    const SimResourceCounts before = simLiveResources();
+    cycle();
+    EXPECT_EQ(simLiveResources(), before);
+}
+
 // ---- The null context --------------------------------------------------------------------------
 
 // The GL slot lives in a different place on each platform: the thread-local slot of the thread
