@@ -519,7 +519,8 @@ int simKernelExtEscape(void* dc, int escape, int inBytes, const void* in, int ou
         constexpr size_t nameOffset = 64;
         if (!s.refuseKeyName && out && size_t(outBytes) > nameOffset) {
             char* name = static_cast<char*>(out) + nameOffset;
-            size_t n = std::min<size_t>(s.registryKeyName.size(), size_t(outBytes) - nameOffset - 1);
+            size_t n =
+                std::min<size_t>(s.registryKeyName.size(), size_t(outBytes) - nameOffset - 1);
             std::memcpy(name, s.registryKeyName.data(), n);
             name[n] = 0;
             result = 1;

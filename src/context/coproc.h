@@ -8,8 +8,8 @@ struct CoprocFields {
     // into the application's buffer at these positions, taking at most the words left.
     uint32_t* selectWritePointer;
     uint32_t selectWordsLeft;
-    uint8_t selectOverflow;          // the application's selection buffer is full
+    uint8_t selectOverflow;  // the application's selection buffer is full
     uint32_t* feedbackWritePointer;
     uint32_t feedbackWordsLeft;
-    uint8_t feedbackOverflow;        // the application's feedback buffer is full
+    uint8_t feedbackOverflow;  // the application's feedback buffer is full
 };

@@ -17,30 +17,30 @@ using DmaBeginRunProc = void (*)(GLContextRecord* ctx, uint32_t words, uint32_t 
 // The context's choice of submit procedures; ordinarily the platform's own two submit slots.
 using DmaSendProc = int32_t (*)(GLContextRecord* ctx, KernelLinkBlock* link);
 using DmaSendWithTextureProc = int32_t (*)(GLContextRecord* ctx, KernelLinkBlock* link,
-                                            uint32_t textureHandle, uint32_t flag);
+                                           uint32_t textureHandle, uint32_t flag);
 
 struct CommandBuffer {
-    uint32_t dmaRunCount;          // runs opened in the current sub-buffer
-    uint32_t dmaRunCapacity;       // the most runs a sub-buffer may hold
+    uint32_t dmaRunCount;     // runs opened in the current sub-buffer
+    uint32_t dmaRunCapacity;  // the most runs a sub-buffer may hold
     DmaReserveProc dmaReserveState;
     DmaReserveProc dmaReserveData;
     DmaReservePairProc dmaReservePair;
     DmaExtendProc dmaExtendData;
     DmaBeginRunProc dmaBeginRun;
-    uint32_t dmaWordsUsed;         // words reserved in the current sub-buffer
-    uint32_t dmaFlushThreshold;    // a reservation reaching this count submits first
-    uint32_t dmaCapacity;          // the most words a sub-buffer is filled with
-    uint32_t dmaBufferFresh;       // 1 after a submit started a new sub-buffer
-    uint32_t* dmaWritePointer;     // where the next command word goes
-    uint16_t* dmaRunEntry;         // the current (last) entry of the local run table
-    uint16_t* dmaSharedRunTable;   // the run table in the shared memory
-    uint16_t dmaRunKind;           // kind the current sub-buffer was opened with, 0 while empty
-    uint16_t dmaLastRunKind;       // kind of the last run, 0 while empty
-    uint32_t dmaSubBufferIndex;    // the sub-buffer being filled
+    uint32_t dmaWordsUsed;        // words reserved in the current sub-buffer
+    uint32_t dmaFlushThreshold;   // a reservation reaching this count submits first
+    uint32_t dmaCapacity;         // the most words a sub-buffer is filled with
+    uint32_t dmaBufferFresh;      // 1 after a submit started a new sub-buffer
+    uint32_t* dmaWritePointer;    // where the next command word goes
+    uint16_t* dmaRunEntry;        // the current (last) entry of the local run table
+    uint16_t* dmaSharedRunTable;  // the run table in the shared memory
+    uint16_t dmaRunKind;          // kind the current sub-buffer was opened with, 0 while empty
+    uint16_t dmaLastRunKind;      // kind of the last run, 0 while empty
+    uint32_t dmaSubBufferIndex;   // the sub-buffer being filled
     uint32_t dmaSubBufferCount;
     uint32_t* dmaSubBuffers[kMaxDmaSubBuffers];
-    uint32_t dmaSubBufferOffsets[kMaxDmaSubBuffers];   // from the start of the memory, in words
-    bool dmaUnsegmented;           // the unsegmented procedures are installed (no runs)
+    uint32_t dmaSubBufferOffsets[kMaxDmaSubBuffers];  // from the start of the memory, in words
+    bool dmaUnsegmented;  // the unsegmented procedures are installed (no runs)
     DmaSendProc sendBufferProc;
     DmaSendWithTextureProc sendBufferWithTextureProc;
 };

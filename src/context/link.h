@@ -8,11 +8,11 @@
 #include <cstdint>
 
 struct KernelLinkBlock {
-    uint16_t localRunTable[128];    // run lengths of the sub-buffer being filled
-    void* drawableWindow;           // the context's window, set at creation
-    void* escapeDC;                 // device context through which the context's escapes go
-    void* dmaSection;               // the driver's own shared section (DMA kind 51), else null
-    uint32_t* dmaMemory;            // start of the mapped DMA memory: the shared header
+    uint16_t localRunTable[128];  // run lengths of the sub-buffer being filled
+    void* drawableWindow;         // the context's window, set at creation
+    void* escapeDC;               // device context through which the context's escapes go
+    void* dmaSection;             // the driver's own shared section (DMA kind 51), else null
+    uint32_t* dmaMemory;          // start of the mapped DMA memory: the shared header
     // The attach reply, written by the kernel in one 24-byte reply, in this order.
     uint32_t kernelContextHandle;   // the kernel's handle, sent in word 5 of every packet
     uint32_t kernelRegisterAccess;  // 4: registers are written through the direct-write slot
@@ -21,7 +21,7 @@ struct KernelLinkBlock {
     uint32_t dmaMapArgument;        // handed back when mapping and unmapping a kind-50 buffer
     uint32_t dmaKernelSubBuffers;   // sub-buffers the kernel allows
     // Driver-side fields; the kernel side reads none of them.
-    uint8_t kernelAttached;         // 1 once the attach succeeded
+    uint8_t kernelAttached;  // 1 once the attach succeeded
 };
 
 inline constexpr uint32_t kDmaKindKernelBuffer = 50;
@@ -35,4 +35,4 @@ static_assert(offsetof(KernelLinkBlock, dmaSection) == 256 + 2 * kPointer);
 static_assert(offsetof(KernelLinkBlock, dmaMemory) == 256 + 3 * kPointer);
 static_assert(offsetof(KernelLinkBlock, kernelContextHandle) == 256 + 4 * kPointer);
 static_assert(offsetof(KernelLinkBlock, dmaKernelSubBuffers) == 256 + 4 * kPointer + 20);
-} // namespace link_layout
+}  // namespace link_layout

@@ -11,10 +11,10 @@ using AccumBufferProc = void (*)(GLContextRecord* ctx, AccumBufferRecord* accum)
 // The accumulation buffer as the context life cycle sees it: re-sized to the window when it
 // changes and released at deletion.
 struct AccumBufferRecord {
-    uint32_t kind;                  // 5
-    AccumBufferProc allocateProc;   // re-sizes the storage to the window
+    uint32_t kind;                 // 5
+    AccumBufferProc allocateProc;  // re-sizes the storage to the window
     AccumBufferProc freeProc;
-    uint32_t allocated;             // non-zero while storage exists
+    uint32_t allocated;  // non-zero while storage exists
 };
 
 struct PixelFields {

@@ -1,5 +1,4 @@
 // Context fields of host primitive set-up and the chip-specific emitters.
 #pragma once
 
-struct RasterFields {
-};
+struct RasterFields {};

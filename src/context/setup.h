@@ -1,5 +1,4 @@
 // Context fields of the set-up engine line and polygon renderers.
 #pragma once
 
-struct SetupEngineFields {
-};
+struct SetupEngineFields {};

@@ -36,7 +36,7 @@ struct GLStateFields {
     float clearColor[4];
     float clearIndexValue;
     uint32_t clearStencilValue;
-    uint32_t packedClearWord;     // 0xAABBGGRR from the colour packer, or the packed index
+    uint32_t packedClearWord;  // 0xAABBGGRR from the colour packer, or the packed index
     uint8_t clearColorArmed;
     uint8_t clearDepthArmed;
 
@@ -45,7 +45,7 @@ struct GLStateFields {
     uint32_t blendSrcFactor;
     uint32_t blendDstFactor;
     uint32_t logicOpMode;
-    uint8_t colorWriteMask[4];    // red, green, blue, alpha
+    uint8_t colorWriteMask[4];  // red, green, blue, alpha
     uint32_t indexWriteMask;
     uint32_t drawBuffer;
 
@@ -59,7 +59,7 @@ struct GLStateFields {
 
     int32_t lineStippleFactor;
     uint16_t lineStipplePattern;
-    uint32_t packedStipple[32];   // the polygon stipple rows as the chip takes them
+    uint32_t packedStipple[32];  // the polygon stipple rows as the chip takes them
 
     uint32_t shadeModel;
     uint32_t perspectiveHint;
@@ -68,7 +68,7 @@ struct GLStateFields {
     uint8_t viewportIsWindow;
     FogState fogState;
 
-    float currentColor[4];        // in colour-index mode the first word holds the scaled index
+    float currentColor[4];  // in colour-index mode the first word holds the scaled index
     float currentIndex;
 
     // Hints not read by the register shadow.
@@ -85,22 +85,22 @@ struct GLStateFields {
     float lineWidthRequested;
     float lineWidthEffective;
     uint32_t lineWidthInteger;
-    uint32_t lineEndPoints;       // draw the last pixel of each line
-    uint8_t lineAntialiasTexture; // chip type 7 draws smooth lines with its line texture
+    uint32_t lineEndPoints;        // draw the last pixel of each line
+    uint8_t lineAntialiasTexture;  // chip type 7 draws smooth lines with its line texture
 
     // Polygons.
     uint32_t polygonModeFront, polygonModeBack;
     uint32_t cullFaceMode;
     uint32_t frontFaceMode;
     float polygonOffsetFactor, polygonOffsetUnits;
-    float polygonOffsetUnit;        // one depth unit: 3 / the largest integer depth value
+    float polygonOffsetUnit;  // one depth unit: 3 / the largest integer depth value
     uint8_t polygonStippleEnabledByte;
     uint8_t polygonStipple[32][4];  // as unpacked from the client
 
     // Buffers and the current colour as requested; currentColor holds it as used.
     float accumClearValue[4];
     uint32_t renderMode;
-    uint32_t drawBufferQueried; // the copy of drawBuffer that the queries return
+    uint32_t drawBufferQueried;  // the copy of drawBuffer that the queries return
     uint32_t readBuffer;
     float requestedColor[4];
     float requestedIndex;

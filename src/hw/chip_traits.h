@@ -32,7 +32,8 @@ constexpr ChipTraits chipTraitsTable[] = {
 constexpr const ChipTraits& chipTraits(int32_t chip)
 {
     for (const ChipTraits& row : chipTraitsTable)
-        if (row.chip == chip) return row;
+        if (row.chip == chip)
+            return row;
     return chipTraitsTable[0];
 }
 

@@ -29,17 +29,13 @@ bool isUnsegmentedChip(const GLContextRecord* ctx)
 bool fits(const CommandBuffer& dma, uint32_t words)
 {
     return dma.dmaRunKind != kRunKindPaired && dma.dmaLastRunKind != 0 &&
-           dma.dmaRunCount < dma.dmaRunCapacity &&
-           dma.dmaWordsUsed + words < dma.dmaFlushThreshold;
+           dma.dmaRunCount < dma.dmaRunCapacity && dma.dmaWordsUsed + words < dma.dmaFlushThreshold;
 }
 
 // True while the sub-buffer holds nothing: no run and no word. After a submit the coprocessor's
 // lighting balance may already have written into the new sub-buffer; its words then stand and
 // no second prologue is written.
-bool isEmpty(const CommandBuffer& dma)
-{
-    return dma.dmaLastRunKind == 0 && dma.dmaWordsUsed == 0;
-}
+bool isEmpty(const CommandBuffer& dma) { return dma.dmaLastRunKind == 0 && dma.dmaWordsUsed == 0; }
 
 uint16_t* runTableStart(GLContextRecord* ctx) { return ctx->link.localRunTable; }
 
@@ -102,25 +98,28 @@ void installUnsegmented(CommandBuffer& dma)
 
 uint32_t startThreshold(uint32_t capacity)
 {
-    if (driverOptions.orbexPresent) return capacity;
+    if (driverOptions.orbexPresent)
+        return capacity;
     return std::min(kStartFlushThreshold, capacity);
 }
 
-} // namespace
+}  // namespace
 
 bool __ZIRCAInitDMABuffers(GLContextRecord* ctx, bool allowSeveral)
 {
     KernelLinkBlock& link = ctx->link;
     CommandBuffer& dma = ctx->dma;
-    if (link.dmaMemory == nullptr || link.dmaSize < kDmaHeaderBytes) return false;
+    if (link.dmaMemory == nullptr || link.dmaSize < kDmaHeaderBytes)
+        return false;
 
     uint32_t count = 1;
     if (allowSeveral && link.dmaKernelSubBuffers != 0)
         count = std::min(link.dmaKernelSubBuffers, kMaxDmaSubBuffers);
-    uint32_t perSubBuffer = ((link.dmaSize - kDmaHeaderBytes) / 4) / count;          // W
-    uint32_t commandWords = static_cast<uint32_t>(59ull * perSubBuffer / 60);        // K
-    if (commandWords < kMinDmaCapacity + kDmaCapacityMargin) return false;
-    uint32_t runTableWords = perSubBuffer - commandWords;                            // W - K
+    uint32_t perSubBuffer = ((link.dmaSize - kDmaHeaderBytes) / 4) / count;    // W
+    uint32_t commandWords = static_cast<uint32_t>(59ull * perSubBuffer / 60);  // K
+    if (commandWords < kMinDmaCapacity + kDmaCapacityMargin)
+        return false;
+    uint32_t runTableWords = perSubBuffer - commandWords;  // W - K
 
     dma.dmaSubBufferCount = count;
     dma.dmaRunCapacity = std::min<uint32_t>(2 * runTableWords, 128);
@@ -158,7 +157,8 @@ bool __ZIRCAInitDMABuffers(GLContextRecord* ctx, bool allowSeveral)
 
     // The submit procedures are the context's own choice; ordinarily the platform's slots.
     HardwareInterfaceTable* table = ctx->life.hardwareInterface;
-    if (table == nullptr) table = ctx->life.hardwareInterface = &hardwareInterfaceTable;
+    if (table == nullptr)
+        table = ctx->life.hardwareInterface = &hardwareInterfaceTable;
     dma.sendBufferProc = table->sendDMABuffer;
     dma.sendBufferWithTextureProc = table->sendDMABufferWithTexture;
     return true;
@@ -234,7 +234,8 @@ uint32_t __ZIRCAReserveDMAPair(GLContextRecord* ctx, uint32_t first, uint32_t se
     __ZIRCASubmitDMA(ctx);
     // Words already in the new sub-buffer (the prologue, or what the submit's lighting balance
     // wrote) become the register half of one leading pair, so the sub-buffer holds only pairs.
-    if (isEmpty(dma)) dma.dmaWordsUsed += __ZIRCAWriteBufferPrologue(ctx);
+    if (isEmpty(dma))
+        dma.dmaWordsUsed += __ZIRCAWriteBufferPrologue(ctx);
     uint16_t* entry = runTableStart(ctx);
     dma.dmaRunCount = 0;
     if (dma.dmaWordsUsed > 0) {
@@ -255,9 +256,11 @@ uint32_t __ZIRCAReserveDMAPair(GLContextRecord* ctx, uint32_t first, uint32_t se
 void __ZIRCABeginDMARun(GLContextRecord* ctx, uint32_t words, uint32_t runKind)
 {
     CommandBuffer& dma = ctx->dma;
-    if (fits(dma, words)) return;
+    if (fits(dma, words))
+        return;
     __ZIRCASubmitDMA(ctx);
-    if (isEmpty(dma)) openFirstRun(ctx, static_cast<uint16_t>(runKind));
+    if (isEmpty(dma))
+        openFirstRun(ctx, static_cast<uint16_t>(runKind));
 }
 
 void __ZIRCAExtendDMAData(GLContextRecord* ctx, uint32_t words)
@@ -275,7 +278,7 @@ uint32_t __ZIRCAReserveDMAUnsegmented(GLContextRecord* ctx, uint32_t words)
         return 0;
     }
     __ZIRCASubmitDMA(ctx);
-    dma.dmaWordsUsed += words;   // added: words the submit's lighting balance wrote stay counted
+    dma.dmaWordsUsed += words;  // added: words the submit's lighting balance wrote stay counted
     return 1;
 }
 
@@ -286,23 +289,23 @@ void __ZIRCAExtendDMAUnsegmented(GLContextRecord* ctx, uint32_t words)
 
 void __ZIRCACheckDMAUnsegmented(GLContextRecord* ctx, uint32_t words, uint32_t)
 {
-    if (ctx->dma.dmaWordsUsed + words >= ctx->dma.dmaFlushThreshold) __ZIRCASubmitDMA(ctx);
+    if (ctx->dma.dmaWordsUsed + words >= ctx->dma.dmaFlushThreshold)
+        __ZIRCASubmitDMA(ctx);
 }
 
-uint32_t __ZIRCAReturnZeroPair(GLContextRecord*, uint32_t, uint32_t)
-{
-    return 0;
-}
+uint32_t __ZIRCAReturnZeroPair(GLContextRecord*, uint32_t, uint32_t) { return 0; }
 
 void __ZIRCAReserveDMAInline(GLContextRecord* ctx, uint32_t words)
 {
     CommandBuffer& dma = ctx->dma;
-    if (!dma.dmaUnsegmented && dma.dmaLastRunKind == 0) openFirstRun(ctx, kRunKindData);
+    if (!dma.dmaUnsegmented && dma.dmaLastRunKind == 0)
+        openFirstRun(ctx, kRunKindData);
     dma.dmaWordsUsed += words;
     if (dma.dmaWordsUsed >= dma.dmaFlushThreshold) {
         dma.dmaWordsUsed -= words;
         __ZIRCASubmitDMA(ctx);
-        if (!dma.dmaUnsegmented && dma.dmaLastRunKind == 0) openFirstRun(ctx, kRunKindData);
+        if (!dma.dmaUnsegmented && dma.dmaLastRunKind == 0)
+            openFirstRun(ctx, kRunKindData);
         dma.dmaWordsUsed += words;
     }
 }
@@ -336,7 +339,8 @@ void __ZIRCASubmitDMA(GLContextRecord* ctx)
     CommandBuffer& dma = ctx->dma;
     KernelLinkBlock& link = ctx->link;
     // A sub-buffer that holds words is always sent, whether or not a run covers them.
-    if (dma.dmaWordsUsed == 0) return;
+    if (dma.dmaWordsUsed == 0)
+        return;
 
     int32_t chip = ctx->life.chipType;
     if ((chip == ChipK2 || chip == ChipK3) && !driverOptions.orbexPresent) {
@@ -344,7 +348,8 @@ void __ZIRCASubmitDMA(GLContextRecord* ctx)
         out.put(Reg::Opaque392, 0);
         out.put(Reg::Opaque263, 0);
         out.put(Reg::Opaque23, 0);
-        if (dma.dmaRunCount > 0) *dma.dmaRunEntry = static_cast<uint16_t>(*dma.dmaRunEntry + 6);
+        if (dma.dmaRunCount > 0)
+            *dma.dmaRunEntry = static_cast<uint16_t>(*dma.dmaRunEntry + 6);
         dma.dmaWordsUsed += 6;
     }
 
@@ -380,7 +385,8 @@ void __ZIRCASwitchSubBuffer(GLContextRecord* ctx)
 {
     CommandBuffer& dma = ctx->dma;
     dma.dmaSubBufferIndex += 1;
-    if (dma.dmaSubBufferIndex >= dma.dmaSubBufferCount) dma.dmaSubBufferIndex = 0;
+    if (dma.dmaSubBufferIndex >= dma.dmaSubBufferCount)
+        dma.dmaSubBufferIndex = 0;
     dma.dmaWritePointer = dma.dmaSubBuffers[dma.dmaSubBufferIndex];
     dma.dmaRunEntry = runTableStart(ctx);
     dma.dmaWordsUsed = 0;
@@ -392,10 +398,7 @@ void __ZIRCAResetDMAThreshold(GLContextRecord* ctx)
     ctx->dma.dmaFlushThreshold = startThreshold(ctx->dma.dmaCapacity);
 }
 
-uint32_t __ZIRCAGetDMACapacity(GLContextRecord* ctx)
-{
-    return ctx->dma.dmaCapacity;
-}
+uint32_t __ZIRCAGetDMACapacity(GLContextRecord* ctx) { return ctx->dma.dmaCapacity; }
 
 DmaArea __ZIRCAGetDmaArea(KernelLinkBlock* link)
 {
@@ -411,7 +414,9 @@ DmaArea __ZIRCAGetDmaArea(KernelLinkBlock* link)
 
 void __ZIRCAPrepareListDirectAccess(GLContextRecord* ctx)
 {
-    if (!driverOptions.enableDirectAccess || __glActiveUnitTexturing(ctx)) return;
-    if (ctx->pipe.modeWord != ctx->pipe.validModeWord) __glValidateState(ctx);
+    if (!driverOptions.enableDirectAccess || __glActiveUnitTexturing(ctx))
+        return;
+    if (ctx->pipe.modeWord != ctx->pipe.validModeWord)
+        __glValidateState(ctx);
     __wglFlushContext(ctx);
 }

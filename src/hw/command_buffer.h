@@ -59,7 +59,7 @@ void __ZIRCASwitchSubBuffer(GLContextRecord* ctx);
 // table and the sub-buffers, so its callers submit first; words written since are sent here.
 struct DmaArea {
     uint32_t* words;
-    uint32_t capacity;   // in words
+    uint32_t capacity;  // in words
 };
 DmaArea __ZIRCAGetDmaArea(KernelLinkBlock* link);
 

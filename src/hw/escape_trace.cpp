@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr DWORD kReaderWaitAtClose = 1000;   // milliseconds
+constexpr DWORD kReaderWaitAtClose = 1000;  // milliseconds
 
 constinit bool traceActive = false;
 constinit bool traceOnWin9x = false;
-constinit HANDLE readerReady = nullptr;   // "ZTraceSemP"
-constinit HANDLE recordDone = nullptr;    // "ZTraceSemC"
+constinit HANDLE readerReady = nullptr;  // "ZTraceSemP"
+constinit HANDLE recordDone = nullptr;   // "ZTraceSemC"
 constinit HANDLE traceMapping = nullptr;
 constinit EscapeTraceBlock* traceBlock = nullptr;
 constinit uint32_t escapeSequence = 0;
@@ -32,19 +32,21 @@ constinit bool forwardRecorded = false;
 uint32_t commandOf(const void* packet, uint32_t bytes)
 {
     uint32_t command = 0;
-    if (packet != nullptr && bytes >= 4) std::memcpy(&command, packet, 4);
+    if (packet != nullptr && bytes >= 4)
+        std::memcpy(&command, packet, 4);
     return command;
 }
 
 // One record: the call's sequence number and time, its packet, and for a sub-buffer submit the
 // words of the submitting context's current sub-buffer.
-void writeRecord(uint32_t sequence, DWORD ticks, const void* packet, uint32_t bytes,
-                 bool withWords, const GLContextRecord* submitter)
+void writeRecord(uint32_t sequence, DWORD ticks, const void* packet, uint32_t bytes, bool withWords,
+                 const GLContextRecord* submitter)
 {
     traceBlock->sequence = sequence;
     traceBlock->ticks = ticks;
     uint32_t copied = std::min(bytes, kTracePacketBytes);
-    if (packet != nullptr) std::memcpy(traceBlock->packet, packet, copied);
+    if (packet != nullptr)
+        std::memcpy(traceBlock->packet, packet, copied);
     uint32_t words = 0;
     if (withWords && submitter != nullptr) {
         const CommandBuffer& dma = submitter->dma;
@@ -57,10 +59,14 @@ void writeRecord(uint32_t sequence, DWORD ticks, const void* packet, uint32_t by
 
 void closeHandles()
 {
-    if (traceBlock != nullptr) UnmapViewOfFile(traceBlock);
-    if (traceMapping != nullptr) CloseHandle(traceMapping);
-    if (recordDone != nullptr) CloseHandle(recordDone);
-    if (readerReady != nullptr) CloseHandle(readerReady);
+    if (traceBlock != nullptr)
+        UnmapViewOfFile(traceBlock);
+    if (traceMapping != nullptr)
+        CloseHandle(traceMapping);
+    if (recordDone != nullptr)
+        CloseHandle(recordDone);
+    if (readerReady != nullptr)
+        CloseHandle(readerReady);
     traceBlock = nullptr;
     traceMapping = recordDone = readerReady = nullptr;
 }
@@ -70,7 +76,7 @@ EscapeProc platformEscape()
     return traceOnWin9x ? __ZIRCAEscapeStub : static_cast<EscapeProc>(ExtEscape);
 }
 
-} // namespace
+}  // namespace
 
 void __ZTraceOpen()
 {
@@ -96,28 +102,28 @@ void __ZTraceOpen()
 void __ZTraceClose()
 {
     traceActive = false;
-    if (traceBlock == nullptr) return;
+    if (traceBlock == nullptr)
+        return;
     escapeProc = platformEscape();
     // The end mark goes where the reader reads the last record: wait until the reader has taken
     // it (for a while, as it may be gone).
-    if (traceBlock->capture != 0) WaitForSingleObject(readerReady, kReaderWaitAtClose);
+    if (traceBlock->capture != 0)
+        WaitForSingleObject(readerReady, kReaderWaitAtClose);
     uint32_t end = 0xFFFFFFFFu;
     std::memcpy(traceBlock->packet, &end, 4);
     ReleaseSemaphore(recordDone, 1, nullptr);
     closeHandles();
 }
 
-bool __ZTraceIsActive()
-{
-    return traceActive;
-}
+bool __ZTraceIsActive() { return traceActive; }
 
-int __ZTraceEscapeSubmit(GLContextRecord* submitter, HDC dc, int escape, int inSize,
-                         const char* in, int outSize, char* out)
+int __ZTraceEscapeSubmit(GLContextRecord* submitter, HDC dc, int escape, int inSize, const char* in,
+                         int outSize, char* out)
 {
     __wglLock();
     bool recorded = escape == kEscapeZircaCommand && traceBlock->capture != 0;
-    if (recorded) WaitForSingleObject(readerReady, INFINITE);
+    if (recorded)
+        WaitForSingleObject(readerReady, INFINITE);
     uint32_t bytes = inSize > 0 ? static_cast<uint32_t>(inSize) : 0;
     uint32_t command = commandOf(in, bytes);
     DWORD start = GetTickCount();
@@ -148,12 +154,12 @@ void __ZTraceBeginForward(int escape)
 {
     __wglLock();
     forwardRecorded = escape == kEscapeZircaCommand && traceBlock->capture != 0;
-    if (forwardRecorded) WaitForSingleObject(readerReady, INFINITE);
+    if (forwardRecorded)
+        WaitForSingleObject(readerReady, INFINITE);
     forwardStartTick = GetTickCount();
 }
 
-void __ZTraceEndForward(int, uint32_t packetBytes, const void* packet,
-                        GLContextRecord* submitter)
+void __ZTraceEndForward(int, uint32_t packetBytes, const void* packet, GLContextRecord* submitter)
 {
     DWORD ticks = GetTickCount() - forwardStartTick;
     if (forwardRecorded) {

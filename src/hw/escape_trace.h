@@ -18,8 +18,8 @@ bool __ZTraceIsActive();
 // The escape procedure while the trace is active.
 int STDCALL __ZTraceEscape(HDC dc, int escape, int inSize, const char* in, int outSize, char* out);
 // The same for a sub-buffer submit: the words copied are those of the submitting context.
-int __ZTraceEscapeSubmit(GLContextRecord* submitter, HDC dc, int escape, int inSize,
-                         const char* in, int outSize, char* out);
+int __ZTraceEscapeSubmit(GLContextRecord* submitter, HDC dc, int escape, int inSize, const char* in,
+                         int outSize, char* out);
 // Bracket a forwarded call of Windows 95/98; the mutex is held from begin to end.
 void __ZTraceBeginForward(int escape);
 void __ZTraceEndForward(int escape, uint32_t packetBytes, const void* packet,

@@ -52,7 +52,8 @@ template <typename Entry, typename... Args>
 int32_t forwardCall(const void* packet, uint32_t bytes, GLContextRecord* submitter, Entry entry,
                     Args... args)
 {
-    if (!__ZTraceIsActive()) return entry(args...);
+    if (!__ZTraceIsActive())
+        return entry(args...);
     __ZTraceBeginForward(kEscapeZircaCommand);
     int32_t result = entry(args...);
     __ZTraceEndForward(kEscapeZircaCommand, bytes, packet, submitter);

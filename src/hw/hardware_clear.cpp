@@ -40,24 +40,27 @@ struct SavedWords {
 
     SavedWords(const std::array<uint32_t S::*, N>& which, const RegisterShadow& s) : words(which)
     {
-        for (size_t i = 0; i < N; ++i) values[i] = s.*words[i];
+        for (size_t i = 0; i < N; ++i)
+            values[i] = s.*words[i];
     }
     void restore(RegisterShadow& s) const
     {
-        for (size_t i = 0; i < N; ++i) s.*words[i] = values[i];
+        for (size_t i = 0; i < N; ++i)
+            s.*words[i] = values[i];
     }
 };
 
 constexpr std::array<uint32_t S::*, 14> olderSaved = {
-    &S::logicOp,   &S::alphaTest,         &S::stencilMode, &S::depthMode,     &S::readWidth,
-    &S::shading,   &S::stencilData,       &S::blendMode,   &S::framebufferLayout,
-    &S::colorFormat, &S::bufferEnables,   &S::fogMode,     &S::widthProducts, &S::textureApplication,
+    &S::logicOp,       &S::alphaTest,   &S::stencilMode,   &S::depthMode,          &S::readWidth,
+    &S::shading,       &S::stencilData, &S::blendMode,     &S::framebufferLayout,  &S::colorFormat,
+    &S::bufferEnables, &S::fogMode,     &S::widthProducts, &S::textureApplication,
 };
 
 constexpr std::array<uint32_t S::*, 14> newerSaved = {
-    &S::alphaTest,  &S::logicOp,      &S::stencilMode, &S::shading,          &S::bufferEnables,
-    &S::depthMode,  &S::readBufferSelect, &S::colorFormat, &S::colorAddress, &S::framebufferLayout,
-    &S::colorBlend, &S::localBufferControl, &S::depthAddress, &S::alphaBlend,
+    &S::alphaTest,     &S::logicOp,           &S::stencilMode,      &S::shading,
+    &S::bufferEnables, &S::depthMode,         &S::readBufferSelect, &S::colorFormat,
+    &S::colorAddress,  &S::framebufferLayout, &S::colorBlend,       &S::localBufferControl,
+    &S::depthAddress,  &S::alphaBlend,
 };
 
 struct RegWord {
@@ -70,7 +73,8 @@ void sendGroup(GLContextRecord* ctx, std::span<const RegWord> rows)
 {
     const RegisterShadow& s = shadowOf(ctx);
     PacketWriter out = reserveData(ctx, uint32_t(2 * rows.size()));
-    for (const RegWord& r : rows) out.put(r.reg, s.*r.word);
+    for (const RegWord& r : rows)
+        out.put(r.reg, s.*r.word);
 }
 
 void sendOne(GLContextRecord* ctx, Reg reg, uint32_t value)
@@ -124,62 +128,93 @@ bool colorFastClearAllowed(const GLContextRecord* ctx)
 void finishClear(GLContextRecord* ctx) { submitBeforeKernel(ctx); }
 
 constexpr RegWord olderStateRows[] = {
-    {Reg::DepthClear, &S::depthClear},          {Reg::AlphaTest, &S::alphaTest},
-    {Reg::WidthProducts, &S::widthProducts},    {Reg::BufferEnables, &S::bufferEnables},
-    {Reg::DepthMode, &S::depthMode},            {Reg::FogMode, &S::fogMode},
-    {Reg::TextureApplication, &S::textureApplication}, {Reg::FramebufferLayout, &S::framebufferLayout},
+    {Reg::DepthClear, &S::depthClear},
+    {Reg::AlphaTest, &S::alphaTest},
+    {Reg::WidthProducts, &S::widthProducts},
+    {Reg::BufferEnables, &S::bufferEnables},
+    {Reg::DepthMode, &S::depthMode},
+    {Reg::FogMode, &S::fogMode},
+    {Reg::TextureApplication, &S::textureApplication},
+    {Reg::FramebufferLayout, &S::framebufferLayout},
     {Reg::ReadWidth, &S::readWidth},
 };
 constexpr RegWord stencilRows[] = {
-    {Reg::StencilClear, &S::stencilClear}, {Reg::StencilData, &S::stencilData}, {Reg::StencilMode, &S::stencilMode},
+    {Reg::StencilClear, &S::stencilClear},
+    {Reg::StencilData, &S::stencilData},
+    {Reg::StencilMode, &S::stencilMode},
 };
 constexpr RegWord olderRestoreRows[] = {
-    {Reg::BlendMode, &S::blendMode},        {Reg::ReadWidth, &S::readWidth},
-    {Reg::FramebufferLayout, &S::framebufferLayout}, {Reg::Shading, &S::shading},
-    {Reg::ColorFormat, &S::colorFormat},    {Reg::DepthMode, &S::depthMode},
-    {Reg::LogicOp, &S::logicOp},            {Reg::AlphaTest, &S::alphaTest},
-    {Reg::WidthProducts, &S::widthProducts}, {Reg::BufferEnables, &S::bufferEnables},
-    {Reg::FogMode, &S::fogMode},            {Reg::TextureApplication, &S::textureApplication},
+    {Reg::BlendMode, &S::blendMode},
+    {Reg::ReadWidth, &S::readWidth},
+    {Reg::FramebufferLayout, &S::framebufferLayout},
+    {Reg::Shading, &S::shading},
+    {Reg::ColorFormat, &S::colorFormat},
+    {Reg::DepthMode, &S::depthMode},
+    {Reg::LogicOp, &S::logicOp},
+    {Reg::AlphaTest, &S::alphaTest},
+    {Reg::WidthProducts, &S::widthProducts},
+    {Reg::BufferEnables, &S::bufferEnables},
+    {Reg::FogMode, &S::fogMode},
+    {Reg::TextureApplication, &S::textureApplication},
 };
 constexpr RegWord stencilTailRows[] = {
-    {Reg::StencilData, &S::stencilData}, {Reg::StencilMode, &S::stencilMode},
+    {Reg::StencilData, &S::stencilData},
+    {Reg::StencilMode, &S::stencilMode},
 };
 
 constexpr RegWord newerOffRows[] = {
-    {Reg::AlphaTest, &S::alphaTest},       {Reg::DepthMode, &S::depthMode},
-    {Reg::StencilMode, &S::stencilMode},   {Reg::ColorFormat, &S::colorFormat},
-    {Reg::Shading, &S::shading},           {Reg::LogicOp, &S::logicOp},
-    {Reg::FramebufferLayout, &S::framebufferLayout}, {Reg::ReadBufferSelect, &S::readBufferSelect},
-    {Reg::LocalBufferControl, &S::localBufferControl}, {Reg::ColorAddress, &S::colorAddress},
-    {Reg::ColorBlend, &S::colorBlend},     {Reg::AlphaBlend, &S::alphaBlend},
+    {Reg::AlphaTest, &S::alphaTest},
+    {Reg::DepthMode, &S::depthMode},
+    {Reg::StencilMode, &S::stencilMode},
+    {Reg::ColorFormat, &S::colorFormat},
+    {Reg::Shading, &S::shading},
+    {Reg::LogicOp, &S::logicOp},
+    {Reg::FramebufferLayout, &S::framebufferLayout},
+    {Reg::ReadBufferSelect, &S::readBufferSelect},
+    {Reg::LocalBufferControl, &S::localBufferControl},
+    {Reg::ColorAddress, &S::colorAddress},
+    {Reg::ColorBlend, &S::colorBlend},
+    {Reg::AlphaBlend, &S::alphaBlend},
 };
 constexpr RegWord newerDepthRows[] = {
-    {Reg::BufferEnables, &S::bufferEnables}, {Reg::LocalBufferControl, &S::localBufferControl},
-    {Reg::DepthAddress, &S::depthAddress},   {Reg::LogicOp, &S::logicOp},
+    {Reg::BufferEnables, &S::bufferEnables},
+    {Reg::LocalBufferControl, &S::localBufferControl},
+    {Reg::DepthAddress, &S::depthAddress},
+    {Reg::LogicOp, &S::logicOp},
 };
 constexpr RegWord newerColorRows[] = {
-    {Reg::BufferEnables, &S::bufferEnables}, {Reg::LocalBufferControl, &S::localBufferControl},
+    {Reg::BufferEnables, &S::bufferEnables},
+    {Reg::LocalBufferControl, &S::localBufferControl},
     {Reg::LogicOp, &S::logicOp},
 };
 constexpr RegWord newerRestoreRows[] = {
-    {Reg::Shading, &S::shading},         {Reg::ColorFormat, &S::colorFormat},
-    {Reg::DepthMode, &S::depthMode},     {Reg::LogicOp, &S::logicOp},
-    {Reg::AlphaTest, &S::alphaTest},     {Reg::StencilMode, &S::stencilMode},
-    {Reg::BufferEnables, &S::bufferEnables}, {Reg::FramebufferLayout, &S::framebufferLayout},
-    {Reg::ReadBufferSelect, &S::readBufferSelect}, {Reg::LocalBufferControl, &S::localBufferControl},
-    {Reg::ColorAddress, &S::colorAddress}, {Reg::DepthAddress, &S::depthAddress},
-    {Reg::ColorBlend, &S::colorBlend},   {Reg::AlphaBlend, &S::alphaBlend},
+    {Reg::Shading, &S::shading},
+    {Reg::ColorFormat, &S::colorFormat},
+    {Reg::DepthMode, &S::depthMode},
+    {Reg::LogicOp, &S::logicOp},
+    {Reg::AlphaTest, &S::alphaTest},
+    {Reg::StencilMode, &S::stencilMode},
+    {Reg::BufferEnables, &S::bufferEnables},
+    {Reg::FramebufferLayout, &S::framebufferLayout},
+    {Reg::ReadBufferSelect, &S::readBufferSelect},
+    {Reg::LocalBufferControl, &S::localBufferControl},
+    {Reg::ColorAddress, &S::colorAddress},
+    {Reg::DepthAddress, &S::depthAddress},
+    {Reg::ColorBlend, &S::colorBlend},
+    {Reg::AlphaBlend, &S::alphaBlend},
 };
 
 // With a board that tests partial masks itself, a plane mask that is not whole bytes runs the
 // clear through the logic-op unit instead.
 void applyPlaneMaskRule(GLContextRecord* ctx, uint32_t mask)
 {
-    if ((ctx->life.boardCaps & bit(1)) == 0) return;
+    if ((ctx->life.boardCaps & bit(1)) == 0)
+        return;
     RegisterShadow& s = shadowOf(ctx);
     if (!__ZIRCAIsTrivialByteMask(mask)) {
         s.localBufferControl |= bit(0) | bit(8);
-        s.localBufferControl = setBits(s.localBufferControl, bit(12), driverOptions.boardOption80 != 0);
+        s.localBufferControl =
+            setBits(s.localBufferControl, bit(12), driverOptions.boardOption80 != 0);
         s.logicOp = LogicOpBits::operation.with(s.logicOp | bit(0), 3) | LogicOpBits::opaque11;
     } else {
         s.localBufferControl &= ~bit(8);
@@ -191,8 +226,10 @@ void applyPlaneMaskRule(GLContextRecord* ctx, uint32_t mask)
 
 void __ZIRCAClearBuffers(GLContextRecord* ctx, uint32_t mask)
 {
-    if (ctx->state.drawBuffer == GL_NONE) mask &= ~uint32_t(GL_COLOR_BUFFER_BIT);
-    if ((mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) == 0) return;
+    if (ctx->state.drawBuffer == GL_NONE)
+        mask &= ~uint32_t(GL_COLOR_BUFFER_BIT);
+    if ((mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) == 0)
+        return;
     const bool color = mask & GL_COLOR_BUFFER_BIT;
     const bool depth = mask & GL_DEPTH_BUFFER_BIT;
     const bool stencil = mask & GL_STENCIL_BUFFER_BIT;
@@ -219,7 +256,8 @@ void __ZIRCAClearBuffers(GLContextRecord* ctx, uint32_t mask)
     if (hasAlphaRangeTest(chip)) {
         fastColor = color;
         fastDepth = depth || stencil;
-    } else if (!stencil && (!color || fastColorAllowed) && (!depth || ctx->life.fastClearBits != 0)) {
+    } else if (!stencil && (!color || fastColorAllowed) &&
+               (!depth || ctx->life.fastClearBits != 0)) {
         fastColor = color;
         fastDepth = depth;
     } else {
@@ -232,15 +270,19 @@ void __ZIRCAClearBuffers(GLContextRecord* ctx, uint32_t mask)
         s.colorFormat = setBits(s.colorFormat, ColorFormatBits::dither,
                                 rectangle && ctx->state.enables.dither != 0);
         s.constantColor = ctx->state.packedClearWord;
-        if (fastColor) s.fillWord = uint32_t(__ZIRCAPackColorWord(ctx, s.constantColor));
+        if (fastColor)
+            s.fillWord = uint32_t(__ZIRCAPackColorWord(ctx, s.constantColor));
         const bool blending = (s.blendMode & BlendBits::enable.mask()) != 0;
-        if (blending) s.blendMode &= ~BlendBits::enable.mask();
+        if (blending)
+            s.blendMode &= ~BlendBits::enable.mask();
         PacketWriter out = reserveData(ctx, blending ? 8 : 6);
         out.put(Reg::ColorFormat, s.colorFormat);
         out.put(Reg::Shading, s.shading);
-        if (blending) out.put(Reg::BlendMode, s.blendMode);
+        if (blending)
+            out.put(Reg::BlendMode, s.blendMode);
         out.put(Reg::LogicOp, s.logicOp);
-        if (rectangle) s.bufferEnables |= bit(0);
+        if (rectangle)
+            s.bufferEnables |= bit(0);
     }
 
     if (depth || stencil) {
@@ -251,7 +293,8 @@ void __ZIRCAClearBuffers(GLContextRecord* ctx, uint32_t mask)
             s.depthClearCopy = s.depthClear;
             s.depthMode = DepthModeBits::function.with(s.depthMode, GL_ALWAYS - GL_NEVER);
             s.depthMode = DepthModeBits::clearWrite.with(s.depthMode, 2) | bit(0);
-            if (stencilBits || ctx->life.drawableCodeMode) s.readWidth |= bit(10);
+            if (stencilBits || ctx->life.drawableCodeMode)
+                s.readWidth |= bit(10);
         }
         if (stencil && stencilBits) {
             const uint32_t value = ctx->state.clearStencilValue & 255;
@@ -265,7 +308,8 @@ void __ZIRCAClearBuffers(GLContextRecord* ctx, uint32_t mask)
     }
 
     sendGroup(ctx, olderStateRows);
-    if (stencilBits) sendGroup(ctx, stencilRows);
+    if (stencilBits)
+        sendGroup(ctx, stencilRows);
 
     if (rectangle && windowHasSize(ctx)) {
         sendOne(ctx, Reg::RectangleColor, s.constantColor);
@@ -327,14 +371,17 @@ void __ZIRCAClearBuffers(GLContextRecord* ctx, uint32_t mask)
         sendOne(ctx, Reg::ClearControl, s.clearControl);
     }
 
-    if (stencilBits) sendGroup(ctx, stencilTailRows);
+    if (stencilBits)
+        sendGroup(ctx, stencilTailRows);
     finishClear(ctx);
 }
 
 void __ZIRCAV3KXClearBuffers(GLContextRecord* ctx, uint32_t mask)
 {
-    if (ctx->state.drawBuffer == GL_NONE) mask &= ~uint32_t(GL_COLOR_BUFFER_BIT);
-    if ((mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) == 0) return;
+    if (ctx->state.drawBuffer == GL_NONE)
+        mask &= ~uint32_t(GL_COLOR_BUFFER_BIT);
+    if ((mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) == 0)
+        return;
     const bool color = mask & GL_COLOR_BUFFER_BIT;
     const bool depth = mask & GL_DEPTH_BUFFER_BIT;
     const bool stencil = (mask & GL_STENCIL_BUFFER_BIT) && ctx->life.stencilBits != 0;

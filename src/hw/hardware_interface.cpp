@@ -26,12 +26,9 @@ namespace {
 
 constinit bool attachForBenchmark = false;
 
-} // namespace
+}  // namespace
 
-int STDCALL __ZIRCAEscapeStub(HDC, int, int, const char*, int, char*)
-{
-    return 1;
-}
+int STDCALL __ZIRCAEscapeStub(HDC, int, int, const char*, int, char*) { return 1; }
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -48,8 +45,8 @@ int32_t sendEscape(HDC dc, const void* packet, uint32_t bytes, void* reply, uint
     const char* in = static_cast<const char*>(packet);
     char* out = static_cast<char*>(reply);
     if (submitter != nullptr && __ZTraceIsActive())
-        return __ZTraceEscapeSubmit(submitter, dc, kEscapeZircaCommand, static_cast<int>(bytes),
-                                    in, static_cast<int>(replyBytes), out);
+        return __ZTraceEscapeSubmit(submitter, dc, kEscapeZircaCommand, static_cast<int>(bytes), in,
+                                    static_cast<int>(replyBytes), out);
     EscapeProc proc = escapeProc != nullptr ? escapeProc : ExtEscape;
     return proc(dc, kEscapeZircaCommand, static_cast<int>(bytes), in, static_cast<int>(replyBytes),
                 out);
@@ -92,20 +89,19 @@ int32_t submitAndSwitch(KernelLinkBlock* link, const CommandPacket& packet, Entr
 }
 
 // With DMA flushes switched off and no trace to record them, submits send nothing.
-bool submitsSuppressed()
-{
-    return driverOptions.disableDmaFlushes && !__ZTraceIsActive();
-}
+bool submitsSuppressed() { return driverOptions.disableDmaFlushes && !__ZTraceIsActive(); }
 
 // --- 0 to 7: attach, bind, submit, board ------------------------------------------------------
 
 int32_t createKernelContext(KernelLinkBlock* link, int32_t layerPlane)
 {
     uint32_t spread = attachForBenchmark ? static_cast<uint32_t>(-2) : 10u;
-    CommandPacket packet = layerPlane == 0
-        ? CommandPacket(EscapeCommand::CreateContext, 1, 1).arg(spread).arg(2)
-        : CommandPacket(EscapeCommand::CreateLayerContext, 1, 1)
-              .argSigned(layerPlane).arg(10).arg(2);
+    CommandPacket packet =
+        layerPlane == 0 ? CommandPacket(EscapeCommand::CreateContext, 1, 1).arg(spread).arg(2)
+                        : CommandPacket(EscapeCommand::CreateLayerContext, 1, 1)
+                              .argSigned(layerPlane)
+                              .arg(10)
+                              .arg(2);
     int32_t result;
     if (const SiblingTable* sibling = siblingTable()) {
         result = forwardCall(packet.data(), packet.bytes(), nullptr, sibling->createKernelContext,
@@ -113,9 +109,11 @@ int32_t createKernelContext(KernelLinkBlock* link, int32_t layerPlane)
     } else {
         AttachReply reply{};
         result = positiveAsOne(sendPacket(link, packet, &reply, sizeof reply));
-        if (result) std::memcpy(&link->kernelContextHandle, &reply, sizeof reply);
+        if (result)
+            std::memcpy(&link->kernelContextHandle, &reply, sizeof reply);
     }
-    if (result > 0) link->kernelAttached = 1;
+    if (result > 0)
+        link->kernelAttached = 1;
     return result;
 }
 
@@ -144,7 +142,8 @@ int32_t bindDrawableWithCode(GLContextRecord* ctx, KernelLinkBlock* link)
     } else {
         result = sendPacket(link, packet, &reply, sizeof reply);
     }
-    if (result > 0) ctx->life.drawableCode = reply.word[1];
+    if (result > 0)
+        ctx->life.drawableCode = reply.word[1];
     return result;
 }
 
@@ -165,9 +164,11 @@ int32_t queueDepthOf(GLContextRecord* ctx, KernelLinkBlock* link)
 
 int32_t sendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
 {
-    if (submitsSuppressed()) return 1;
+    if (submitsSuppressed())
+        return 1;
     EscapeCommand command = ctx->dma.dmaRunKind == kRunKindPaired
-        ? EscapeCommand::SubmitPairedBuffer : EscapeCommand::SubmitBuffer;
+                                ? EscapeCommand::SubmitPairedBuffer
+                                : EscapeCommand::SubmitBuffer;
     CommandPacket packet = contextPacket(link, command);
     if (const SiblingTable* sibling = siblingTable()) {
         int32_t result = forwardCall(packet.data(), packet.bytes(), ctx, sibling->sendDMABuffer,
@@ -181,15 +182,17 @@ int32_t sendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
 int32_t sendDMABufferWithTexture(GLContextRecord* ctx, KernelLinkBlock* link,
                                  uint32_t textureHandle, uint32_t flag)
 {
-    if (submitsSuppressed()) return 1;
+    if (submitsSuppressed())
+        return 1;
     int32_t chip = ctx->life.chipType;
     EscapeCommand command = EscapeCommand::SubmitBufferWithTexture;
     if (ctx->dma.dmaRunKind == kRunKindPaired)
         command = (chip == ChipK2 || chip == ChipK3 || isV3KXCore(chip))
-            ? EscapeCommand::SubmitPairedBufferWithTexture : EscapeCommand::SubmitPairedBuffer;
+                      ? EscapeCommand::SubmitPairedBufferWithTexture
+                      : EscapeCommand::SubmitPairedBuffer;
     CommandPacket packet = contextPacket(link, command);
     if (command == EscapeCommand::SubmitPairedBuffer) {
-        packet.argCount = 3;   // carries no arguments but keeps the nine-word size
+        packet.argCount = 3;  // carries no arguments but keeps the nine-word size
     } else {
         packet.arg(textureHandle).arg(ctx->shadow.registerShadow->readWidth).arg(flag);
     }
@@ -209,15 +212,17 @@ int32_t queryBoardRecord(BoardRecord* boardRecord)
     uint8_t reply[kBoardRecordBytes] = {};
     int32_t result;
     if (const SiblingTable* sibling = siblingTable()) {
-        result = forwardCall(packet.data(), kBoardQueryPacketBytes, nullptr,
-                             sibling->queryBoardRecord, static_cast<void*>(screen),
-                             static_cast<void*>(reply));
+        result =
+            forwardCall(packet.data(), kBoardQueryPacketBytes, nullptr, sibling->queryBoardRecord,
+                        static_cast<void*>(screen), static_cast<void*>(reply));
     } else {
         result = sendEscape(screen, packet.data(), kBoardQueryPacketBytes, reply, sizeof reply);
     }
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
     result = positiveAsOne(result);
-    if (result) std::memcpy(boardRecord, reply, sizeof reply);
+    if (result)
+        std::memcpy(boardRecord, reply, sizeof reply);
     return result;
 }
 
@@ -227,7 +232,7 @@ int32_t fastClear(KernelLinkBlock* link, uint32_t a, uint32_t b)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::FastClear);
     packet.arg(a).arg(b).arg(0);
-    packet.argCount = 7;   // a thirteen-word packet; words 9 to 12 are not used
+    packet.argCount = 7;  // a thirteen-word packet; words 9 to 12 are not used
     const SiblingTable* sibling = siblingTable();
     return submitAndSwitch(link, packet, sibling ? sibling->fastClear : nullptr);
 }
@@ -273,8 +278,15 @@ int32_t readFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
                             uint32_t bufferCode, void* destination, uint32_t conversion)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::ReadFramebufferRect);
-    packet.argSigned(x).argSigned(y).arg(width).arg(height).arg(rowLength).arg(bufferCode).arg(4)
-        .arg(addressToWord(destination)).arg(conversion);
+    packet.argSigned(x)
+        .argSigned(y)
+        .arg(width)
+        .arg(height)
+        .arg(rowLength)
+        .arg(bufferCode)
+        .arg(4)
+        .arg(addressToWord(destination))
+        .arg(conversion);
     const SiblingTable* sibling = siblingTable();
     sendOrForward(link, packet, sibling ? sibling->readFramebufferRect : nullptr);
     return 1;
@@ -284,18 +296,30 @@ int32_t readFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
 int32_t drawBufferCode(uint32_t buffer)
 {
     switch (buffer) {
-    case GL_NONE: return 0;
-    case GL_FRONT_LEFT: case GL_FRONT_RIGHT: case GL_FRONT: return 1;
-    case GL_BACK_LEFT: case GL_BACK_RIGHT: case GL_BACK: return 2;
-    case GL_LEFT: case GL_RIGHT: case GL_FRONT_AND_BACK: return 3;
-    default: return -1;
+    case GL_NONE:
+        return 0;
+    case GL_FRONT_LEFT:
+    case GL_FRONT_RIGHT:
+    case GL_FRONT:
+        return 1;
+    case GL_BACK_LEFT:
+    case GL_BACK_RIGHT:
+    case GL_BACK:
+        return 2;
+    case GL_LEFT:
+    case GL_RIGHT:
+    case GL_FRONT_AND_BACK:
+        return 3;
+    default:
+        return -1;
     }
 }
 
 int32_t selectDrawBuffer(KernelLinkBlock* link, uint32_t buffer)
 {
     int32_t code = drawBufferCode(buffer);
-    if (code < 0) return 0;
+    if (code < 0)
+        return 0;
     CommandPacket packet = contextPacket(link, EscapeCommand::SelectDrawBuffer);
     packet.argSigned(code);
     const SiblingTable* sibling = siblingTable();
@@ -383,8 +407,7 @@ void fillHeader(uint32_t* packet, EscapeCommand command, uint32_t onContext, uin
 int32_t textureCommand88(GLContextRecord*, KernelLinkBlock* link, uint32_t* packet)
 {
     fillHeader(packet, EscapeCommand::Opaque88, 1, link->kernelContextHandle);
-    return positiveAsOne(
-        sendEscape(escapeDCOf(link), packet, kTextureCommand88Bytes, nullptr, 0));
+    return positiveAsOne(sendEscape(escapeDCOf(link), packet, kTextureCommand88Bytes, nullptr, 0));
 }
 
 int32_t textureCommand83(GLContextRecord*, KernelLinkBlock* link, uint32_t a, uint32_t b,
@@ -403,7 +426,9 @@ uint32_t packBorderColor(const float color[4])
     uint32_t word = 0;
     for (int i = 0; i < 4; ++i) {
         float scaled = color[i] * 255.0f;
-        uint32_t byte = scaled >= 255.0f ? 255u : scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u;
+        uint32_t byte = scaled >= 255.0f ? 255u
+                        : scaled > 0.0f  ? static_cast<uint32_t>(scaled)
+                                         : 0u;
         word |= byte << (8 * i);
     }
     return word;
@@ -415,7 +440,10 @@ int32_t loadTextureColors(GLContextRecord* ctx, KernelLinkBlock* link)
     __glActiveUnitParameterCopies(ctx, copies);
     CommandPacket packet = contextPacket(link, EscapeCommand::LoadTextureColors);
     for (const TextureParameterCopy& copy : copies)
-        packet.arg(copy.wrapS).arg(copy.wrapT).arg(copy.minFilter).arg(copy.magFilter)
+        packet.arg(copy.wrapS)
+            .arg(copy.wrapT)
+            .arg(copy.minFilter)
+            .arg(copy.magFilter)
             .arg(packBorderColor(copy.borderColor));
     const SiblingTable* sibling = siblingTable();
     return positiveAsOne(
@@ -445,8 +473,8 @@ int32_t loadTextureLevelInline(GLContextRecord*, KernelLinkBlock* link, uint32_t
                                uint32_t dataWords, uint32_t* buffer)
 {
     const SiblingTable* sibling = siblingTable();
-    fillLevelHead(buffer, EscapeCommand::LoadTextureLevelInline, sibling ? 0 : 1, link, a, b, c,
-                  d, level, 0);
+    fillLevelHead(buffer, EscapeCommand::LoadTextureLevelInline, sibling ? 0 : 1, link, a, b, c, d,
+                  level, 0);
     uint32_t bytes = kInlineLevelHeadBytes + 4 * dataWords;
     if (sibling)
         return positiveAsOne(forwardCall(buffer, bytes, nullptr, sibling->loadTextureLevelInline,
@@ -460,15 +488,15 @@ int32_t loadTextureLevelInlineChecked(GLContextRecord*, KernelLinkBlock* link, u
                                       uint32_t* buffer, uint32_t* levelHandle)
 {
     const SiblingTable* sibling = siblingTable();
-    fillLevelHead(buffer, EscapeCommand::LoadTextureLevelInlineChecked, sibling ? 0 : 1, link, a,
-                  b, c, d, level, 0);
+    fillLevelHead(buffer, EscapeCommand::LoadTextureLevelInlineChecked, sibling ? 0 : 1, link, a, b,
+                  c, d, level, 0);
     uint32_t bytes = kInlineLevelHeadBytes + 4 * dataWords;
     uint32_t reply = 0;
-    int32_t result = sibling
-        ? forwardCall(buffer, bytes, nullptr, sibling->loadTextureLevelInlineChecked,
-                      link->escapeDC, bytes, static_cast<const void*>(buffer),
-                      static_cast<void*>(&reply))
-        : sendEscape(escapeDCOf(link), buffer, bytes, &reply, sizeof reply);
+    int32_t result =
+        sibling ? forwardCall(buffer, bytes, nullptr, sibling->loadTextureLevelInlineChecked,
+                              link->escapeDC, bytes, static_cast<const void*>(buffer),
+                              static_cast<void*>(&reply))
+                : sendEscape(escapeDCOf(link), buffer, bytes, &reply, sizeof reply);
     *levelHandle = result > 0 ? reply : 0;
     return positiveAsOne(result);
 }
@@ -481,23 +509,23 @@ int32_t loadTextureLevel(GLContextRecord*, KernelLinkBlock* link, uint32_t a, ui
     uint32_t packet[sizeof(LoadTextureLevelPacket) / 4];
     fillLevelHead(packet, EscapeCommand::LoadTextureLevel, 1, link, a, b, c, d, level, e);
     uint32_t reply = 0;
-    int32_t result = sibling
-        ? forwardCall(packet, sizeof packet, nullptr, sibling->loadTextureLevel, link->escapeDC,
-                      static_cast<uint32_t>(sizeof packet), static_cast<const void*>(packet),
-                      static_cast<void*>(&reply))
-        : sendEscape(escapeDCOf(link), packet, sizeof packet, &reply, sizeof reply);
+    int32_t result =
+        sibling ? forwardCall(packet, sizeof packet, nullptr, sibling->loadTextureLevel,
+                              link->escapeDC, static_cast<uint32_t>(sizeof packet),
+                              static_cast<const void*>(packet), static_cast<void*>(&reply))
+                : sendEscape(escapeDCOf(link), packet, sizeof packet, &reply, sizeof reply);
     *levelHandle = result > 0 ? reply : 0;
     return result;
 }
 
-int32_t loadTextureSubImage(GLContextRecord* ctx, KernelLinkBlock* link,
-                            LoadSubImagePacket* packet)
+int32_t loadTextureSubImage(GLContextRecord* ctx, KernelLinkBlock* link, LoadSubImagePacket* packet)
 {
     packet->command = static_cast<uint32_t>(EscapeCommand::LoadTextureSubImage);
     packet->onContext = 1;
     packet->handle = link->kernelContextHandle;
     packet->register272 = ctx->shadow.registerShadow->readWidth;
-    for (uint32_t& word : packet->rest) word = 0;
+    for (uint32_t& word : packet->rest)
+        word = 0;
     if (const SiblingTable* sibling = siblingTable())
         return forwardCall(packet, sizeof *packet, nullptr, sibling->loadTextureSubImage,
                            link->escapeDC, static_cast<uint32_t>(sizeof *packet),
@@ -513,7 +541,8 @@ int32_t dumpTextureMap(GLContextRecord*, KernelLinkBlock* link, uint32_t a)
     int32_t result = sendPacket(link, packet, reply, kDumpTextureMapReplyBytes);
     __wglLogMessageCode("Texture map dump, command", static_cast<int32_t>(packet.words.command));
     __wglLogMessageCode("Texture map dump, result", result);
-    if (result <= 0) return 0;
+    if (result <= 0)
+        return 0;
     __wglLogMessage("******* Driver Texture Map *****");
     // The reply is text, one line after the other.
     char* line = reply;
@@ -521,8 +550,10 @@ int32_t dumpTextureMap(GLContextRecord*, KernelLinkBlock* link, uint32_t a)
         if (*p == '\n' || *p == '\0') {
             bool end = *p == '\0';
             *p = '\0';
-            if (*line != '\0') __wglLogMessage(line);
-            if (end) break;
+            if (*line != '\0')
+                __wglLogMessage(line);
+            if (end)
+                break;
             line = p + 1;
         }
     }
@@ -533,11 +564,11 @@ int32_t copyFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
                             uint32_t width, uint32_t height, int32_t destX, int32_t destY,
                             uint32_t sourceCode, uint32_t destCode)
 {
-    uint32_t mode = sourceCode == destCode ? (sourceCode == 3 ? 3u : 4u)
-                                           : (sourceCode == 3 ? 1u : 2u);
+    uint32_t mode =
+        sourceCode == destCode ? (sourceCode == 3 ? 3u : 4u) : (sourceCode == 3 ? 1u : 2u);
     CommandPacket packet = contextPacket(link, EscapeCommand::CopyFramebufferRect);
-    packet.argSigned(x).argSigned(y).arg(width).arg(height).argSigned(destX).argSigned(destY)
-        .arg(mode);
+    packet.argSigned(x).argSigned(y).arg(width).arg(height).argSigned(destX).argSigned(destY).arg(
+        mode);
     const SiblingTable* sibling = siblingTable();
     sendOrForward(link, packet, sibling ? sibling->copyFramebufferRect : nullptr);
     return 1;
@@ -547,7 +578,8 @@ int32_t copyFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
 // colour-index mode.
 uint32_t packedCurrentColor(GLContextRecord* ctx)
 {
-    if (ctx->life.colorIndexMode) return ctx->procs.packIndexProc(ctx->state.currentIndex);
+    if (ctx->life.colorIndexMode)
+        return ctx->procs.packIndexProc(ctx->state.currentIndex);
     const float* c = ctx->state.currentColor;
     return ctx->procs.packColorProc(c[0], c[1], c[2], c[3]);
 }
@@ -559,15 +591,23 @@ int32_t kernelCopyPixels(GLContextRecord* ctx, KernelLinkBlock* link, int32_t x,
     const RegisterShadow* s = ctx->shadow.registerShadow;
     uint32_t typeCode = type == GL_DEPTH ? 2u : type == GL_STENCIL ? 1u : 3u;
     CommandPacket packet = contextPacket(link, EscapeCommand::KernelCopyPixels);
-    packet.argSigned(x).argSigned(y).argSigned(destX).argSigned(destY).arg(width).arg(height)
-        .arg(s->depthClear).arg(packedCurrentColor(ctx)).arg(typeCode);
+    packet.argSigned(x)
+        .argSigned(y)
+        .argSigned(destX)
+        .argSigned(destY)
+        .arg(width)
+        .arg(height)
+        .arg(s->depthClear)
+        .arg(packedCurrentColor(ctx))
+        .arg(typeCode);
     const uint32_t registers[] = {
-        s->shading, s->depthClear, s->depthMode, s->constantColor, s->stencilMode,
-        s->bufferEnables, s->widthProducts, s->opaque48, s->alphaTest, s->writeMode,
-        s->framebufferLayout, s->readWidth, s->colorFormat, s->readExtra, s->opaque337,
-        s->blendMode,
+        s->shading,     s->depthClear,    s->depthMode,         s->constantColor,
+        s->stencilMode, s->bufferEnables, s->widthProducts,     s->opaque48,
+        s->alphaTest,   s->writeMode,     s->framebufferLayout, s->readWidth,
+        s->colorFormat, s->readExtra,     s->opaque337,         s->blendMode,
     };
-    for (uint32_t word : registers) packet.arg(word);
+    for (uint32_t word : registers)
+        packet.arg(word);
     const SiblingTable* sibling = siblingTable();
     return sendOrForward(link, packet, sibling ? sibling->kernelCopyPixels : nullptr);
 }
@@ -579,31 +619,36 @@ int32_t describeLayerPlane(HDC dc, int32_t pixelFormat, int32_t plane, void* des
     CommandPacket packet(EscapeCommand::DescribeLayerPlane, 0, static_cast<uint32_t>(pixelFormat));
     packet.argSigned(plane);
     uint8_t reply[kLayerPlaneDescriptorBytes] = {};
-    int32_t result = positiveAsOne(sendEscape(dc, packet.data(), packet.bytes(), reply,
-                                              sizeof reply));
-    if (result) std::memcpy(descriptor, reply, sizeof reply);
+    int32_t result =
+        positiveAsOne(sendEscape(dc, packet.data(), packet.bytes(), reply, sizeof reply));
+    if (result)
+        std::memcpy(descriptor, reply, sizeof reply);
     return result;
 }
 
 // A palette count whose packet or reply size cannot be formed is refused.
 bool paletteCountUsable(int32_t count)
 {
-    return count >= 0 && static_cast<uint32_t>(count) <= (0x7fffffffu - kSetLayerPaletteHeadBytes) / 4;
+    return count >= 0 &&
+           static_cast<uint32_t>(count) <= (0x7fffffffu - kSetLayerPaletteHeadBytes) / 4;
 }
 
 int32_t setLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32_t count,
                                const uint32_t* entries)
 {
-    if (!paletteCountUsable(count)) return 0;
+    if (!paletteCountUsable(count))
+        return 0;
     uint32_t bytes = kSetLayerPaletteHeadBytes + 4 * static_cast<uint32_t>(count);
     uint32_t* packet = static_cast<uint32_t*>(__wglAllocZero(bytes));
-    if (packet == nullptr) return 0;
+    if (packet == nullptr)
+        return 0;
     packet[0] = static_cast<uint32_t>(EscapeCommand::SetLayerPaletteEntries);
     packet[1] = 1;
     packet[5] = static_cast<uint32_t>(pixelFormat);
     packet[6] = static_cast<uint32_t>(plane);
     packet[7] = static_cast<uint32_t>(count);
-    if (count > 0) std::memcpy(packet + 8, entries, 4 * static_cast<uint32_t>(count));
+    if (count > 0)
+        std::memcpy(packet + 8, entries, 4 * static_cast<uint32_t>(count));
     int32_t result = positiveAsOne(sendEscape(dc, packet, bytes, nullptr, 0));
     __wglFree(packet);
     return result;
@@ -612,12 +657,13 @@ int32_t setLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32
 int32_t getLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32_t count,
                                uint32_t* entries)
 {
-    if (!paletteCountUsable(count)) return 0;
+    if (!paletteCountUsable(count))
+        return 0;
     CommandPacket packet(EscapeCommand::GetLayerPaletteEntries, 1,
                          static_cast<uint32_t>(pixelFormat));
     packet.argSigned(plane).argSigned(count);
-    return positiveAsOne(sendEscape(dc, packet.data(), packet.bytes(), entries,
-                                    4 * static_cast<uint32_t>(count)));
+    return positiveAsOne(
+        sendEscape(dc, packet.data(), packet.bytes(), entries, 4 * static_cast<uint32_t>(count)));
 }
 
 int32_t realizeLayerPalette(HDC dc, int32_t pixelFormat, int32_t plane)
@@ -633,8 +679,7 @@ int32_t swapLayerBuffers(HDC dc, uint32_t planeMask)
     return positiveAsOne(sendEscape(dc, packet.data(), packet.bytes(), nullptr, 0));
 }
 
-int32_t addSwapHintRect(KernelLinkBlock* link, int32_t x, int32_t y, int32_t width,
-                        int32_t height)
+int32_t addSwapHintRect(KernelLinkBlock* link, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     // x stands where the context handle would.
     CommandPacket packet(EscapeCommand::AddSwapHintRect, 1, static_cast<uint32_t>(x));
@@ -653,7 +698,8 @@ int32_t newBufferRegion(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t*
     packet.arg(a).arg(b);
     uint32_t reply = 0;
     int32_t result = sendPacket(link, packet, &reply, sizeof reply);
-    if (result != 0) *regionOut = reply;
+    if (result != 0)
+        *regionOut = reply;
     return result;
 }
 
@@ -676,8 +722,13 @@ int32_t drawBufferRegion(KernelLinkBlock* link, uint32_t region, int32_t x, int3
                          int32_t width, int32_t height, int32_t destX, int32_t destY)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::DrawBufferRegion);
-    packet.arg(region).argSigned(x).argSigned(y).argSigned(width).argSigned(height)
-        .argSigned(destX).argSigned(destY);
+    packet.arg(region)
+        .argSigned(x)
+        .argSigned(y)
+        .argSigned(width)
+        .argSigned(height)
+        .argSigned(destX)
+        .argSigned(destY);
     return sendPacket(link, packet);
 }
 
@@ -707,8 +758,7 @@ int32_t texturePageService(GLContextRecord* ctx, uint32_t* packet, uint32_t* rep
                       kTexturePageServiceReplyBytes);
 }
 
-int32_t queryBackBufferValid(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c,
-                             uint32_t d)
+int32_t queryBackBufferValid(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::QueryBackBufferValid);
     packet.arg(a).arg(b).arg(c).arg(d);
@@ -720,7 +770,10 @@ int32_t queryBackBufferValid(KernelLinkBlock* link, uint32_t a, uint32_t b, uint
 // --- The stubs of Windows 95/98 ------------------------------------------------------------
 
 int32_t submitCommandA8Stub(KernelLinkBlock*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                            uint32_t) { return 0; }
+                            uint32_t)
+{
+    return 0;
+}
 // Slots 16, 41 and 44 share the buffer-region switch of this platform: always on.
 int32_t bufferRegionEnabledStub(KernelLinkBlock*, uint32_t) { return 1; }
 int32_t textureCommand88Stub(GLContextRecord*, KernelLinkBlock*, uint32_t*) { return 0; }
@@ -737,7 +790,10 @@ int32_t readBufferRegionStub(KernelLinkBlock*, uint32_t, int32_t, int32_t, int32
     return 1;
 }
 int32_t drawBufferRegionStub(KernelLinkBlock*, uint32_t, int32_t, int32_t, int32_t, int32_t,
-                             int32_t, int32_t) { return 1; }
+                             int32_t, int32_t)
+{
+    return 1;
+}
 int32_t queryBackBufferValidStub(KernelLinkBlock*, uint32_t, uint32_t, uint32_t, uint32_t)
 {
     return 0;
@@ -817,21 +873,24 @@ void fillSiblingStubs(HardwareInterfaceTable& t)
     t.queryBackBufferValid = queryBackBufferValidStub;
 }
 
-} // namespace
+}  // namespace
 
 BOOL __wglBuildHardwareInterface()
 {
-    __wglOpenOptionKey();   // the one option read only at start-up: DMA flushes switched off
+    __wglOpenOptionKey();  // the one option read only at start-up: DMA flushes switched off
     attachForBenchmark = benchmarkThreads != FALSE;
     hardwareInterfaceTable = HardwareInterfaceTable{};
     if (!isWin9x) {
-        if (escapeProc == nullptr) escapeProc = ExtEscape;
+        if (escapeProc == nullptr)
+            escapeProc = ExtEscape;
         fillCommonSlots(hardwareInterfaceTable);
         fillEscapeOnlySlots(hardwareInterfaceTable);
         return TRUE;
     }
-    if (escapeProc == nullptr) escapeProc = __ZIRCAEscapeStub;
-    if (!__wglLoadSiblingLibrary()) return FALSE;
+    if (escapeProc == nullptr)
+        escapeProc = __ZIRCAEscapeStub;
+    if (!__wglLoadSiblingLibrary())
+        return FALSE;
     fillCommonSlots(hardwareInterfaceTable);
     fillSiblingStubs(hardwareInterfaceTable);
     return TRUE;

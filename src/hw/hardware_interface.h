@@ -26,7 +26,7 @@ struct HardwareInterfaceTable {
     // 2, 3: bind the drawable; 0 is failure. The second also takes the drawable code.
     int32_t (*bindDrawable)(KernelLinkBlock* link);
     int32_t (*bindDrawableWithCode)(GLContextRecord* ctx, KernelLinkBlock* link);
-    int32_t (*kernelCommand6E)(GLContextRecord* ctx, KernelLinkBlock* link);            // 4
+    int32_t (*kernelCommand6E)(GLContextRecord* ctx, KernelLinkBlock* link);  // 4
     // 5: submit the sub-buffer the shared header names; the queue depth (Windows NT).
     int32_t (*sendDMABuffer)(GLContextRecord* ctx, KernelLinkBlock* link);
     // 6: the same with a pending texture download; 1 when the escape failed.
@@ -36,13 +36,13 @@ struct HardwareInterfaceTable {
     int32_t (*queryBoardRecord)(BoardRecord* boardRecord);
     // 8, 9, 10: submit-and-switch commands.
     int32_t (*fastClear)(KernelLinkBlock* link, uint32_t a, uint32_t b);
-    int32_t (*fastClearRect)(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c,
-                             uint32_t d, uint32_t e);
+    int32_t (*fastClearRect)(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
+                             uint32_t e);
     int32_t (*submitCommandA8)(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c,
                                uint32_t d, uint32_t e, uint32_t f);
     int32_t (*setClipRectangle)(KernelLinkBlock* link, int32_t left, int32_t top, int32_t right,
-                                int32_t bottom);                                      // 11
-    void* unused12;                                                                     // 12
+                                int32_t bottom);  // 11
+    void* unused12;                               // 12
     // 13, 14: pixel read-back; always 1.
     int32_t (*readFramebufferSpan)(KernelLinkBlock* link, GLContextRecord* ctx, int32_t x,
                                    int32_t y, uint32_t width, uint32_t rows, uint32_t bufferCode,
@@ -52,34 +52,33 @@ struct HardwareInterfaceTable {
                                    uint32_t bufferCode, void* destination, uint32_t conversion);
     // 15: a GL draw buffer; an enum it does not know sends nothing and gives 0.
     int32_t (*selectDrawBuffer)(KernelLinkBlock* link, uint32_t buffer);
-    int32_t (*writeRegisterDirect)(KernelLinkBlock* link, uint32_t value);            // 16
-    int32_t (*submitAndSync)(KernelLinkBlock* link, uint32_t writeMask);              // 17
-    int32_t (*updateClipState)(KernelLinkBlock* link, uint32_t value);                // 18
-    int32_t (*waitForIdle)(KernelLinkBlock* link);                                    // 19
+    int32_t (*writeRegisterDirect)(KernelLinkBlock* link, uint32_t value);  // 16
+    int32_t (*submitAndSync)(KernelLinkBlock* link, uint32_t writeMask);    // 17
+    int32_t (*updateClipState)(KernelLinkBlock* link, uint32_t value);      // 18
+    int32_t (*waitForIdle)(KernelLinkBlock* link);                          // 19
     // 20: a new kernel texture handle, 0 when refused.
     int32_t (*createTextureHandle)(GLContextRecord* ctx, KernelLinkBlock* link);
     int32_t (*setTextureQuality)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t quality);
     int32_t (*deleteTextureHandle)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t handle);
     int32_t (*selectTextureHandle)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t handle);
     int32_t (*textureCommand88)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t* packet);
-    int32_t (*textureCommand83)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t a,
-                                uint32_t b, uint32_t c);                              // 25
-    int32_t (*loadTextureColors)(GLContextRecord* ctx, KernelLinkBlock* link);        // 26
+    int32_t (*textureCommand83)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t a, uint32_t b,
+                                uint32_t c);                                    // 25
+    int32_t (*loadTextureColors)(GLContextRecord* ctx, KernelLinkBlock* link);  // 26
     // 27, 28: the level load in the caller's buffer, whose data words start at word 21.
     int32_t (*loadTextureLevelInline)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t a,
                                       uint32_t b, uint32_t c, uint32_t d,
-                                      const TextureLevelDownloadWords* level,
-                                      uint32_t dataWords, uint32_t* buffer);
+                                      const TextureLevelDownloadWords* level, uint32_t dataWords,
+                                      uint32_t* buffer);
     int32_t (*loadTextureLevelInlineChecked)(GLContextRecord* ctx, KernelLinkBlock* link,
                                              uint32_t a, uint32_t b, uint32_t c, uint32_t d,
                                              const TextureLevelDownloadWords* level,
                                              uint32_t dataWords, uint32_t* buffer,
                                              uint32_t* levelHandle);
     // 29: 1 loaded, -210 deferred; the level's handle word gets the board address.
-    int32_t (*loadTextureLevel)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t a,
-                                uint32_t b, uint32_t c, uint32_t d,
-                                const TextureLevelDownloadWords* level, uint32_t* levelHandle,
-                                uint32_t e);
+    int32_t (*loadTextureLevel)(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t a, uint32_t b,
+                                uint32_t c, uint32_t d, const TextureLevelDownloadWords* level,
+                                uint32_t* levelHandle, uint32_t e);
     // 30: the caller fills the packet from word 6 to the log2 sizes; the slot adds the shadow of
     // register 272.
     int32_t (*loadTextureSubImage)(GLContextRecord* ctx, KernelLinkBlock* link,
@@ -102,16 +101,15 @@ struct HardwareInterfaceTable {
     int32_t (*realizeLayerPalette)(HDC dc, int32_t pixelFormat, int32_t plane);
     int32_t (*swapLayerBuffers)(HDC dc, uint32_t planeMask);
     int32_t (*addSwapHintRect)(KernelLinkBlock* link, int32_t x, int32_t y, int32_t width,
-                               int32_t height);                                       // 39
+                               int32_t height);  // 39
     // 40 to 43: buffer regions; 40 stores the region handle on success.
-    int32_t (*newBufferRegion)(KernelLinkBlock* link, uint32_t a, uint32_t b,
-                               uint32_t* regionOut);
+    int32_t (*newBufferRegion)(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t* regionOut);
     int32_t (*deleteBufferRegion)(KernelLinkBlock* link, uint32_t region);
     int32_t (*readBufferRegion)(KernelLinkBlock* link, uint32_t region, int32_t x, int32_t y,
                                 int32_t width, int32_t height);
     int32_t (*drawBufferRegion)(KernelLinkBlock* link, uint32_t region, int32_t x, int32_t y,
                                 int32_t width, int32_t height, int32_t destX, int32_t destY);
-    int32_t (*submitRegister304)(KernelLinkBlock* link, uint32_t value);              // 44
+    int32_t (*submitRegister304)(KernelLinkBlock* link, uint32_t value);  // 44
     // 45, 46: caller-built service packets; the slot fills words 0, 1 and 5.
     int32_t (*blitService)(GLContextRecord* ctx, uint32_t* packet, uint32_t* reply);
     int32_t (*texturePageService)(GLContextRecord* ctx, uint32_t* packet, uint32_t* reply);

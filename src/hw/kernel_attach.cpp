@@ -17,9 +17,11 @@ constinit bool dmaDeviceOpen = false;
 
 bool openDmaDevice()
 {
-    if (dmaDeviceOpen) return true;
+    if (dmaDeviceOpen)
+        return true;
     HANDLE device = CreateFileA(kDmaDeviceName, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (device == INVALID_HANDLE_VALUE) return false;
+    if (device == INVALID_HANDLE_VALUE)
+        return false;
     dmaDeviceHandle = device;
     dmaDeviceOpen = true;
     return true;
@@ -50,8 +52,8 @@ bool mapKernelBuffer(KernelLinkBlock* link)
     DmaDeviceRequest request{0, link->dmaMapArgument};
     uint32_t out[2] = {};
     DWORD returned = 0;
-    if (!DeviceIoControl(dmaDeviceHandle, kDmaControlMap, &request, sizeof request, out,
-                         sizeof out, &returned, nullptr)) {
+    if (!DeviceIoControl(dmaDeviceHandle, kDmaControlMap, &request, sizeof request, out, sizeof out,
+                         &returned, nullptr)) {
         __wglSystemError("cannot map ZIRCA DMA buffer", 21);
         return false;
     }
@@ -61,8 +63,10 @@ bool mapKernelBuffer(KernelLinkBlock* link)
 
 void releaseOwnSection(KernelLinkBlock* link)
 {
-    if (link->dmaMemory != nullptr) UnmapViewOfFile(link->dmaMemory);
-    if (link->dmaSection != nullptr) CloseHandle(link->dmaSection);
+    if (link->dmaMemory != nullptr)
+        UnmapViewOfFile(link->dmaMemory);
+    if (link->dmaSection != nullptr)
+        CloseHandle(link->dmaSection);
     link->dmaMemory = nullptr;
     link->dmaSection = nullptr;
 }
@@ -71,10 +75,11 @@ bool attachOwnSection(KernelLinkBlock* link)
 {
     HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE | SEC_COMMIT,
                                         0, link->dmaSize, nullptr);
-    void* view = section != nullptr
-        ? MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, link->dmaSize) : nullptr;
+    void* view =
+        section != nullptr ? MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, link->dmaSize) : nullptr;
     if (view == nullptr) {
-        if (section != nullptr) CloseHandle(section);
+        if (section != nullptr)
+            CloseHandle(section);
         __wglSystemError("__ZIRCA_AttachMemoryPort", 21);
         return false;
     }
@@ -84,22 +89,27 @@ bool attachOwnSection(KernelLinkBlock* link)
     CommandPacket packet = boardPacket(link, EscapeCommand::AttachOwnSection);
     packet.arg(addressToWord(section));
     int32_t result = sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), nullptr, 0);
-    if (result > 0) return true;
+    if (result > 0)
+        return true;
     __wglLogMessageCode("ZIRCA_MAP_MEMORY returnrd:", result);
     __wglSystemError("__ZIRCAAttachMemory", 22);
     releaseOwnSection(link);
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool __ZIRCAMapDmaBuffer(KernelLinkBlock* link)
 {
-    if (siblingTable() != nullptr) return true;
+    if (siblingTable() != nullptr)
+        return true;
     switch (link->dmaKind) {
-    case kDmaKindKernelBuffer: return mapKernelBuffer(link);
-    case kDmaKindOwnSection: return attachOwnSection(link);
-    default: return false;
+    case kDmaKindKernelBuffer:
+        return mapKernelBuffer(link);
+    case kDmaKindOwnSection:
+        return attachOwnSection(link);
+    default:
+        return false;
     }
 }
 
@@ -107,8 +117,8 @@ int32_t __ZIRCAUnmapDmaBuffer(KernelLinkBlock* link)
 {
     CommandPacket destroy = contextPacket(link, EscapeCommand::DestroyContext);
     if (const SiblingTable* sibling = siblingTable())
-        return forwardCall(destroy.data(), destroy.bytes(), nullptr,
-                           sibling->destroyKernelContext, link->escapeDC, destroy.data());
+        return forwardCall(destroy.data(), destroy.bytes(), nullptr, sibling->destroyKernelContext,
+                           link->escapeDC, destroy.data());
 
     if (link->dmaKind == kDmaKindKernelBuffer) {
         CommandPacket packet = boardPacket(link, EscapeCommand::UnmapDmaBuffer);

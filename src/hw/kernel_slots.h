@@ -16,7 +16,10 @@ inline void submitBeforeKernel(GLContextRecord* ctx)
     ctx->dma.dmaLastRunKind = 0;
 }
 
-inline HardwareInterfaceTable& hardwareOf(GLContextRecord* ctx) { return *ctx->life.hardwareInterface; }
+inline HardwareInterfaceTable& hardwareOf(GLContextRecord* ctx)
+{
+    return *ctx->life.hardwareInterface;
+}
 
 // Depth and stencil word fill: value and plane mask.
 inline void kernelFastClear(GLContextRecord* ctx, uint32_t value, uint32_t mask)

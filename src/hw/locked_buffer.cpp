@@ -25,14 +25,16 @@ bool allocLocked(GLContextRecord* ctx, ListMemoryBlock* block)
 {
     uint32_t length = (block->requested + kPageBytes - 1) & ~(kPageBytes - 1);
     void* pages = __glAllocUncachedPages(ctx, length);
-    if (pages == nullptr) return false;
+    if (pages == nullptr)
+        return false;
     CommandPacket packet = contextPacket(&ctx->link, EscapeCommand::LockBuffer);
     packet.arg(addressToWord(pages)).arg(length);
     LockBufferReply reply{};
-    int32_t result = sendEscape(escapeDCOf(&ctx->link), packet.data(), packet.bytes(), &reply,
-                                sizeof reply);
+    int32_t result =
+        sendEscape(escapeDCOf(&ctx->link), packet.data(), packet.bytes(), &reply, sizeof reply);
     if (result != 1 || reply.lockedLength != length) {
-        if (result > 0) unlock(ctx, reply.deviceAddress);
+        if (result > 0)
+            unlock(ctx, reply.deviceAddress);
         __glFreePages(ctx, pages);
         return false;
     }
@@ -44,7 +46,7 @@ bool allocLocked(GLContextRecord* ctx, ListMemoryBlock* block)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool __ZIRCAAllocLockedBuffer(GLContextRecord* ctx, ListMemoryBlock* block)
 {
@@ -54,8 +56,10 @@ bool __ZIRCAAllocLockedBuffer(GLContextRecord* ctx, ListMemoryBlock* block)
     }
     // Ordinary memory, with room to start on a page boundary.
     void* memory = __glAllocZero(ctx, block->requested + kPageBytes - 1);
-    if (memory == nullptr) return false;
-    uintptr_t start = (reinterpret_cast<uintptr_t>(memory) + kPageBytes - 1) & ~uintptr_t{kPageBytes - 1};
+    if (memory == nullptr)
+        return false;
+    uintptr_t start =
+        (reinterpret_cast<uintptr_t>(memory) + kPageBytes - 1) & ~uintptr_t{kPageBytes - 1};
     block->allocation = memory;
     block->hostBase = reinterpret_cast<void*>(start);
     block->deviceBase = 0;
@@ -67,7 +71,8 @@ bool __ZIRCAAllocLockedBuffer(GLContextRecord* ctx, ListMemoryBlock* block)
 
 void __ZIRCAFreeLockedBuffer(GLContextRecord* ctx, ListMemoryBlock* block)
 {
-    if (block->allocation == nullptr) return;
+    if (block->allocation == nullptr)
+        return;
     if (block->locked == 1) {
         unlock(ctx, block->deviceBase);
         __glFreePages(ctx, block->allocation);

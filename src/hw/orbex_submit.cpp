@@ -22,17 +22,19 @@ struct ModeBuffer {
 int32_t submitWithBuffer(GLContextRecord* ctx, KernelLinkBlock* link, EscapeCommand command,
                          ModeBuffer buffer, void (*reader)(GLContextRecord*, uint32_t))
 {
-    if (ctx->dma.dmaRunKind == kRunKindPaired) return 0;
+    if (ctx->dma.dmaRunKind == kRunKindPaired)
+        return 0;
     uint32_t room = buffer.overflow ? 0 : buffer.wordsLeft;
     CommandPacket packet = contextPacket(link, command);
     packet.arg(addressToWord(buffer.writePointer)).arg(room);
     OrbexSubmitReply reply{};
-    int32_t result = sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), &reply,
-                                sizeof reply, ctx);
+    int32_t result =
+        sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), &reply, sizeof reply, ctx);
     uint32_t written = std::min(reply.wordsReturned, room);
     buffer.writePointer += written;
     buffer.wordsLeft -= written;
-    if (reply.bufferFull == 1) buffer.overflow = 1;
+    if (reply.bufferFull == 1)
+        buffer.overflow = 1;
     reader(ctx, written);
     return result == 0 ? 1 : 0;
 }
@@ -48,7 +50,7 @@ ModeBuffer feedbackBuffer(GLContextRecord* ctx)
             ctx->orbex.feedbackOverflow};
 }
 
-} // namespace
+}  // namespace
 
 int32_t __ZIRCAOrbexSubmitSelect(GLContextRecord* ctx, KernelLinkBlock* link)
 {
@@ -56,8 +58,8 @@ int32_t __ZIRCAOrbexSubmitSelect(GLContextRecord* ctx, KernelLinkBlock* link)
                             __ZIRCAOrbexFixSelectionHits);
 }
 
-int32_t __ZIRCAOrbexSubmitSelectWithTexture(GLContextRecord* ctx, KernelLinkBlock* link,
-                                            uint32_t, uint32_t)
+int32_t __ZIRCAOrbexSubmitSelectWithTexture(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t,
+                                            uint32_t)
 {
     return __ZIRCAOrbexSubmitSelect(ctx, link);
 }
@@ -68,8 +70,8 @@ int32_t __ZIRCAOrbexSubmitFeedback(GLContextRecord* ctx, KernelLinkBlock* link)
                             __ZIRCAOrbexFixFeedbackData);
 }
 
-int32_t __ZIRCAOrbexSubmitFeedbackWithTexture(GLContextRecord* ctx, KernelLinkBlock* link,
-                                              uint32_t, uint32_t)
+int32_t __ZIRCAOrbexSubmitFeedbackWithTexture(GLContextRecord* ctx, KernelLinkBlock* link, uint32_t,
+                                              uint32_t)
 {
     return __ZIRCAOrbexSubmitFeedback(ctx, link);
 }

@@ -18,17 +18,16 @@ constexpr uint32_t incrementHeader(uint32_t firstTag, uint32_t count)
     return ((count - 1) << 16) | 0x4000u | firstTag;
 }
 // The hold packet: count values, all for the one register.
-constexpr uint32_t holdHeader(uint32_t tag, uint32_t count)
-{
-    return ((count - 1) << 16) | tag;
-}
+constexpr uint32_t holdHeader(uint32_t tag, uint32_t count) { return ((count - 1) << 16) | tag; }
 
 class PacketWriter {
 public:
     PacketWriter(GLContextRecord* ctx, uint32_t words)
-        : ctx_(ctx), cursor_(ctx->dma.dmaWritePointer)
+        : ctx_(ctx),
+          cursor_(ctx->dma.dmaWritePointer)
 #ifndef NDEBUG
-        , end_(ctx->dma.dmaWritePointer + words)
+          ,
+          end_(ctx->dma.dmaWritePointer + words)
 #endif
     {
         (void)words;
@@ -38,7 +37,8 @@ public:
     ~PacketWriter()
     {
 #ifndef NDEBUG
-        if (cursor_ != end_) __builtin_trap();   // the words written are not the words reserved
+        if (cursor_ != end_)
+            __builtin_trap();  // the words written are not the words reserved
 #endif
         ctx_->dma.dmaWritePointer = cursor_;
     }
@@ -46,7 +46,8 @@ public:
     void put(uint32_t word)
     {
 #ifndef NDEBUG
-        if (cursor_ >= end_) __builtin_trap();
+        if (cursor_ >= end_)
+            __builtin_trap();
 #endif
         *cursor_++ = word;
     }
@@ -59,7 +60,8 @@ public:
     void putFloat(float value) { put(__builtin_bit_cast(uint32_t, value)); }
     void putWords(const uint32_t* words, uint32_t count)
     {
-        for (uint32_t i = 0; i < count; ++i) put(words[i]);
+        for (uint32_t i = 0; i < count; ++i)
+            put(words[i]);
     }
     uint32_t* position() const { return cursor_; }
 

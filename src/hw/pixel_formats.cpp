@@ -41,7 +41,8 @@ constexpr uint32_t channelByte(uint32_t word, Channel c)
 template <const PixelLayout& L>
 constexpr UnpackedPixel unpack(uint32_t word)
 {
-    if constexpr (L.lowByteOnly) word &= 0xff;
+    if constexpr (L.lowByteOnly)
+        word &= 0xff;
     UnpackedPixel p{channelByte(word, L.red), channelByte(word, L.green), channelByte(word, L.blue),
                     255};
     if constexpr (L.alphaByWordValue) {
@@ -91,7 +92,10 @@ constexpr uint32_t pack555(ColorBytes c)
 {
     return ((c.red >> 3) << 10) | ((c.green >> 3) << 5) | (c.blue >> 3);
 }
-constexpr uint32_t pack332(ColorBytes c) { return (c.red >> 5) | ((c.green >> 5) << 3) | ((c.blue >> 6) << 6); }
+constexpr uint32_t pack332(ColorBytes c)
+{
+    return (c.red >> 5) | ((c.green >> 5) << 3) | ((c.blue >> 6) << 6);
+}
 constexpr uint32_t pack4444(ColorBytes c)
 {
     return ((c.alpha >> 4) << 24) | ((c.red >> 4) << 16) | ((c.green >> 4) << 8) | (c.blue >> 4);
@@ -115,48 +119,67 @@ FormatCode olderColorFormatCode(const OlderFormatQuery& q)
 {
     const bool board16 = q.boardPixelBits == 16;
     if (q.colorIndexMode) {
-        if (q.colorBits == 8) return {14, false};
-        if (q.colorBits == 4) return {15, false};
+        if (q.colorBits == 8)
+            return {14, false};
+        if (q.colorBits == 4)
+            return {15, false};
         return {2, false};
     }
     const uint32_t r = q.redBits, g = q.greenBits, b = q.blueBits;
-    if (r == 8 && g == 8 && b == 8) return {0, false};
-    if (r == 5 && g == 6 && b == 5) return {board16 ? 0u : 1u, true};
+    if (r == 8 && g == 8 && b == 8)
+        return {0, false};
+    if (r == 5 && g == 6 && b == 5)
+        return {board16 ? 0u : 1u, true};
     if (r == 5 && g == 5 && b == 5) {
-        if (hasAlphaRangeTest(q.chip)) return {board16 ? 1u : 13u, false};
+        if (hasAlphaRangeTest(q.chip))
+            return {board16 ? 1u : 13u, false};
         return {1, false};
     }
     if (r == 4 && g == 4 && b == 4) {
-        if (q.registerAccessMode == 4) return {q.doubleBuffered ? 4u : 3u, false};
-        if (q.registerAccessMode == 8) return {3, false};
+        if (q.registerAccessMode == 4)
+            return {q.doubleBuffered ? 4u : 3u, false};
+        if (q.registerAccessMode == 8)
+            return {3, false};
         return {board16 ? 2u : 4u, false};
     }
-    if (r == 3 && g == 3 && b == 2) return {5, false};
-    if (r == 1 && g == 2 && b == 1) return {q.doubleBuffered ? 8u : 7u, false};
+    if (r == 3 && g == 3 && b == 2)
+        return {5, false};
+    if (r == 1 && g == 2 && b == 1)
+        return {q.doubleBuffered ? 8u : 7u, false};
     return {2, false};
 }
 
 uint32_t v3kxColorFormatCode(bool colorIndexMode, uint32_t r, uint32_t g, uint32_t b)
 {
-    if (colorIndexMode) return V3KXFormat::index;
-    if (r == 8 && g == 8 && b == 8) return V3KXFormat::rgba8888;
-    if (r == 5 && g == 6 && b == 5) return V3KXFormat::rgb565;
-    if (r == 5 && g == 5 && b == 5) return V3KXFormat::rgba1555;
-    if (r == 4 && g == 4 && b == 4) return V3KXFormat::rgba4444;
-    if (r == 3 && g == 3 && b == 2) return V3KXFormat::rgb332;
+    if (colorIndexMode)
+        return V3KXFormat::index;
+    if (r == 8 && g == 8 && b == 8)
+        return V3KXFormat::rgba8888;
+    if (r == 5 && g == 6 && b == 5)
+        return V3KXFormat::rgb565;
+    if (r == 5 && g == 5 && b == 5)
+        return V3KXFormat::rgba1555;
+    if (r == 4 && g == 4 && b == 4)
+        return V3KXFormat::rgba4444;
+    if (r == 3 && g == 3 && b == 2)
+        return V3KXFormat::rgb332;
     return 0;
 }
 
-PixelWordPair packColorWord(int32_t chip, uint32_t formatWord, bool colorIndexMode, uint32_t colorWord)
+PixelWordPair packColorWord(int32_t chip, uint32_t formatWord, bool colorIndexMode,
+                            uint32_t colorWord)
 {
     const ColorBytes c = splitColorWord(colorWord);
     const PixelWordPair passThrough{colorWord, c.alpha};
-    if (colorIndexMode) return passThrough;
+    if (colorIndexMode)
+        return passThrough;
     const uint32_t code = ColorFormatBits::code.get(formatWord);
     if (isNewerCore(chip)) {
         switch (code) {
-        case V3KXFormat::rgba8888: return {pack8888(c), pack8888(c)};
-        case V3KXFormat::rgba4444: return pair4444(c);
+        case V3KXFormat::rgba8888:
+            return {pack8888(c), pack8888(c)};
+        case V3KXFormat::rgba4444:
+            return pair4444(c);
         case V3KXFormat::rgba1555: {
             const uint32_t p = pack555(c) | ((c.alpha >> 7) << 15);
             return {replicateHalf(p), p};
@@ -165,8 +188,10 @@ PixelWordPair packColorWord(int32_t chip, uint32_t formatWord, bool colorIndexMo
             const uint32_t p = pack565(c);
             return {replicateHalf(p), p << 16};
         }
-        case V3KXFormat::rgb332: return {replicateByte(pack332(c)), replicateByte(pack332(c))};
-        default: return passThrough;
+        case V3KXFormat::rgb332:
+            return {replicateByte(pack332(c)), replicateByte(pack332(c))};
+        default:
+            return passThrough;
         }
     }
     if ((formatWord & ColorFormatBits::rgb565) && code <= 1) {
@@ -174,14 +199,19 @@ PixelWordPair packColorWord(int32_t chip, uint32_t formatWord, bool colorIndexMo
         return {replicateHalf(p), p << 16};
     }
     switch (code) {
-    case 0: return {pack8888(c), pack8888(c)};
+    case 0:
+        return {pack8888(c), pack8888(c)};
     case 1:
-    case 13: return {replicateHalf(pack555(c)), c.alpha};
+    case 13:
+        return {replicateHalf(pack555(c)), c.alpha};
     case 3:
-    case 4: return pair4444(c);
+    case 4:
+        return pair4444(c);
     case 5:
-    case 6: return {replicateByte(pack332(c)), replicateByte(pack332(c))};
-    default: return passThrough;
+    case 6:
+        return {replicateByte(pack332(c)), replicateByte(pack332(c))};
+    default:
+        return passThrough;
     }
 }
 
@@ -243,7 +273,10 @@ void __ZIRCAConvertSpan332ToRGB(uint8_t* d, const uint32_t* s, uint32_t n, uint3
     convertSpan<layout332, false>(d, s, n, bgr);
 }
 
-uint32_t __ZIRCAPackIndex8(float index) { return replicateByte(saturateToUint32(double(index) * 255.0)); }
+uint32_t __ZIRCAPackIndex8(float index)
+{
+    return replicateByte(saturateToUint32(double(index) * 255.0));
+}
 uint32_t __ZIRCAUnpackIndexLow8(uint32_t word) { return word & 0xff; }
 uint32_t __ZIRCAUnpackIndexHigh8(uint32_t word) { return word >> 24; }
 
@@ -278,22 +311,33 @@ PixelFormatProcs pixelFormatProcsFor(int32_t chip, uint32_t formatWord, bool has
     const PixelFormatProcs& oneFive = hasAlphaBits ? procs1555 : procs555With1555Span;
     if (isNewerCore(chip)) {
         switch (code) {
-        case V3KXFormat::rgba4444: return procs4444;
-        case V3KXFormat::rgba1555: return oneFive;
-        case V3KXFormat::rgb565: return procs565;
-        case V3KXFormat::rgb332: return procs332;
-        default: return eight;
+        case V3KXFormat::rgba4444:
+            return procs4444;
+        case V3KXFormat::rgba1555:
+            return oneFive;
+        case V3KXFormat::rgb565:
+            return procs565;
+        case V3KXFormat::rgb332:
+            return procs332;
+        default:
+            return eight;
         }
     }
-    if ((formatWord & ColorFormatBits::rgb565) && code <= 1) return procs565;
+    if ((formatWord & ColorFormatBits::rgb565) && code <= 1)
+        return procs565;
     switch (code) {
-    case 1: return hasAlphaRangeTest(chip) ? oneFive : procs555;
-    case 13: return procs1555;
+    case 1:
+        return hasAlphaRangeTest(chip) ? oneFive : procs555;
+    case 13:
+        return procs1555;
     case 3:
-    case 4: return hasAlphaBits ? procs4444 : procs444;
+    case 4:
+        return hasAlphaBits ? procs4444 : procs444;
     case 5:
-    case 6: return procs332;
-    default: return eight;
+    case 6:
+        return procs332;
+    default:
+        return eight;
     }
 }
 
@@ -307,8 +351,9 @@ uint32_t finishColorFormatWord(uint32_t word, bool threeThreeTwo, bool dither)
 
 uint64_t __ZIRCAPackColorWord(GLContextRecord* ctx, uint32_t colorWord)
 {
-    const PixelWordPair pair = packColorWord(ctx->life.chipType, ctx->shadow.registerShadow->colorFormat,
-                                             ctx->life.colorIndexMode != 0, colorWord);
+    const PixelWordPair pair =
+        packColorWord(ctx->life.chipType, ctx->shadow.registerShadow->colorFormat,
+                      ctx->life.colorIndexMode != 0, colorWord);
     return uint64_t(pair.pixel) | (uint64_t(pair.second) << 32);
 }
 
@@ -331,11 +376,13 @@ void __ZIRCAInstallPixelFormatProcs(GLContextRecord* ctx)
         s.colorFormat = ColorFormatBits::code.with(s.colorFormat, format.code);
         s.colorFormat = setBits(s.colorFormat, ColorFormatBits::rgb565, format.rgb565);
     }
-    const PixelFormatProcs procs = pixelFormatProcsFor(chip, s.colorFormat, ctx->life.alphaBits != 0);
+    const PixelFormatProcs procs =
+        pixelFormatProcsFor(chip, s.colorFormat, ctx->life.alphaBits != 0);
     ProcedureSlots& slots = ctx->procs;
     slots.packColorProc = __ZIRCAPackColorRGBA;
     slots.packIndexProc = __ZIRCAPackIndex8;
-    slots.unpackIndexProc = ctx->life.layerPlane != 0 ? __ZIRCAUnpackIndexHigh8 : __ZIRCAUnpackIndexLow8;
+    slots.unpackIndexProc =
+        ctx->life.layerPlane != 0 ? __ZIRCAUnpackIndexHigh8 : __ZIRCAUnpackIndexLow8;
     slots.unpackPixelProc = procs.unpackPixel;
     slots.convertSpanRGBAProc = procs.spanToRGBA;
     slots.convertSpanRGBProc = procs.spanToRGB;

@@ -44,7 +44,6 @@ PixelWordPair packColorWord(int32_t chip, uint32_t colorFormatWord, bool colorIn
                             uint32_t colorWord);
 uint64_t __ZIRCAPackColorWord(GLContextRecord* ctx, uint32_t colorWord);
 
-
 UnpackedPixel __ZIRCAUnpackPixel8888(uint32_t word);
 UnpackedPixel __ZIRCAUnpackPixel888(uint32_t word);
 UnpackedPixel __ZIRCAUnpackPixel4444(uint32_t word);

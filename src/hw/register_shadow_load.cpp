@@ -55,7 +55,8 @@ void deriveDepthMode(GLContextRecord* ctx, RegisterShadow& s)
         w = DepthModeBits::widthLow.with(w, 2);
         w = DepthModeBits::widthHigh.with(w, 0);
         break;
-    default: break;
+    default:
+        break;
     }
     w = DepthModeBits::function.with(w, ctx->state.depthFunc - GL_NEVER);
     w = DepthModeBits::clearWrite.with(w, 0);
@@ -69,7 +70,8 @@ void deriveStencil(GLContextRecord* ctx, RegisterShadow& s)
     if (hasAlphaRangeTest(ctx->life.chipType) && ctx->life.drawableCodeMode) {
         s.stencilData = bit(8) | (ctx->life.drawableCode & 255);
         s.stencilClear &= ~0xffu;
-        s.stencilMode = (s.stencilMode & ~(BitField{1, 10}.mask() | BitField{12, 7}.mask())) | bit(0) | bit(11);
+        s.stencilMode =
+            (s.stencilMode & ~(BitField{1, 10}.mask() | BitField{12, 7}.mask())) | bit(0) | bit(11);
         return;
     }
     s.stencilData = (st.stencilRef & 255) | ((st.stencilValueMask & 255) << 8) |
@@ -117,9 +119,11 @@ void deriveScissorStipple(GLContextRecord* ctx, RegisterShadow& s)
     s.lineStippleMode = LineStippleBits::factorLess1.with(l, uint32_t(st.lineStippleFactor - 1));
     s.opaque54 &= ~BitField{0, 26}.mask();
     if (hasAlphaRangeTest(ctx->life.chipType))
-        s.lineStipple32 = __ZIRCAComputeLineStippleWord(st.lineStippleFactor, st.lineStipplePattern);
+        s.lineStipple32 =
+            __ZIRCAComputeLineStippleWord(st.lineStippleFactor, st.lineStipplePattern);
     __ZIRCAWritePolygonStipple(ctx);
-    s.lineStippleMode = LineStippleBits::enable.with(s.lineStippleMode, st.enables.lineStipple ? 1 : 0);
+    s.lineStippleMode =
+        LineStippleBits::enable.with(s.lineStippleMode, st.enables.lineStipple ? 1 : 0);
 }
 
 void deriveFogShadeBits(GLContextRecord* ctx, RegisterShadow& s)
@@ -149,15 +153,20 @@ constexpr UploadRow constantRow(Reg reg, uint32_t value) { return {reg, nullptr,
 using S = RegisterShadow;
 
 constexpr UploadRow alphaRangeChips[] = {
-    row(Reg::AlphaRangeMode, &S::alphaRangeMode), row(Reg::Opaque206, &S::opaque206),
-    row(Reg::Opaque177, &S::opaque177),           row(Reg::Opaque178, &S::opaque178),
-    row(Reg::PerspectiveTexture, &S::perspective), row(Reg::LineStipple32, &S::lineStipple32),
+    row(Reg::AlphaRangeMode, &S::alphaRangeMode),
+    row(Reg::Opaque206, &S::opaque206),
+    row(Reg::Opaque177, &S::opaque177),
+    row(Reg::Opaque178, &S::opaque178),
+    row(Reg::PerspectiveTexture, &S::perspective),
+    row(Reg::LineStipple32, &S::lineStipple32),
 };
 constexpr UploadRow vestrane2Extra[] = {constantRow(Reg::Opaque152, 0)};
 
 constexpr UploadRow rasterModeChips[] = {
-    row(Reg::AlphaTestEnableCopy, &S::alphaTestEnableCopy), row(Reg::RasterMode0, &S::rasterMode0),
-    row(Reg::RasterMode1, &S::rasterMode1), row(Reg::PerspectiveTexture, &S::perspectiveTexture),
+    row(Reg::AlphaTestEnableCopy, &S::alphaTestEnableCopy),
+    row(Reg::RasterMode0, &S::rasterMode0),
+    row(Reg::RasterMode1, &S::rasterMode1),
+    row(Reg::PerspectiveTexture, &S::perspectiveTexture),
     row(Reg::PixelSize, &S::pixelSize),
 };
 constexpr UploadRow k3Extra[] = {row(Reg::TextureMode, &S::textureMode)};
@@ -196,43 +205,73 @@ constexpr UploadRow newerCoreChips[] = {
 };
 
 constexpr UploadRow commonOlder[] = {
-    row(Reg::WindowControl, &S::windowControl), row(Reg::ClearControl, &S::clearControl),
-    row(Reg::ClipExtent, &S::clipExtent),       row(Reg::ClipOrigin, &S::clipOrigin),
-    row(Reg::Opaque339, &S::opaque339),         row(Reg::BufferEnables, &S::bufferEnables),
-    row(Reg::LogicOp, &S::logicOp),             row(Reg::ColorFormat, &S::colorFormat),
-    row(Reg::AntialiasMode, &S::antialiasMode), row(Reg::WidthProducts, &S::widthProducts),
+    row(Reg::WindowControl, &S::windowControl),
+    row(Reg::ClearControl, &S::clearControl),
+    row(Reg::ClipExtent, &S::clipExtent),
+    row(Reg::ClipOrigin, &S::clipOrigin),
+    row(Reg::Opaque339, &S::opaque339),
+    row(Reg::BufferEnables, &S::bufferEnables),
+    row(Reg::LogicOp, &S::logicOp),
+    row(Reg::ColorFormat, &S::colorFormat),
+    row(Reg::AntialiasMode, &S::antialiasMode),
+    row(Reg::WidthProducts, &S::widthProducts),
     row(Reg::DepthStencilLayout, &S::depthStencilLayout),
-    row(Reg::FramebufferLayout, &S::framebufferLayout), row(Reg::DepthMode, &S::depthMode),
-    row(Reg::DepthClear, &S::depthClear),       row(Reg::DepthClearCopy, &S::depthClearCopy),
-    row(Reg::StencilData, &S::stencilData),     row(Reg::StencilClear, &S::stencilClear),
-    row(Reg::StencilMode, &S::stencilMode),     row(Reg::ReadLayout, &S::readLayout),
-    row(Reg::ReadWidth, &S::readWidth),         row(Reg::Opaque274, &S::readExtra),
-    row(Reg::AlphaTest, &S::alphaTest),         row(Reg::FogColor, &S::fogColor),
-    row(Reg::Opaque212, &S::opaque212),         row(Reg::FogMode, &S::fogMode),
-    row(Reg::ConstantColor, &S::constantColor), row(Reg::Shading, &S::shading),
-    row(Reg::PolygonStippleMode, &S::polygonStippleMode), row(Reg::Opaque54, &S::opaque54),
-    row(Reg::LineStippleMode, &S::lineStippleMode), row(Reg::GeneralMode, &S::generalMode),
+    row(Reg::FramebufferLayout, &S::framebufferLayout),
+    row(Reg::DepthMode, &S::depthMode),
+    row(Reg::DepthClear, &S::depthClear),
+    row(Reg::DepthClearCopy, &S::depthClearCopy),
+    row(Reg::StencilData, &S::stencilData),
+    row(Reg::StencilClear, &S::stencilClear),
+    row(Reg::StencilMode, &S::stencilMode),
+    row(Reg::ReadLayout, &S::readLayout),
+    row(Reg::ReadWidth, &S::readWidth),
+    row(Reg::Opaque274, &S::readExtra),
+    row(Reg::AlphaTest, &S::alphaTest),
+    row(Reg::FogColor, &S::fogColor),
+    row(Reg::Opaque212, &S::opaque212),
+    row(Reg::FogMode, &S::fogMode),
+    row(Reg::ConstantColor, &S::constantColor),
+    row(Reg::Shading, &S::shading),
+    row(Reg::PolygonStippleMode, &S::polygonStippleMode),
+    row(Reg::Opaque54, &S::opaque54),
+    row(Reg::LineStippleMode, &S::lineStippleMode),
+    row(Reg::GeneralMode, &S::generalMode),
 };
 static_assert(std::size(commonOlder) == 31);
 
 constexpr UploadRow commonNewer[] = {
-    row(Reg::WindowControl, &S::windowControl), row(Reg::ClearControl, &S::clearControl),
-    row(Reg::ClipExtent, &S::clipExtent),       row(Reg::ClipOrigin, &S::clipOrigin),
-    row(Reg::Opaque339, &S::opaque339),         row(Reg::BufferEnables, &S::bufferEnables),
-    row(Reg::LogicOp, &S::logicOp),             row(Reg::ColorFormat, &S::colorFormat),
-    row(Reg::AntialiasMode, &S::antialiasMode), row(Reg::ReadBufferSelect, &S::readBufferSelect),
+    row(Reg::WindowControl, &S::windowControl),
+    row(Reg::ClearControl, &S::clearControl),
+    row(Reg::ClipExtent, &S::clipExtent),
+    row(Reg::ClipOrigin, &S::clipOrigin),
+    row(Reg::Opaque339, &S::opaque339),
+    row(Reg::BufferEnables, &S::bufferEnables),
+    row(Reg::LogicOp, &S::logicOp),
+    row(Reg::ColorFormat, &S::colorFormat),
+    row(Reg::AntialiasMode, &S::antialiasMode),
+    row(Reg::ReadBufferSelect, &S::readBufferSelect),
     row(Reg::LocalBufferControl, &S::localBufferControl),
     row(Reg::DepthStencilLayout, &S::v3kxDepthStencilLayout),
-    row(Reg::FramebufferLayout, &S::framebufferLayout), row(Reg::DepthMode, &S::depthMode),
-    row(Reg::DepthClear, &S::depthClear),       row(Reg::DepthClearCopy, &S::depthClearCopy),
-    row(Reg::StencilData, &S::stencilData),     row(Reg::StencilClear, &S::stencilClear),
-    row(Reg::StencilMode, &S::stencilMode),     row(Reg::ReadLayout, &S::v3kxReadLayout),
-    row(Reg::ColorAddress, &S::colorAddress),   row(Reg::DepthAddress, &S::depthAddress),
-    row(Reg::Opaque1715, &S::opaque1715),       row(Reg::AlphaTest, &S::alphaTest),
-    row(Reg::FogColor, &S::fogColor),           row(Reg::Opaque212, &S::opaque212),
-    row(Reg::FogMode, &S::fogMode),             row(Reg::ConstantColor, &S::constantColor),
-    row(Reg::Shading, &S::shading),             row(Reg::PolygonStippleMode, &S::polygonStippleMode),
-    row(Reg::Opaque54, &S::opaque54),           row(Reg::LineStippleMode, &S::lineStippleMode),
+    row(Reg::FramebufferLayout, &S::framebufferLayout),
+    row(Reg::DepthMode, &S::depthMode),
+    row(Reg::DepthClear, &S::depthClear),
+    row(Reg::DepthClearCopy, &S::depthClearCopy),
+    row(Reg::StencilData, &S::stencilData),
+    row(Reg::StencilClear, &S::stencilClear),
+    row(Reg::StencilMode, &S::stencilMode),
+    row(Reg::ReadLayout, &S::v3kxReadLayout),
+    row(Reg::ColorAddress, &S::colorAddress),
+    row(Reg::DepthAddress, &S::depthAddress),
+    row(Reg::Opaque1715, &S::opaque1715),
+    row(Reg::AlphaTest, &S::alphaTest),
+    row(Reg::FogColor, &S::fogColor),
+    row(Reg::Opaque212, &S::opaque212),
+    row(Reg::FogMode, &S::fogMode),
+    row(Reg::ConstantColor, &S::constantColor),
+    row(Reg::Shading, &S::shading),
+    row(Reg::PolygonStippleMode, &S::polygonStippleMode),
+    row(Reg::Opaque54, &S::opaque54),
+    row(Reg::LineStippleMode, &S::lineStippleMode),
     row(Reg::GeneralMode, &S::generalMode),
 };
 static_assert(std::size(commonNewer) == 33);
@@ -245,10 +284,12 @@ constexpr UploadRow vestrane4Extra[] = {row(Reg::SetupEngineExtra618, &S::setupE
 // One group: one state reservation of its size, one single-register packet per row.
 void uploadGroup(GLContextRecord* ctx, std::span<const UploadRow> rows)
 {
-    if (rows.empty()) return;
+    if (rows.empty())
+        return;
     const RegisterShadow& s = shadowOf(ctx);
     PacketWriter out = reserveState(ctx, uint32_t(2 * rows.size()));
-    for (const UploadRow& r : rows) out.put(r.reg, r.word ? s.*r.word : r.constant);
+    for (const UploadRow& r : rows)
+        out.put(r.reg, r.word ? s.*r.word : r.constant);
 }
 
 }  // namespace
@@ -266,8 +307,10 @@ void __ZIRCADeriveRegisters(GLContextRecord* ctx)
     s.colorFormat = setBits(s.colorFormat, ColorFormatBits::dither, st.enables.dither != 0);
 
     if (!isNewerCore(chip)) {
-        uint32_t b = BlendBits::formatCode.with(s.blendMode, ColorFormatBits::code.get(s.colorFormat));
-        b = setBits(b, BlendBits::formatBit10Copy, (s.colorFormat & ColorFormatBits::notThreeThreeTwo) != 0);
+        uint32_t b =
+            BlendBits::formatCode.with(s.blendMode, ColorFormatBits::code.get(s.colorFormat));
+        b = setBits(b, BlendBits::formatBit10Copy,
+                    (s.colorFormat & ColorFormatBits::notThreeThreeTwo) != 0);
         b = setBits(b, BlendBits::format565Copy, (s.colorFormat & ColorFormatBits::rgb565) != 0);
         b = setBits(b, BlendBits::noAlpha, ctx->life.alphaBits == 0);
         s.blendMode = BlendBits::enable.with(b, st.enables.blend ? 1 : 0);
@@ -285,7 +328,8 @@ void __ZIRCADeriveRegisters(GLContextRecord* ctx)
     deriveStencil(ctx, s);
 
     // The alpha reference is scaled by 255 here, by the byte conversion in the writers.
-    s.alphaTest = AlphaTestBits::reference.with(s.alphaTest, saturateToByte(double(st.alphaRef) * 255.0));
+    s.alphaTest =
+        AlphaTestBits::reference.with(s.alphaTest, saturateToByte(double(st.alphaRef) * 255.0));
     s.alphaTest = AlphaTestBits::function.with(s.alphaTest, st.alphaFunc & 7);
     s.alphaTest = AlphaTestBits::enable.with(s.alphaTest, st.enables.alphaTest ? 1 : 0);
 
@@ -294,8 +338,10 @@ void __ZIRCADeriveRegisters(GLContextRecord* ctx)
 
     deriveShadeModel(ctx, s);
     deriveScissorStipple(ctx, s);
-    if (driverOptions.setupEngineInUse || chip == ChipVestrane2) deriveFogShadeBits(ctx, s);
-    if (driverOptions.orbexPresent) __ZIRCAOrbexDeriveRegisters(ctx);
+    if (driverOptions.setupEngineInUse || chip == ChipVestrane2)
+        deriveFogShadeBits(ctx, s);
+    if (driverOptions.orbexPresent)
+        __ZIRCAOrbexDeriveRegisters(ctx);
 }
 
 void __ZIRCAUploadRegisterShadow(GLContextRecord* ctx)
@@ -317,24 +363,29 @@ void __ZIRCAUploadRegisterShadow(GLContextRecord* ctx)
 
     if (traits.alphaRangeTest) {
         uploadGroup(ctx, alphaRangeChips);
-        if (chip == ChipVestrane2) uploadGroup(ctx, vestrane2Extra);
+        if (chip == ChipVestrane2)
+            uploadGroup(ctx, vestrane2Extra);
     } else if (traits.rasterModeWords) {
         uploadGroup(ctx, rasterModeChips);
-        if (chip == ChipK3) uploadGroup(ctx, k3Extra);
+        if (chip == ChipK3)
+            uploadGroup(ctx, k3Extra);
     } else if (traits.newerCore) {
         uploadGroup(ctx, newerCoreChips);
     }
 
     uploadGroup(ctx, traits.newerCore ? std::span<const UploadRow>(commonNewer)
                                       : std::span<const UploadRow>(commonOlder));
-    if (driverOptions.setupEngineInUse) uploadGroup(ctx, setupEngineGroup);
+    if (driverOptions.setupEngineInUse)
+        uploadGroup(ctx, setupEngineGroup);
     __ZIRCAWriteRegister304(ctx);
     if (driverOptions.orbexPresent) {
         __ZIRCAOrbexUploadRegisters(ctx);
         __ZIRCAOrbexUploadLights(ctx);
     }
-    if (chip == ChipV3KX) uploadGroup(ctx, v3kxExtra);
-    if (chip == ChipVestrane4) uploadGroup(ctx, vestrane4Extra);
+    if (chip == ChipV3KX)
+        uploadGroup(ctx, v3kxExtra);
+    if (chip == ChipVestrane4)
+        uploadGroup(ctx, vestrane4Extra);
     __ZIRCASetupPointSize(ctx);
 }
 

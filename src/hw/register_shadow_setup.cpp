@@ -17,9 +17,11 @@ constexpr uint32_t nextTerm(uint32_t term) { return term == 0 ? 32 : term * 2; }
 
 constexpr uint32_t termCode(uint32_t term)
 {
-    if (term == 0) return 0;
+    if (term == 0)
+        return 0;
     uint32_t log = 0;
-    while ((1u << log) < term) ++log;
+    while ((1u << log) < term)
+        ++log;
     return log - 4;
 }
 
@@ -130,10 +132,14 @@ void initWriteMaskRegisters(GLContextRecord* ctx, RegisterShadow& s)
 uint32_t depthCodeOlder(uint32_t depthBits, uint32_t previous)
 {
     switch (depthBits) {
-    case 16: return 0;
-    case 24: return 1;
-    case 32: return 2;
-    default: return previous;
+    case 16:
+        return 0;
+    case 24:
+        return 1;
+    case 32:
+        return 2;
+    default:
+        return previous;
     }
 }
 
@@ -153,7 +159,8 @@ void initFramebufferWidthRegisters(GLContextRecord* ctx, RegisterShadow& s)
         w = BitField{3, 3}.with(w, t.code[1]);
         w = BitField{6, 3}.with(w, t.code[2]);
     }
-    if (driverOptions.boardOption100) w = (w | bit(23)) & ~bit(24);
+    if (driverOptions.boardOption100)
+        w = (w | bit(23)) & ~bit(24);
     s.widthProducts = w;
 }
 
@@ -182,7 +189,8 @@ void initModeRegisterCopies(GLContextRecord* ctx, RegisterShadow& s)
 {
     s.readLayout = s.depthStencilLayout;
     uint32_t w = BitField{0, 9}.with(s.readWidth, BitField{0, 9}.get(s.widthProducts));
-    if (ctx->life.chipType == ChipK3) w = BitField{25, 3}.with(w, BitField{25, 3}.get(s.widthProducts));
+    if (ctx->life.chipType == ChipK3)
+        w = BitField{25, 3}.with(w, BitField{25, 3}.get(s.widthProducts));
     w |= bit(18);
     w = setBits(w, bit(19), driverOptions.boardOption80 != 0);
     w = BitField{9, 9}.with(w, 0);
@@ -225,11 +233,16 @@ void initBlendRegisters(GLContextRecord* ctx, RegisterShadow& s)
 uint32_t setupDepthCode(uint32_t depthBits)
 {
     switch (depthBits) {
-    case 15: return 0;
-    case 16: return 1;
-    case 24: return 2;
-    case 32: return 3;
-    default: return 0;
+    case 15:
+        return 0;
+    case 16:
+        return 1;
+    case 24:
+        return 2;
+    case 32:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -237,14 +250,16 @@ void initSetupEngineMode(GLContextRecord* ctx, RegisterShadow& s)
 {
     const ChipTraits& chip = chipTraits(ctx->life.chipType);
     uint32_t w = SetupEngineModeBits::chipFamily.with(s.setupEngineMode, chip.setupFamily);
-    w = SetupEngineModeBits::depthCode.with(w, chip.newerCore ? 3 : setupDepthCode(ctx->life.depthBits));
+    w = SetupEngineModeBits::depthCode.with(
+        w, chip.newerCore ? 3 : setupDepthCode(ctx->life.depthBits));
     w |= bit(10) | bit(13) | bit(19);
     w = setBits(w, SetupEngineModeBits::noCatia, driverOptions.supportCatia == 0);
     w = setBits(w, SetupEngineModeBits::noDraw, driverOptions.vindoNoDraw != 0);
     w = setBits(w, SetupEngineModeBits::normalise, driverOptions.tarvosNormalise != 0);
     w = setBits(w, SetupEngineModeBits::invertHVC, driverOptions.invertHVCFormat != 0);
     s.setupEngineMode = w;
-    if (ctx->life.chipType == ChipVestrane4) s.setupEngineExtra747 = 0x101c3;
+    if (ctx->life.chipType == ChipVestrane4)
+        s.setupEngineExtra747 = 0x101c3;
 }
 
 void initRasterModeRegisters(RegisterShadow& s)
@@ -263,21 +278,24 @@ void initAlphaMapRegisters(GLContextRecord* ctx, RegisterShadow& s)
     s.alphaRangeLow = 0;
     s.opaque206 = 0x2000a;
     s.opaque177 = 0x20000;
-    s.opaque178 = setBits(s.opaque178, bit(5), (s.colorFormat & ColorFormatBits::notThreeThreeTwo) != 0);
+    s.opaque178 =
+        setBits(s.opaque178, bit(5), (s.colorFormat & ColorFormatBits::notThreeThreeTwo) != 0);
     s.perspective &= ~bit(0);
-    ctx->state.perspectiveHint =
-        driverOptions.perspectiveHintOverride != 0 ? driverOptions.perspectiveHintOverride : GL_DONT_CARE;
+    ctx->state.perspectiveHint = driverOptions.perspectiveHintOverride != 0
+                                     ? driverOptions.perspectiveHintOverride
+                                     : GL_DONT_CARE;
     __ZIRCAComputePerspectiveHint(ctx);
-    s.perspective = setBits(s.perspective, bit(3),
-                            ctx->life.chipType == ChipVestrane && driverOptions.setupEngineInUse != 0);
+    s.perspective =
+        setBits(s.perspective, bit(3),
+                ctx->life.chipType == ChipVestrane && driverOptions.setupEngineInUse != 0);
 }
 
 void initV3KXDepthStencilControl(GLContextRecord* ctx, RegisterShadow& s)
 {
     const bool flag2000 = ctx->config.boardFlag2000 != 0;
     s.readBufferSelect |= bit(10);
-    s.readBufferSelect = setBits(s.readBufferSelect, bit(8),
-                                 ctx->life.doubleBuffered ? optionBit(1) : optionBit(0));
+    s.readBufferSelect =
+        setBits(s.readBufferSelect, bit(8), ctx->life.doubleBuffered ? optionBit(1) : optionBit(0));
     uint32_t w = s.localBufferControl;
     if (ctx->life.doubleBuffered) {
         w = setBits(w | bit(9), bit(10), flag2000);
@@ -294,11 +312,16 @@ void initV3KXDepthStencilControl(GLContextRecord* ctx, RegisterShadow& s)
 uint32_t v3kxDepthCode(uint32_t depthBits)
 {
     switch (depthBits) {
-    case 15: return 3;
-    case 16: return 0;
-    case 24: return 1;
-    case 32: return 2;
-    default: return 0;
+    case 15:
+        return 3;
+    case 16:
+        return 0;
+    case 24:
+        return 1;
+    case 32:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -381,8 +404,8 @@ void initV3KXRegisterDefaults(GLContextRecord* ctx, RegisterShadow& s)
 }
 
 // The registers the newer core starts from, sent as 1792 + i.
-constexpr uint16_t v3kxInitialList[32] = {560, 561, 562, 512, 513, 514, 565, 566, 567, 568, 574,
-                                          253, 569, 570, 571, 572, 573};
+constexpr uint16_t v3kxInitialList[32] = {560, 561, 562, 512, 513, 514, 565, 566, 567,
+                                          568, 574, 253, 569, 570, 571, 572, 573};
 
 void writeV3KXInitialRegisters(GLContextRecord* ctx, RegisterShadow& s)
 {
@@ -396,7 +419,8 @@ void writeV3KXInitialRegisters(GLContextRecord* ctx, RegisterShadow& s)
         out.put(Reg::RenderControl, s.renderControl);
     }
     PacketWriter out = reserveState(ctx, 64);
-    for (uint32_t i = 0; i < 32; ++i) out.put(tagOf(Reg::InitialList1792) + i, v3kxInitialList[i]);
+    for (uint32_t i = 0; i < 32; ++i)
+        out.put(tagOf(Reg::InitialList1792) + i, v3kxInitialList[i]);
 }
 
 void initV3KXReadControl(RegisterShadow& s)
@@ -412,7 +436,8 @@ WidthTerms __ZIRCASplitWidth3(uint32_t width)
     for (uint32_t a = 0; a <= largestThreeBitTerm; a = nextTerm(a))
         for (uint32_t b = 0; b <= a; b = nextTerm(b))
             for (uint32_t c = 0; c <= b; c = nextTerm(c))
-                if (a + b + c >= width) return codesOf(a, b, c, 0);
+                if (a + b + c >= width)
+                    return codesOf(a, b, c, 0);
     // Wider than the three largest terms: the largest split there is.
     return codesOf(largestThreeBitTerm, largestThreeBitTerm, largestThreeBitTerm, 0);
 }
@@ -422,8 +447,10 @@ WidthTerms __ZIRCASplitWidth4(uint32_t width)
     // A width with no exact split takes the next larger width that has one.
     WidthTerms terms{};
     for (uint32_t total = (width + 31) / 32 * 32; total <= 4 * largestFourTermTerm; total += 32)
-        if (findFourTerms(total, &terms)) return terms;
-    return codesOf(largestFourTermTerm, largestFourTermTerm, largestFourTermTerm, largestFourTermTerm);
+        if (findFourTerms(total, &terms))
+            return terms;
+    return codesOf(largestFourTermTerm, largestFourTermTerm, largestFourTermTerm,
+                   largestFourTermTerm);
 }
 
 void __ZIRCAComputePerspectiveHint(GLContextRecord* ctx)
@@ -431,11 +458,15 @@ void __ZIRCAComputePerspectiveHint(GLContextRecord* ctx)
     RegisterShadow& s = shadowOf(ctx);
     switch (ctx->state.perspectiveHint) {
     case GL_DONT_CARE:
-    case GL_NICEST: s.perspective = (s.perspective | bit(1)) & ~bit(2); break;
-    case GL_FASTEST:
-        s.perspective = setBits(s.perspective, bit(1) | bit(2), driverOptions.setupEngineInUse != 0);
+    case GL_NICEST:
+        s.perspective = (s.perspective | bit(1)) & ~bit(2);
         break;
-    default: break;
+    case GL_FASTEST:
+        s.perspective =
+            setBits(s.perspective, bit(1) | bit(2), driverOptions.setupEngineInUse != 0);
+        break;
+    default:
+        break;
     }
 }
 

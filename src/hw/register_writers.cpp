@@ -51,7 +51,8 @@ uint32_t stencilPlaneMask(const GLContextRecord* ctx)
 bool alphaTestCanReject(const GLContextRecord* ctx)
 {
     return ctx->state.enables.alphaTest &&
-           AlphaTestBits::function.get(ctx->shadow.registerShadow->alphaTest) != (GL_ALWAYS - GL_NEVER);
+           AlphaTestBits::function.get(ctx->shadow.registerShadow->alphaTest) !=
+               (GL_ALWAYS - GL_NEVER);
 }
 
 void updateAlphaTestEnableCopy(GLContextRecord* ctx)
@@ -77,14 +78,21 @@ constexpr MaskRow mask332{0x7, 0x38, 0xc0, 0, MaskRow::Byte};
 uint32_t applyMaskRow(const MaskRow& row, uint32_t channels)
 {
     uint32_t m = 0;
-    if (channels & 1) m |= row.red;
-    if (channels & 2) m |= row.green;
-    if (channels & 4) m |= row.blue;
-    if (channels & 8) m |= row.alpha;
+    if (channels & 1)
+        m |= row.red;
+    if (channels & 2)
+        m |= row.green;
+    if (channels & 4)
+        m |= row.blue;
+    if (channels & 8)
+        m |= row.alpha;
     switch (row.replicate) {
-    case MaskRow::Half: return halfReplicated(m);
-    case MaskRow::Byte: return byteReplicated(m);
-    default: return m;
+    case MaskRow::Half:
+        return halfReplicated(m);
+    case MaskRow::Byte:
+        return byteReplicated(m);
+    default:
+        return m;
     }
 }
 
@@ -105,15 +113,18 @@ uint32_t fogColorWord(const float color[4])
 {
     uint32_t word = 0;
     // Each byte saturates, so a component above 1 stays 255 instead of wrapping.
-    for (uint32_t i = 0; i < 4; ++i) word |= saturateToByte(double(color[i]) * 255.0) << (8 * i);
+    for (uint32_t i = 0; i < 4; ++i)
+        word |= saturateToByte(double(color[i]) * 255.0) << (8 * i);
     return word;
 }
 
 constexpr int32_t saturatingSum(int32_t a, int32_t b)
 {
     const int64_t sum = int64_t(a) + int64_t(b);
-    if (sum > INT32_MAX) return INT32_MAX;
-    if (sum < INT32_MIN) return INT32_MIN;
+    if (sum > INT32_MAX)
+        return INT32_MAX;
+    if (sum < INT32_MIN)
+        return INT32_MIN;
     return int32_t(sum);
 }
 
@@ -122,44 +133,70 @@ constexpr int32_t saturatingSum(int32_t a, int32_t b)
 uint32_t blendSourceCode(uint32_t factor, uint32_t saturateCode)
 {
     switch (factor) {
-    case GL_ZERO: return 0;
-    case GL_ONE: return 1;
-    case GL_DST_COLOR: return 2;
-    case GL_ONE_MINUS_DST_COLOR: return 3;
-    case GL_SRC_ALPHA: return 4;
-    case GL_ONE_MINUS_SRC_ALPHA: return 5;
-    case GL_DST_ALPHA: return 6;
-    case GL_ONE_MINUS_DST_ALPHA: return 7;
-    case GL_SRC_ALPHA_SATURATE: return saturateCode;
-    default: return unknownCode;
+    case GL_ZERO:
+        return 0;
+    case GL_ONE:
+        return 1;
+    case GL_DST_COLOR:
+        return 2;
+    case GL_ONE_MINUS_DST_COLOR:
+        return 3;
+    case GL_SRC_ALPHA:
+        return 4;
+    case GL_ONE_MINUS_SRC_ALPHA:
+        return 5;
+    case GL_DST_ALPHA:
+        return 6;
+    case GL_ONE_MINUS_DST_ALPHA:
+        return 7;
+    case GL_SRC_ALPHA_SATURATE:
+        return saturateCode;
+    default:
+        return unknownCode;
     }
 }
 
 uint32_t blendDestinationCode(uint32_t factor)
 {
     switch (factor) {
-    case GL_ZERO: return 0;
-    case GL_ONE: return 1;
-    case GL_SRC_COLOR: return 2;
-    case GL_ONE_MINUS_SRC_COLOR: return 3;
-    case GL_SRC_ALPHA: return 4;
-    case GL_ONE_MINUS_SRC_ALPHA: return 5;
-    case GL_DST_ALPHA: return 6;
-    case GL_ONE_MINUS_DST_ALPHA: return 7;
-    default: return unknownCode;
+    case GL_ZERO:
+        return 0;
+    case GL_ONE:
+        return 1;
+    case GL_SRC_COLOR:
+        return 2;
+    case GL_ONE_MINUS_SRC_COLOR:
+        return 3;
+    case GL_SRC_ALPHA:
+        return 4;
+    case GL_ONE_MINUS_SRC_ALPHA:
+        return 5;
+    case GL_DST_ALPHA:
+        return 6;
+    case GL_ONE_MINUS_DST_ALPHA:
+        return 7;
+    default:
+        return unknownCode;
     }
 }
 
 uint32_t stencilOpCode(uint32_t op)
 {
     switch (op) {
-    case GL_KEEP: return 0;
-    case GL_ZERO: return 1;
-    case GL_REPLACE: return 2;
-    case GL_INCR: return 3;
-    case GL_DECR: return 4;
-    case GL_INVERT: return 5;
-    default: return unknownCode;
+    case GL_KEEP:
+        return 0;
+    case GL_ZERO:
+        return 1;
+    case GL_REPLACE:
+        return 2;
+    case GL_INCR:
+        return 3;
+    case GL_DECR:
+        return 4;
+    case GL_INVERT:
+        return 5;
+    default:
+        return unknownCode;
     }
 }
 
@@ -168,31 +205,44 @@ uint32_t colorWriteMaskFor(int32_t chip, uint32_t formatWord, uint32_t channels,
     const uint32_t code = ColorFormatBits::code.get(formatWord);
     if (isNewerCore(chip)) {
         switch (code) {
-        case V3KXFormat::rgba8888: return applyMaskRow(mask8888, channels);
-        case V3KXFormat::rgba4444: return applyMaskRow(mask4444, channels);
-        case V3KXFormat::rgba1555: return applyMaskRow(mask1555, channels);
-        case V3KXFormat::rgb565: return applyMaskRow(mask565, channels);
-        case V3KXFormat::rgb332: return applyMaskRow(mask332, channels);
-        default: return 0;
+        case V3KXFormat::rgba8888:
+            return applyMaskRow(mask8888, channels);
+        case V3KXFormat::rgba4444:
+            return applyMaskRow(mask4444, channels);
+        case V3KXFormat::rgba1555:
+            return applyMaskRow(mask1555, channels);
+        case V3KXFormat::rgb565:
+            return applyMaskRow(mask565, channels);
+        case V3KXFormat::rgb332:
+            return applyMaskRow(mask332, channels);
+        default:
+            return 0;
         }
     }
-    if (formatWord & ColorFormatBits::rgb565) return code <= 1 ? applyMaskRow(mask565, channels) : 0;
+    if (formatWord & ColorFormatBits::rgb565)
+        return code <= 1 ? applyMaskRow(mask565, channels) : 0;
     switch (code) {
     case 0:
     case 3:
-    case 4: return applyMaskRow(mask8888, channels);
+    case 4:
+        return applyMaskRow(mask8888, channels);
     case 1:
     case 13: {
-        if (hasAlphaRangeTest(chip)) return applyMaskRow(mask1555, channels);
+        if (hasAlphaRangeTest(chip))
+            return applyMaskRow(mask1555, channels);
         MaskRow row = mask1555;
         row.alpha = fiveAlphaBits ? 0xf8000 : 0;
-        if (fiveAlphaBits) row.replicate = MaskRow::None;
+        if (fiveAlphaBits)
+            row.replicate = MaskRow::None;
         return applyMaskRow(row, channels);
     }
-    case 2: return applyMaskRow(mask4444, channels);
+    case 2:
+        return applyMaskRow(mask4444, channels);
     case 5:
-    case 6: return applyMaskRow(mask332, channels);
-    default: return 0;
+    case 6:
+        return applyMaskRow(mask332, channels);
+    default:
+        return 0;
     }
 }
 
@@ -200,8 +250,10 @@ uint32_t indexWriteMaskFor(int32_t chip, uint32_t formatWord, uint32_t mask)
 {
     if (!isNewerCore(chip)) {
         const uint32_t code = ColorFormatBits::code.get(formatWord);
-        if (code == 15) return byteReplicated(mask & 0xf);
-        if (code != 14) return 0;
+        if (code == 15)
+            return byteReplicated(mask & 0xf);
+        if (code != 14)
+            return 0;
     }
     return byteReplicated(mask & 0xff);
 }
@@ -211,20 +263,29 @@ AlphaRange alphaRangeFor(uint32_t function, uint32_t r)
     constexpr uint32_t passInside = bit(1), rejectInside = bit(2);
     const AlphaRange never{rejectInside, 0, 255};
     switch (function) {
-    case GL_NEVER: return never;
-    case GL_LESS: return r == 0 ? never : AlphaRange{passInside, 0, r - 1};
-    case GL_EQUAL: return {passInside, r, r};
-    case GL_LEQUAL: return {passInside, 0, r};
-    case GL_GREATER: return r == 255 ? never : AlphaRange{passInside, r + 1, 255};
-    case GL_NOTEQUAL: return {rejectInside, r, r};
-    case GL_GEQUAL: return {passInside, r, 255};
-    default: return {0, 0, 255};
+    case GL_NEVER:
+        return never;
+    case GL_LESS:
+        return r == 0 ? never : AlphaRange{passInside, 0, r - 1};
+    case GL_EQUAL:
+        return {passInside, r, r};
+    case GL_LEQUAL:
+        return {passInside, 0, r};
+    case GL_GREATER:
+        return r == 255 ? never : AlphaRange{passInside, r + 1, 255};
+    case GL_NOTEQUAL:
+        return {rejectInside, r, r};
+    case GL_GEQUAL:
+        return {passInside, r, 255};
+    default:
+        return {0, 0, 255};
     }
 }
 
 void __ZIRCAWriteAlphaTestEnable(GLContextRecord* ctx)
 {
-    if (!chipTraits(ctx->life.chipType).pixelSizeRegister) return;
+    if (!chipTraits(ctx->life.chipType).pixelSizeRegister)
+        return;
     updateAlphaTestEnableCopy(ctx);
     send(ctx, Reg::AlphaTestEnableCopy, shadowOf(ctx).alphaTestEnableCopy);
 }
@@ -244,7 +305,8 @@ void __ZIRCAWriteAlphaFunc(GLContextRecord* ctx, uint32_t function, float refere
 
 void __ZIRCAWriteAlphaTestRegisters(GLContextRecord* ctx)
 {
-    if (!hasAlphaRangeTest(ctx->life.chipType)) return;
+    if (!hasAlphaRangeTest(ctx->life.chipType))
+        return;
     RegisterShadow& s = shadowOf(ctx);
     constexpr uint32_t rangeBits = bit(1) | bit(2);
     if (!ctx->state.enables.alphaTest) {
@@ -252,7 +314,8 @@ void __ZIRCAWriteAlphaTestRegisters(GLContextRecord* ctx)
         send(ctx, Reg::AlphaRangeMode, s.alphaRangeMode);
         return;
     }
-    const AlphaRange range = alphaRangeFor(ctx->state.alphaFunc, __ZIRCAFloatToByte(ctx->state.alphaRef));
+    const AlphaRange range =
+        alphaRangeFor(ctx->state.alphaFunc, __ZIRCAFloatToByte(ctx->state.alphaRef));
     s.alphaRangeMode = (s.alphaRangeMode & ~rangeBits) | range.modeBits;
     if (range.modeBits != 0) {
         s.alphaRangeHigh = BitField{24, 8}.with(s.alphaRangeHigh, range.high);
@@ -269,14 +332,16 @@ void __ZIRCAComputeBlendMode(GLContextRecord* ctx, uint32_t source, uint32_t des
     const ChipTraits& chip = chipTraits(ctx->life.chipType);
     const uint32_t src = blendSourceCode(source, chip.saturateCode);
     uint32_t dst = blendDestinationCode(destination);
-    if (src == unknownCode || dst == unknownCode) return;
+    if (src == unknownCode || dst == unknownCode)
+        return;
     RegisterShadow& s = shadowOf(ctx);
     uint32_t w = s.blendMode;
     if (chip.alphaRangeTest) {
         // These chips have no plain additive blend: ONE, ONE and SRC_ALPHA, ONE take substitutes.
         const bool additive = source == GL_ONE && destination == GL_ONE;
         w = setBits(w, BlendBits::addOne, additive);
-        if (additive || (src == 4 && destination == GL_ONE)) dst = 5;
+        if (additive || (src == 4 && destination == GL_ONE))
+            dst = 5;
     }
     w = BlendBits::source.with(w, src);
     s.blendMode = BlendBits::destination.with(w, dst);
@@ -296,7 +361,8 @@ void __ZIRCAV3KXComputeBlendMode(GLContextRecord* ctx, uint32_t source, uint32_t
 {
     const uint32_t src = blendSourceCode(source, 8);
     const uint32_t dst = blendDestinationCode(destination);
-    if (src == unknownCode || dst == unknownCode) return;
+    if (src == unknownCode || dst == unknownCode)
+        return;
     RegisterShadow& s = shadowOf(ctx);
     s.colorBlend = BlendBits::destination.with(BlendBits::source.with(s.colorBlend, src), dst);
     s.alphaBlend = BlendBits::destination.with(BlendBits::source.with(s.alphaBlend, src), dst);
@@ -305,13 +371,15 @@ void __ZIRCAV3KXComputeBlendMode(GLContextRecord* ctx, uint32_t source, uint32_t
 void __ZIRCAV3KXWriteBlendFunc(GLContextRecord* ctx, uint32_t source, uint32_t destination)
 {
     __ZIRCAV3KXComputeBlendMode(ctx, source, destination);
-    send2(ctx, Reg::ColorBlend, shadowOf(ctx).colorBlend, Reg::AlphaBlend, shadowOf(ctx).alphaBlend);
+    send2(ctx, Reg::ColorBlend, shadowOf(ctx).colorBlend, Reg::AlphaBlend,
+          shadowOf(ctx).alphaBlend);
 }
 
 void __ZIRCAV3KXDeriveBlendState(GLContextRecord* ctx)
 {
     RegisterShadow& s = shadowOf(ctx);
-    s.colorBlend = V3KXBlendBits::formatCode.with(s.colorBlend, ColorFormatBits::code.get(s.colorFormat));
+    s.colorBlend =
+        V3KXBlendBits::formatCode.with(s.colorBlend, ColorFormatBits::code.get(s.colorFormat));
     s.colorBlend = setBits(s.colorBlend, V3KXBlendBits::formatBit10Copy,
                            (s.colorFormat & ColorFormatBits::notThreeThreeTwo) != 0);
     s.alphaBlend = setBits(s.alphaBlend, V3KXBlendBits::noAlpha, ctx->life.alphaBits == 0);
@@ -324,7 +392,8 @@ void __ZIRCAV3KXDeriveBlendState(GLContextRecord* ctx)
 void __ZIRCAWriteColorMask(GLContextRecord* ctx, uint32_t red, uint32_t green, uint32_t blue,
                            uint32_t alpha)
 {
-    if (!ctx->life.rgbaMode) return;
+    if (!ctx->life.rgbaMode)
+        return;
     const uint32_t channels = (red ? 1 : 0) | (green ? 2 : 0) | (blue ? 4 : 0) | (alpha ? 8 : 0);
     const uint32_t mask = colorWriteMaskFor(ctx->life.chipType, shadowOf(ctx).colorFormat, channels,
                                             ctx->life.alphaBits == 5);
@@ -339,18 +408,23 @@ void __ZIRCAWriteColorMaskRGBA(GLContextRecord* ctx, uint32_t red, uint32_t gree
 
 void __ZIRCAWriteIndexMask(GLContextRecord* ctx, uint32_t mask)
 {
-    if (!ctx->life.colorIndexMode) return;
+    if (!ctx->life.colorIndexMode)
+        return;
     const uint32_t word = indexWriteMaskFor(ctx->life.chipType, shadowOf(ctx).colorFormat, mask);
     installWriteMask(ctx, word & ctx->life.framebufferWriteMask);
 }
 
-void __ZIRCAWriteIndexMaskCI(GLContextRecord* ctx, uint32_t mask) { __ZIRCAWriteIndexMask(ctx, mask); }
+void __ZIRCAWriteIndexMaskCI(GLContextRecord* ctx, uint32_t mask)
+{
+    __ZIRCAWriteIndexMask(ctx, mask);
+}
 
 bool __ZIRCAIsTrivialByteMask(uint32_t mask)
 {
     for (uint32_t i = 0; i < 4; ++i) {
         const uint32_t b = (mask >> (8 * i)) & 0xff;
-        if (b != 0 && b != 0xff) return false;
+        if (b != 0 && b != 0xff)
+            return false;
     }
     return true;
 }
@@ -370,9 +444,11 @@ void __ZIRCAWriteDepthMask(GLContextRecord* ctx, uint32_t flag)
     send(ctx, Reg::DepthMode, s.depthMode);
 }
 
-void __ZIRCAWriteStencilFunc(GLContextRecord* ctx, uint32_t function, uint32_t reference, uint32_t mask)
+void __ZIRCAWriteStencilFunc(GLContextRecord* ctx, uint32_t function, uint32_t reference,
+                             uint32_t mask)
 {
-    if (ctx->life.stencilBits == 0) return;
+    if (ctx->life.stencilBits == 0)
+        return;
     RegisterShadow& s = shadowOf(ctx);
     s.stencilMode = StencilModeBits::function.with(s.stencilMode, function & 7);
     s.stencilData = StencilDataBits::reference.with(s.stencilData, reference & 255);
@@ -382,24 +458,31 @@ void __ZIRCAWriteStencilFunc(GLContextRecord* ctx, uint32_t function, uint32_t r
 
 void __ZIRCAWriteStencilMask(GLContextRecord* ctx, uint32_t mask)
 {
-    if (ctx->life.stencilBits == 0) return;
+    if (ctx->life.stencilBits == 0)
+        return;
     RegisterShadow& s = shadowOf(ctx);
-    s.stencilData = StencilDataBits::writeMask.with(s.stencilData, mask & 255 & stencilPlaneMask(ctx));
+    s.stencilData =
+        StencilDataBits::writeMask.with(s.stencilData, mask & 255 & stencilPlaneMask(ctx));
     send(ctx, Reg::StencilData, s.stencilData);
 }
 
-void __ZIRCAComputeStencilOp(GLContextRecord* ctx, uint32_t fail, uint32_t depthFail, uint32_t depthPass)
+void __ZIRCAComputeStencilOp(GLContextRecord* ctx, uint32_t fail, uint32_t depthFail,
+                             uint32_t depthPass)
 {
-    if (ctx->life.stencilBits == 0) return;
-    const uint32_t f = stencilOpCode(fail), df = stencilOpCode(depthFail), dp = stencilOpCode(depthPass);
-    if (f == unknownCode || df == unknownCode || dp == unknownCode) return;
+    if (ctx->life.stencilBits == 0)
+        return;
+    const uint32_t f = stencilOpCode(fail), df = stencilOpCode(depthFail),
+                   dp = stencilOpCode(depthPass);
+    if (f == unknownCode || df == unknownCode || dp == unknownCode)
+        return;
     RegisterShadow& s = shadowOf(ctx);
     s.stencilMode = StencilModeBits::failOp.with(s.stencilMode, f);
     s.stencilMode = StencilModeBits::depthFailOp.with(s.stencilMode, df);
     s.stencilMode = StencilModeBits::passOp.with(s.stencilMode, dp);
 }
 
-void __ZIRCAWriteStencilOp(GLContextRecord* ctx, uint32_t fail, uint32_t depthFail, uint32_t depthPass)
+void __ZIRCAWriteStencilOp(GLContextRecord* ctx, uint32_t fail, uint32_t depthFail,
+                           uint32_t depthPass)
 {
     __ZIRCAComputeStencilOp(ctx, fail, depthFail, depthPass);
     send(ctx, Reg::StencilMode, shadowOf(ctx).stencilMode);
@@ -416,11 +499,13 @@ void __ZIRCAWriteLogicOp(GLContextRecord* ctx, uint32_t operation)
 uint32_t __ZIRCAComputeLineStippleWord(int32_t factor, uint32_t pattern)
 {
     pattern &= 0xffff;
-    if (factor == 1) return pattern * 0x10001u;
+    if (factor == 1)
+        return pattern * 0x10001u;
     // Any other factor acts as 2: the chip takes a 32-bit pattern and no repeat count.
     uint32_t word = 0;
     for (uint32_t i = 0; i < 16; ++i)
-        if (pattern & (1u << i)) word |= 3u << (2 * i);
+        if (pattern & (1u << i))
+            word |= 3u << (2 * i);
     return word;
 }
 
@@ -466,24 +551,30 @@ void __ZIRCAWritePolygonStippleSplit(GLContextRecord* ctx)
 
 void __ZIRCAWritePerspectiveHint(GLContextRecord* ctx)
 {
-    if (!hasAlphaRangeTest(ctx->life.chipType)) return;
+    if (!hasAlphaRangeTest(ctx->life.chipType))
+        return;
     __ZIRCAComputePerspectiveHint(ctx);
     send(ctx, Reg::PerspectiveTexture, shadowOf(ctx).perspective);
 }
 
 void __ZIRCAWriteFogColor(GLContextRecord* ctx, const float color[4])
 {
-    if (!ctx->life.rgbaMode) return;
+    if (!ctx->life.rgbaMode)
+        return;
     RegisterShadow& s = shadowOf(ctx);
     s.fogColor = fogColorWord(color);
     send(ctx, Reg::FogColor, s.fogColor);
 }
 
-void __ZIRCAWriteFogColorInt(GLContextRecord* ctx) { __ZIRCAWriteFogColor(ctx, ctx->state.fogState.color); }
+void __ZIRCAWriteFogColorInt(GLContextRecord* ctx)
+{
+    __ZIRCAWriteFogColor(ctx, ctx->state.fogState.color);
+}
 
 void __ZIRCAWriteFogIndex(GLContextRecord* ctx, float index)
 {
-    if (!ctx->life.colorIndexMode) return;
+    if (!ctx->life.colorIndexMode)
+        return;
     RegisterShadow& s = shadowOf(ctx);
     const float scaled = index * ctx->life.frontColorDesc.indexScale;
     s.fogColor = BitField{0, 8}.with(s.fogColor, ctx->procs.packIndexProc(scaled));
@@ -493,10 +584,13 @@ void __ZIRCAWriteFogIndex(GLContextRecord* ctx, float index)
 ClipRect windowClipFor(uint32_t width, uint32_t height, bool scissorTest, int32_t x, int32_t y,
                        int32_t scissorWidth, int32_t scissorHeight)
 {
-    if (!scissorTest) return {0, 0, int32_t(width), int32_t(height)};
+    if (!scissorTest)
+        return {0, 0, int32_t(width), int32_t(height)};
     ClipRect clip{x, y, saturatingSum(x, scissorWidth), saturatingSum(y, scissorHeight)};
-    if (clip.right < clip.left) clip.left = clip.right;
-    if (clip.bottom < clip.top) clip.top = clip.bottom;
+    if (clip.right < clip.left)
+        clip.left = clip.right;
+    if (clip.bottom < clip.top)
+        clip.top = clip.bottom;
     return clip;
 }
 
@@ -516,12 +610,13 @@ void __ZIRCAUpdateWindowClip(GLContextRecord* ctx)
         __glComputeScissorBox(ctx);
     }
     const ScissorRect& r = ctx->state.scissorRect;
-    const ClipRect clip = windowClipFor(width, height, ctx->state.enables.scissorTest != 0, r.x, r.y,
-                                        r.width, r.height);
+    const ClipRect clip = windowClipFor(width, height, ctx->state.enables.scissorTest != 0, r.x,
+                                        r.y, r.width, r.height);
     ctx->shadow.wholeWindowClip = clip.left == 0 && clip.top == 0 && clip.right == int32_t(width) &&
                                   clip.bottom == int32_t(height);
     hardwareOf(ctx).setClipRectangle(&ctx->link, clip.left, clip.top, clip.right, clip.bottom);
-    if (driverOptions.orbexPresent) __ZIRCAOrbexWriteGuardBandMode(ctx);
+    if (driverOptions.orbexPresent)
+        __ZIRCAOrbexWriteGuardBandMode(ctx);
 }
 
 void __ZIRCANotifyClipChange(GLContextRecord* ctx) { kernelUpdateClipState(ctx, 1); }
@@ -541,7 +636,8 @@ void __ZIRCAWriteDrawableCode(GLContextRecord* ctx)
 {
     RegisterShadow& s = shadowOf(ctx);
     if (chipTraits(ctx->life.chipType).drawableCodeInStencil) {
-        s.stencilData = StencilDataBits::reference.with(s.stencilData, ctx->life.drawableCode & 255);
+        s.stencilData =
+            StencilDataBits::reference.with(s.stencilData, ctx->life.drawableCode & 255);
         send(ctx, Reg::StencilData, s.stencilData);
     } else {
         s.writeMode = WriteModeBits::drawableCode.with(s.writeMode, ctx->life.drawableCode & 15);
@@ -553,18 +649,38 @@ void __ZIRCAV3KXWriteDrawBufferEnables(GLContextRecord* ctx)
 {
     bool fl = false, bl = false, br = false, fr = false;
     switch (ctx->state.drawBuffer) {
-    case GL_FRONT_LEFT: fl = true; break;
-    case GL_FRONT_RIGHT: fr = true; break;
-    case GL_BACK_LEFT: bl = true; break;
-    case GL_BACK_RIGHT: br = true; break;
-    case GL_FRONT: fl = fr = true; break;
-    case GL_BACK: bl = br = true; break;
-    case GL_LEFT: fl = bl = true; break;
-    case GL_RIGHT: br = fr = true; break;
-    case GL_FRONT_AND_BACK: fl = bl = br = fr = true; break;
-    default: break;
+    case GL_FRONT_LEFT:
+        fl = true;
+        break;
+    case GL_FRONT_RIGHT:
+        fr = true;
+        break;
+    case GL_BACK_LEFT:
+        bl = true;
+        break;
+    case GL_BACK_RIGHT:
+        br = true;
+        break;
+    case GL_FRONT:
+        fl = fr = true;
+        break;
+    case GL_BACK:
+        bl = br = true;
+        break;
+    case GL_LEFT:
+        fl = bl = true;
+        break;
+    case GL_RIGHT:
+        br = fr = true;
+        break;
+    case GL_FRONT_AND_BACK:
+        fl = bl = br = fr = true;
+        break;
+    default:
+        break;
     }
-    if (!ctx->life.doubleBuffered) bl = br = false;
+    if (!ctx->life.doubleBuffered)
+        bl = br = false;
     if (!ctx->life.stereo) {
         br = fr = false;
         if (ctx->config.boardFlag2000) {
@@ -594,18 +710,25 @@ void __glComputeFogFactor(GLContextRecord* ctx, float* fogField, float z)
     const double distance = z < 0.0f ? -double(z) : double(z);
     double factor = distance;
     switch (fog.mode) {
-    case GL_EXP: factor = crtPow(e, -(double(fog.density) * distance)); break;
+    case GL_EXP:
+        factor = crtPow(e, -(double(fog.density) * distance));
+        break;
     case GL_EXP2: {
         const double dz = double(fog.density) * distance;
         factor = crtPow(e, -(dz * dz));
         break;
     }
     case GL_LINEAR:
-        factor = fog.end == fog.start ? 0.0 : (double(fog.end) - distance) / (double(fog.end) - double(fog.start));
+        factor = fog.end == fog.start
+                     ? 0.0
+                     : (double(fog.end) - distance) / (double(fog.end) - double(fog.start));
         break;
-    default: break;
+    default:
+        break;
     }
-    if (!(factor >= 0.0)) factor = 0.0;
-    if (factor > 1.0) factor = 1.0;
+    if (!(factor >= 0.0))
+        factor = 0.0;
+    if (factor > 1.0)
+        factor = 1.0;
     *fogField = float(factor);
 }

@@ -35,101 +35,101 @@
 
 enum class Reg : uint16_t {
     // Edge-walk group (a masked group of registers 0 to 7): one trapezoid or rectangle.
-    LongEdgeStartX = 0,     // 16.16
-    LongEdgeStepX = 1,      // 16.16 per scanline
-    ShortEdgeStartX = 2,    // 16.16
-    ShortEdgeStepX = 3,     // 16.16 per scanline
-    StartY = 4,             // 16.16
-    StepY = 5,              // 16.16: +1.0 walks up, -1.0 (0xffff0000) walks down
+    LongEdgeStartX = 0,   // 16.16
+    LongEdgeStepX = 1,    // 16.16 per scanline
+    ShortEdgeStartX = 2,  // 16.16
+    ShortEdgeStepX = 3,   // 16.16 per scanline
+    StartY = 4,           // 16.16
+    StepY = 5,            // 16.16: +1.0 walks up, -1.0 (0xffff0000) walks down
     ScanlineCount = 6,
-    RenderCommand = 7,      // 64: draw with the current state; 72: fill with the raw word of 345
+    RenderCommand = 7,  // 64: draw with the current state; 72: fill with the raw word of 345
 
-    LineStipple32 = 13,     // types 4, 7: the 32-bit line stipple pattern, bit i for pixel i of
-                            // the repeat (factor 1: the pattern twice; any other: each bit twice)
-    GeneralMode = 20,       // bit 17 split-row mode; bits 20-22 board register bits; opaque rest
-    PixelSize = 24,         // bits 0-1: 2 for 8-bit pixels, 1 for 16-bit, 0 otherwise
-    ReadControl = 31,       // type 13: bit 0 reads not suspended
-    Opaque48 = 48,          // bits 0-1 set by the derivation
-    PolygonStippleMode = 52,// bit 0 polygon stipple enable (rows in 64 .. 95)
-    LineStippleMode = 53,   // bit 0 enable, bits 1-9 factor - 1, bits 10-25 pattern
-    Opaque54 = 54,          // bits 0-25 cleared by the derivation (stipple position)
+    LineStipple32 = 13,       // types 4, 7: the 32-bit line stipple pattern, bit i for pixel i of
+                              // the repeat (factor 1: the pattern twice; any other: each bit twice)
+    GeneralMode = 20,         // bit 17 split-row mode; bits 20-22 board register bits; opaque rest
+    PixelSize = 24,           // bits 0-1: 2 for 8-bit pixels, 1 for 16-bit, 0 otherwise
+    ReadControl = 31,         // type 13: bit 0 reads not suspended
+    Opaque48 = 48,            // bits 0-1 set by the derivation
+    PolygonStippleMode = 52,  // bit 0 polygon stipple enable (rows in 64 .. 95)
+    LineStippleMode = 53,     // bit 0 enable, bits 1-9 factor - 1, bits 10-25 pattern
+    Opaque54 = 54,            // bits 0-25 cleared by the derivation (stipple position)
     Opaque55 = 55,
-    PolygonStipple0 = 64,   // 64 .. 95: the 32 polygon stipple rows, row 0 first, each row with the
-                            // pattern's first byte in bits 31-24
+    PolygonStipple0 = 64,  // 64 .. 95: the 32 polygon stipple rows, row 0 first, each row with the
+                           // pattern's first byte in bits 31-24
     PerspectiveTexture = 112,  // perspective and texture mode (every family; bits differ)
     Opaque122 = 122,
     Opaque137 = 137,
     Opaque138 = 138,
     Opaque139 = 139,
-    RasterMode0 = 144,      // types 2, 6: rasteriser mode (constant set-up defaults)
-    RasterMode1 = 145,      // types 2, 6
+    RasterMode0 = 144,  // types 2, 6: rasteriser mode (constant set-up defaults)
+    RasterMode1 = 145,  // types 2, 6
     Opaque149 = 149,
-    Opaque152 = 152,        // type 7: sent as 0 at upload
-    TextureMode = 156,      // texture mode word (type 6 and the newer core)
+    Opaque152 = 152,    // type 7: sent as 0 at upload
+    TextureMode = 156,  // texture mode word (type 6 and the newer core)
     Opaque159 = 159,
-    Opaque176 = 176,        // newer core
-    Opaque177 = 177,        // types 4, 7: alpha map word
-    Opaque178 = 178,        // types 4, 7: alpha map word
-    Opaque206 = 206,        // types 4, 7: alpha map word
+    Opaque176 = 176,           // newer core
+    Opaque177 = 177,           // types 4, 7: alpha map word
+    Opaque178 = 178,           // types 4, 7: alpha map word
+    Opaque206 = 206,           // types 4, 7: alpha map word
     TextureApplication = 208,  // bit 0 texturing on unit 0
     Opaque209 = 209,
-    FogMode = 210,          // bit 0 fog enable, bit 1 colour-index mode
-    FogColor = 211,         // RGBA8 (red in bits 0-7 ... alpha in 24-31), or the index in 0-7
-    Opaque212 = 212,        // uploaded with the fog registers
-    Shading = 252,          // bit 0 colour unit, bit 1 Gouraud
-    ConstantColor = 253,    // the flat colour in framebuffer format (or the packed index)
-    RectangleColor = 254,   // the colour of a cleared rectangle (render command 64)
-    AlphaTest = 256,        // bit 0 enable, bits 1-3 function - GL_NEVER, bits 4-11 reference byte
-    AntialiasMode = 257,    // bit 0 antialiasing, bit 1 colour-index mode
-    BlendMode = 258,        // bit 0 enable, bits 1-4 source factor code, bits 5-7 destination code
-    ColorFormat = 259,      // bit 0 set, bit 1 dither, bits 2-5 colour format code (pixel words)
-    LogicOp = 261,          // bit 0 enable, bits 1-4 the GL operation's low four bits
-    Opaque23 = 23,          // types 2, 6: 0 at every submit
-    Opaque263 = 263,        // types 2, 6: 0 at every submit
-    AlphaTestEnableCopy = 264, // bit 0: 0 while an alpha test that can reject is on (no pixel
-                               // effect of its own: 256 decides)
-    ReadWidth = 272,        // width codes of framebuffer reads (older chips)
-    ReadLayout = 273,       // the depth/stencil word layout for reads
+    FogMode = 210,         // bit 0 fog enable, bit 1 colour-index mode
+    FogColor = 211,        // RGBA8 (red in bits 0-7 ... alpha in 24-31), or the index in 0-7
+    Opaque212 = 212,       // uploaded with the fog registers
+    Shading = 252,         // bit 0 colour unit, bit 1 Gouraud
+    ConstantColor = 253,   // the flat colour in framebuffer format (or the packed index)
+    RectangleColor = 254,  // the colour of a cleared rectangle (render command 64)
+    AlphaTest = 256,       // bit 0 enable, bits 1-3 function - GL_NEVER, bits 4-11 reference byte
+    AntialiasMode = 257,   // bit 0 antialiasing, bit 1 colour-index mode
+    BlendMode = 258,       // bit 0 enable, bits 1-4 source factor code, bits 5-7 destination code
+    ColorFormat = 259,     // bit 0 set, bit 1 dither, bits 2-5 colour format code (pixel words)
+    LogicOp = 261,         // bit 0 enable, bits 1-4 the GL operation's low four bits
+    Opaque23 = 23,         // types 2, 6: 0 at every submit
+    Opaque263 = 263,       // types 2, 6: 0 at every submit
+    AlphaTestEnableCopy = 264,  // bit 0: 0 while an alpha test that can reject is on (no pixel
+                                // effect of its own: 256 decides)
+    ReadWidth = 272,            // width codes of framebuffer reads (older chips)
+    ReadLayout = 273,           // the depth/stencil word layout for reads
     Opaque274 = 274,
-    FramebufferLayout = 280,// bit 0 local buffer (depth/stencil) access during a clear
+    FramebufferLayout = 280,   // bit 0 local buffer (depth/stencil) access during a clear
     DepthStencilLayout = 281,  // widths and positions of depth, stencil, fast-clear, drawable code
-    WriteMode = 304,        // bit 2 drawable code enable, bits 5-8 drawable code, bit 18 fast-clear field
-    StencilMode = 305,      // bit 0 test, bits 1-3 depth-pass op, 4-6 depth-fail op, 7-9 fail op,
-                            // bits 10-12 function - GL_NEVER, bit 13 write the clear value (307)
-    StencilData = 306,      // bits 0-7 reference, 8-15 value mask, 16-23 write mask, 24-31 clear
-    StencilClear = 307,     // bits 0-7 the stencil value a cleared rectangle writes
-    DepthMode = 308,        // bit 0 test, bit 1 write mask, bits 2-3 = 2: write the clear value
-                            // (309), bits 4-6 function - GL_NEVER, bits 7-8 and 11-14 width codes
-    DepthClear = 309,       // the depth value a cleared rectangle writes
+    WriteMode = 304,  // bit 2 drawable code enable, bits 5-8 drawable code, bit 18 fast-clear field
+    StencilMode = 305,   // bit 0 test, bits 1-3 depth-pass op, 4-6 depth-fail op, 7-9 fail op,
+                         // bits 10-12 function - GL_NEVER, bit 13 write the clear value (307)
+    StencilData = 306,   // bits 0-7 reference, 8-15 value mask, 16-23 write mask, 24-31 clear
+    StencilClear = 307,  // bits 0-7 the stencil value a cleared rectangle writes
+    DepthMode = 308,     // bit 0 test, bit 1 write mask, bits 2-3 = 2: write the clear value
+                         // (309), bits 4-6 function - GL_NEVER, bits 7-8 and 11-14 width codes
+    DepthClear = 309,    // the depth value a cleared rectangle writes
     DepthClearCopy = 316,
-    WidthProducts = 336,    // the framebuffer width as partial products (older chips)
+    WidthProducts = 336,  // the framebuffer width as partial products (older chips)
     Opaque337 = 337,
     Opaque339 = 339,
-    BufferEnables = 343,    // bit 0 colour writes; types 10-13 bits 12-15 front-left, back-left,
-                            // back-right, front-right
-    FillWord = 345,         // the raw pixel word of render command 72
+    BufferEnables = 343,  // bit 0 colour writes; types 10-13 bits 12-15 front-left, back-left,
+                          // back-right, front-right
+    FillWord = 345,       // the raw pixel word of render command 72
     WindowControl = 384,
-    ClearControl = 385,     // type 7: bits 0-1 = 3 when a clear repeats the previous colour
-    ClipExtent = 386,       // 0x7ff07ff at set-up
+    ClearControl = 385,  // type 7: bits 0-1 = 3 when a clear repeats the previous colour
+    ClipExtent = 386,    // 0x7ff07ff at set-up
     ClipOrigin = 387,
     Opaque392 = 392,        // types 2, 6: 0 at every submit
     AlphaRangeMode = 480,   // types 4, 7: bit 1 pass only inside the range, bit 2 reject inside it
     AlphaRangeHigh = 481,   // types 4, 7: bits 24-31 the upper alpha byte of the range
     AlphaRangeLow = 482,    // types 4, 7: bits 24-31 the lower alpha byte of the range
     SetupEngineMode = 608,  // the set-up engine's mode word
-    SetupEngineExtra618 = 618,  // types 10, 12
+    SetupEngineExtra618 = 618,      // types 10, 12
     PolygonStippleRowSelect = 623,  // type 2 split stipple: which rows the next pattern feeds
     Opaque656 = 656,
     Opaque657 = 657,
     Opaque671 = 671,
     SetupEngineExtra747 = 747,  // type 12
-    ColorBlend = 1524,      // newer core: bit 0 enable, bits 1-4 source code, 5-7 destination code
-    AlphaBlend = 1525,      // newer core: the same for alpha
+    ColorBlend = 1524,  // newer core: bit 0 enable, bits 1-4 source code, 5-7 destination code
+    AlphaBlend = 1525,  // newer core: the same for alpha
     LocalBufferControl = 1500,  // newer core: bits 8-11 front-left, back-left, back-right,
                                 // front-right enables
     ReadBufferSelect = 1504,
     Opaque1557 = 1557,
-    TextureStage1632 = 1632,    // newer core texture-unit block, 1632 .. 1642
+    TextureStage1632 = 1632,  // newer core texture-unit block, 1632 .. 1642
     TextureStage1633 = 1633,
     TextureStage1634 = 1634,
     TextureStage1635 = 1635,
@@ -141,19 +141,19 @@ enum class Reg : uint16_t {
     Opaque1641 = 1641,
     Opaque1642 = 1642,
     TextureSelect = 1643,
-    TexturePageRange = 1646,    // bits 0-15 first page, 16-29 page count, 30-31 mode
-    Opaque1647 = 1647,          // sent as 32 at upload
-    TextureMemory1664 = 1664,   // bit 21 textures in host pages
-    TextureMemory1665 = 1665,   // bit 21 textures in host pages
+    TexturePageRange = 1646,   // bits 0-15 first page, 16-29 page count, 30-31 mode
+    Opaque1647 = 1647,         // sent as 32 at upload
+    TextureMemory1664 = 1664,  // bit 21 textures in host pages
+    TextureMemory1665 = 1665,  // bit 21 textures in host pages
     Opaque1669 = 1669,
     TextureCachePolicy = 1670,
-    DepthAddress = 1696,        // newer core: bit 0 depth/stencil buffer access
-    ColorAddress = 1700,        // newer core: bit 0 colour buffer access
+    DepthAddress = 1696,  // newer core: bit 0 depth/stencil buffer access
+    ColorAddress = 1700,  // newer core: bit 0 colour buffer access
     Opaque1715 = 1715,
     Opaque1778 = 1778,
     Opaque1779 = 1779,
     RenderControl = 1780,
-    InitialList1792 = 1792,     // 1792 .. 1823: the newer core's initial register list
+    InitialList1792 = 1792,  // 1792 .. 1823: the newer core's initial register list
 };
 
 constexpr uint32_t tagOf(Reg r) { return static_cast<uint32_t>(r); }
@@ -163,7 +163,10 @@ struct BitField {
     uint32_t shift;
     uint32_t width;
 
-    constexpr uint32_t mask() const { return (width >= 32 ? 0xffffffffu : ((1u << width) - 1u)) << shift; }
+    constexpr uint32_t mask() const
+    {
+        return (width >= 32 ? 0xffffffffu : ((1u << width) - 1u)) << shift;
+    }
     constexpr uint32_t get(uint32_t word) const { return (word & mask()) >> shift; }
     constexpr uint32_t with(uint32_t word, uint32_t value) const
     {
@@ -180,16 +183,16 @@ constexpr uint32_t setBits(uint32_t word, uint32_t mask, bool on)
 }
 
 namespace DepthModeBits {
-constexpr BitField enable{0, 1}, writeMask{1, 1}, clearWrite{2, 2}, function{4, 3},
-    widthLow{7, 2}, widthHigh{11, 4};
+constexpr BitField enable{0, 1}, writeMask{1, 1}, clearWrite{2, 2}, function{4, 3}, widthLow{7, 2},
+    widthHigh{11, 4};
 constexpr uint32_t v3kxFormatOn = bit(9), v3kxFormatOff = bit(10);
-}
+}  // namespace DepthModeBits
 
 namespace StencilModeBits {
 constexpr BitField enable{0, 1}, passOp{1, 3}, depthFailOp{4, 3}, failOp{7, 3}, function{10, 3},
     widthCode{15, 4};
 constexpr uint32_t clearWrite = bit(13), opaque14 = bit(14);
-}
+}  // namespace StencilModeBits
 
 namespace StencilDataBits {
 constexpr BitField reference{0, 8}, valueMask{8, 8}, writeMask{16, 8}, clearValue{24, 8};
@@ -203,27 +206,27 @@ namespace BlendBits {
 constexpr BitField enable{0, 1}, source{1, 4}, destination{5, 3}, formatCode{8, 4};
 constexpr uint32_t formatBit10Copy = bit(13), noAlpha = bit(12), addOne = bit(14),
                    format565Copy = bit(16);
-}
+}  // namespace BlendBits
 
 namespace V3KXBlendBits {
 constexpr BitField formatCode{12, 4};
 constexpr uint32_t formatBit10Copy = bit(16), noAlpha = bit(12);
-}
+}  // namespace V3KXBlendBits
 
 namespace ColorFormatBits {
 constexpr BitField code{2, 4}, cleared6to9{6, 4};
 constexpr uint32_t set = bit(0), dither = bit(1), notThreeThreeTwo = bit(10), rgb565 = bit(16);
-}
+}  // namespace ColorFormatBits
 
 namespace LogicOpBits {
 constexpr BitField enable{0, 1}, operation{1, 4};
 constexpr uint32_t opaque5 = bit(5), opaque11 = bit(11);
-}
+}  // namespace LogicOpBits
 
 namespace LineStippleBits {
 constexpr BitField enable{0, 1}, factorLess1{1, 9}, pattern{10, 16};
 constexpr uint32_t opaque26 = bit(26);
-}
+}  // namespace LineStippleBits
 
 namespace FogModeBits {
 constexpr uint32_t enable = bit(0), colorIndex = bit(1);
@@ -233,7 +236,7 @@ namespace WriteModeBits {
 constexpr BitField drawableCode{5, 4};
 constexpr uint32_t opaque1 = bit(1), drawableCodeEnable = bit(2), alwaysSet = bit(4),
                    fastClearField = bit(18);
-}
+}  // namespace WriteModeBits
 
 namespace BufferEnableBits {
 constexpr uint32_t colorWrites = bit(0), opaque4 = bit(4), frontLeft = bit(12), backLeft = bit(13),
@@ -249,4 +252,4 @@ constexpr BitField chipFamily{0, 2}, depthCode{2, 2};
 constexpr uint32_t fog = bit(4), texture0 = bit(5), smooth = bit(6), depthTest = bit(7),
                    noCatia = bit(11), noDraw = bit(12), normalise = bit(15), cullFace = bit(17),
                    invertHVC = bit(18), texture1 = bit(26);
-}
+}  // namespace SetupEngineModeBits

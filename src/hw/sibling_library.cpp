@@ -17,33 +17,31 @@ bool entriesPresent(const SiblingTable* table)
 {
     const void* const* entries = reinterpret_cast<const void* const*>(table);
     for (uint32_t i = 0; i < kSiblingTableEntries; ++i) {
-        if (i == 5 || i == 17) continue;
-        if (entries[i] == nullptr) return false;
+        if (i == 5 || i == 17)
+            continue;
+        if (entries[i] == nullptr)
+            return false;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
-const SiblingTable* siblingTable()
-{
-    return siblingInterfaceTable;
-}
+const SiblingTable* siblingTable() { return siblingInterfaceTable; }
 
-const SiblingTable* __wglSiblingTable()
-{
-    return siblingInterfaceTable;
-}
+const SiblingTable* __wglSiblingTable() { return siblingInterfaceTable; }
 
 bool __wglLoadSiblingLibrary()
 {
     siblingInterfaceTable = nullptr;
     // A client library of GL 1.0 lacks glPolygonOffset; the driver does not serve it.
     HMODULE client = GetModuleHandleA("opengl32");
-    if (client != nullptr && GetProcAddress(client, "glPolygonOffset") == nullptr) return false;
+    if (client != nullptr && GetProcAddress(client, "glPolygonOffset") == nullptr)
+        return false;
 
     HMODULE library = LoadLibraryA(kSiblingLibraryName);
-    if (library == nullptr) return false;
+    if (library == nullptr)
+        return false;
     auto reInit =
         reinterpret_cast<ExtReInitialiseProc>(GetProcAddress(library, kSiblingReInitName));
     auto table = reinterpret_cast<const SiblingTable*>(GetProcAddress(library, kSiblingTableName));

@@ -43,32 +43,34 @@ struct TokenTable {
 };
 inline TokenTable& tokenTable()
 {
-    static TokenTable* table = new TokenTable;   // never destroyed: threads may convert at exit
+    static TokenTable* table = new TokenTable;  // never destroyed: threads may convert at exit
     return *table;
 }
-} // namespace address_word_detail
+}  // namespace address_word_detail
 
 // Tokens are small non-zero numbers; 0 stays the null address.
 extern "C" inline __attribute__((used, visibility("default"))) uint32_t
 simAddressToWord(const void* address)
 {
-    if (address == nullptr) return 0;
+    if (address == nullptr)
+        return 0;
     auto& table = address_word_detail::tokenTable();
     std::lock_guard<std::mutex> guard(table.lock);
     auto found = table.tokens.find(address);
-    if (found != table.tokens.end()) return found->second;
+    if (found != table.tokens.end())
+        return found->second;
     uint32_t token = static_cast<uint32_t>(table.addresses.size());
     table.addresses.push_back(address);
     table.tokens.emplace(address, token);
     return token;
 }
 
-extern "C" inline __attribute__((used, visibility("default"))) void*
-simWordToAddress(uint32_t word)
+extern "C" inline __attribute__((used, visibility("default"))) void* simWordToAddress(uint32_t word)
 {
     auto& table = address_word_detail::tokenTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    if (word >= table.addresses.size()) return nullptr;
+    if (word >= table.addresses.size())
+        return nullptr;
     return const_cast<void*>(table.addresses[word]);
 }
 

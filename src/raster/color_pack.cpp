@@ -7,8 +7,10 @@ uint32_t __ZIRCAFloatToByte(float f)
 {
     const uint32_t pattern = std::bit_cast<uint32_t>(f);
     const uint32_t exponent = (pattern >> 23) & 0xff;
-    if ((pattern >> 31) != 0 || exponent < 119) return 0;
-    if (exponent >= 127) return 255;
+    if ((pattern >> 31) != 0 || exponent < 119)
+        return 0;
+    if (exponent >= 127)
+        return 255;
     const uint32_t significand = (pattern & 0x7fffff) | 0x800000;
     return (significand << 8) >> (150 - exponent);
 }

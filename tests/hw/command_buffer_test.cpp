@@ -7,11 +7,11 @@
 namespace {
 
 struct CarvingCase {
-    uint32_t bytes;           // as the kernel offers (whole pages)
+    uint32_t bytes;  // as the kernel offers (whole pages)
     uint32_t subBuffers;
     uint32_t kind;
     uint32_t expectedCount;
-    uint32_t expectedFirstOffset;   // 8 + W - K
+    uint32_t expectedFirstOffset;  // 8 + W - K
     uint32_t expectedK;
     uint32_t expectedRunCapacity;
 };
@@ -82,7 +82,7 @@ TEST_F(HwTest, ReservationsOfOneKindShareARunEntry)
 {
     attachAndCarve();
     reserveStateWords(4);
-    reserveStateWords(2);    // same kind: same entry
+    reserveStateWords(2);  // same kind: same entry
     reserveDataWords(6);
     reserveStateWords(2);
     __ZIRCASubmitDMA(ctx.get());
@@ -101,7 +101,7 @@ TEST_F(HwTest, ReservationsOfOneKindShareARunEntry)
 
 TEST_F(HwTest, SubmitTakesTheSubBuffersRoundRobin)
 {
-    attachAndCarve();   // four sub-buffers
+    attachAndCarve();  // four sub-buffers
     for (int i = 0; i < 6; ++i) {
         reserveDataWords(2, 0x100 * i);
         __ZIRCASubmitDMA(ctx.get());
@@ -120,9 +120,10 @@ TEST_F(HwTest, SubmitTakesTheSubBuffersRoundRobin)
 
 TEST_F(HwTest, FlushThresholdStartsAt256AndDoublesUpToTheCapacity)
 {
-    attachAndCarve();   // capacity 15964
+    attachAndCarve();  // capacity 15964
     // 127 pairs stay below 256; the 128th would reach it and submits first.
-    for (int i = 0; i < 127; ++i) reserveStateWords(2);
+    for (int i = 0; i < 127; ++i)
+        reserveStateWords(2);
     EXPECT_TRUE(simKernelSubmits().empty());
     EXPECT_EQ(dma().dmaReserveState(ctx.get(), 2), 1u);
     hwtest::writeFiller(ctx.get(), 2, 0);
@@ -152,9 +153,12 @@ TEST_F(HwTest, AFullRunTableSubmits)
 {
     simSetDmaSize(40960);
     simSetDmaSubBuffers(8);
-    attachAndCarve();   // 44 runs
+    attachAndCarve();  // 44 runs
     for (uint32_t i = 0; i < 44; ++i) {
-        if (i % 2) reserveDataWords(2); else reserveStateWords(2);
+        if (i % 2)
+            reserveDataWords(2);
+        else
+            reserveStateWords(2);
     }
     EXPECT_TRUE(simKernelSubmits().empty());
     EXPECT_EQ(dma().dmaRunCount, 44u);
@@ -219,19 +223,20 @@ void writePair(GLContextRecord* ctx, uint32_t mark)
 {
     PacketWriter out(ctx, 27);
     out.put(Reg::Opaque263, mark);
-    for (uint32_t i = 0; i < 25; ++i) out.put(mark + i);
+    for (uint32_t i = 0; i < 25; ++i)
+        out.put(mark + i);
 }
 
 TEST_F(HwTest, APairOpensASubBufferOfPairsThatOtherKindsSubmit)
 {
     attachAndCarve();
     reserveStateWords(2);
-    EXPECT_EQ(dma().dmaReservePair(ctx.get(), 2, 25), 1u);   // submits the state words first
+    EXPECT_EQ(dma().dmaReservePair(ctx.get(), 2, 25), 1u);  // submits the state words first
     writePair(ctx.get(), 0x700);
     EXPECT_EQ(dma().dmaReservePair(ctx.get(), 2, 25), 0u);
     writePair(ctx.get(), 0x710);
     EXPECT_EQ(dma().dmaRunKind, 777u);
-    reserveStateWords(2);                                      // submits the pairs
+    reserveStateWords(2);  // submits the pairs
 
     ASSERT_EQ(simKernelSubmits().size(), 2u);
     EXPECT_EQ(simKernelSubmits()[0].command, 100u);
@@ -248,7 +253,7 @@ TEST_F(HwTest, UnsegmentedChipsOnlyCountWords)
     startMachine("K4", ChipV3KX);
     ctx->life.drawableCodeMode = 1;
     attachAndCarve();
-    EXPECT_EQ(dma().dmaReservePair(ctx.get(), 2, 2), 0u);   // reserves nothing
+    EXPECT_EQ(dma().dmaReservePair(ctx.get(), 2, 2), 0u);  // reserves nothing
     reserveStateWords(4);
     reserveDataWords(2);
     dma().dmaBeginRun(ctx.get(), 2, 999);
@@ -300,13 +305,14 @@ TEST_F(HwTest, InLineWordsReachingTheThresholdGoToTheNextSubBuffer)
     attachAndCarve();
     reserveStateWords(250);
     {
-        PacketWriter out = reserveInline(ctx.get(), 6);   // 256: submits first
-        for (int i = 0; i < 3; ++i) out.put(Reg::Opaque263, 0x60 + i);
+        PacketWriter out = reserveInline(ctx.get(), 6);  // 256: submits first
+        for (int i = 0; i < 3; ++i)
+            out.put(Reg::Opaque263, 0x60 + i);
     }
     ASSERT_EQ(simKernelSubmits().size(), 1u);
-    EXPECT_EQ(simKernelSubmits()[0].wordCount, 256u);   // 250 and the submit's six
+    EXPECT_EQ(simKernelSubmits()[0].wordCount, 256u);  // 250 and the submit's six
     EXPECT_EQ(dma().dmaWordsUsed, 6u);
-    EXPECT_NE(dma().dmaLastRunKind, 0);                  // a run is open again
+    EXPECT_NE(dma().dmaLastRunKind, 0);  // a run is open again
     __ZIRCASubmitDMA(ctx.get());
     ASSERT_EQ(simKernelSubmits().size(), 2u);
     EXPECT_EQ(simKernelSubmits()[1].subBufferIndex, 1u);
@@ -321,7 +327,7 @@ TEST_F(HwTest, WordsWrittenDuringASubmitStayCounted)
     attachAndCarve();
     reserveStateWords(2);
     hwStandIns.balanceWrites = 4;
-    dma().dmaBeginRun(ctx.get(), 300, 999);   // past the threshold: submits
+    dma().dmaBeginRun(ctx.get(), 300, 999);  // past the threshold: submits
     hwStandIns.balanceWrites = 0;
     EXPECT_EQ(dma().dmaWordsUsed, 12u + 4u);
     dma().dmaExtendData(ctx.get(), 2);
@@ -340,7 +346,7 @@ TEST_F(HwTest, TheReadBackAreaSendsWordsWrittenAfterTheCallersSubmit)
     attachAndCarve();
     reserveStateWords(2);
     hwStandIns.balanceWrites = 4;
-    __ZIRCASubmitDMA(ctx.get());   // the balance writes into the next sub-buffer
+    __ZIRCASubmitDMA(ctx.get());  // the balance writes into the next sub-buffer
     hwStandIns.balanceWrites = 0;
     ASSERT_EQ(dma().dmaWordsUsed, 4u);
     DmaArea area = __ZIRCAGetDmaArea(link());
@@ -356,11 +362,11 @@ TEST_F(HwTest, DirectAccessListsStartInANewSubBuffer)
     attachAndCarve();
     reserveStateWords(2);
     ctx->pipe.modeWord = 5;
-    __ZIRCAPrepareListDirectAccess(ctx.get());   // switched off: nothing
+    __ZIRCAPrepareListDirectAccess(ctx.get());  // switched off: nothing
     EXPECT_EQ(hwStandIns.flushes, 0);
     driverOptions.enableDirectAccess = 1;
     hwStandIns.texturing = true;
-    __ZIRCAPrepareListDirectAccess(ctx.get());   // texturing on: nothing
+    __ZIRCAPrepareListDirectAccess(ctx.get());  // texturing on: nothing
     EXPECT_EQ(hwStandIns.flushes, 0);
     hwStandIns.texturing = false;
     __ZIRCAPrepareListDirectAccess(ctx.get());
@@ -372,7 +378,7 @@ TEST_F(HwTest, DirectAccessListsStartInANewSubBuffer)
 
 TEST_F(HwTest, QueueDepthComesFromTheHeaderWhenInRange)
 {
-    attachAndCarve();   // four sub-buffers: 0 .. 2 is a depth
+    attachAndCarve();  // four sub-buffers: 0 .. 2 is a depth
     for (uint32_t depth : {2u, 3u, 0xFFFFFFFFu}) {
         simSetQueueDepth(depth);
         reserveStateWords(2);
@@ -409,12 +415,12 @@ TEST_F(HwTest, APendingTextureDownloadGoesWithTheSubmit)
 
 TEST(PacketForms, HeadersCarryTheirCountsAndRegisters)
 {
-    EXPECT_EQ(groupHeader(32, 0x7), 0x78200u);              // registers 512, 513, 514
-    EXPECT_EQ(incrementHeader(64, 32), 0x1f4040u);          // registers 64 to 95
-    EXPECT_EQ(holdHeader(623, 3), (2u << 16) | 623u);       // three values for one register
+    EXPECT_EQ(groupHeader(32, 0x7), 0x78200u);         // registers 512, 513, 514
+    EXPECT_EQ(incrementHeader(64, 32), 0x1f4040u);     // registers 64 to 95
+    EXPECT_EQ(holdHeader(623, 3), (2u << 16) | 623u);  // three values for one register
     EXPECT_EQ(holdHeader(623, 3) & 0xC000u, 0u);
 }
 
-} // namespace
+}  // namespace
 
 #endif

@@ -29,7 +29,8 @@ protected:
     {
         __ZTraceClose();
         UnmapViewOfFile(block);
-        for (HANDLE h : {mapping, done, ready}) CloseHandle(h);
+        for (HANDLE h : {mapping, done, ready})
+            CloseHandle(h);
         HwTest::TearDown();
     }
     // Takes one record as the reader does: it must be complete.
@@ -48,7 +49,7 @@ protected:
 TEST_F(EscapeTrace, ASubmitIsRecordedWithTheWordsOfItsSubBuffer)
 {
     EXPECT_TRUE(__ZTraceIsActive());
-    attachAndCarve();   // the attach passes the trace unrecorded: capture is off
+    attachAndCarve();  // the attach passes the trace unrecorded: capture is off
     EXPECT_FALSE(recordWaiting());
 
     block->capture = 1;
@@ -59,7 +60,7 @@ TEST_F(EscapeTrace, ASubmitIsRecordedWithTheWordsOfItsSubBuffer)
 
     ASSERT_TRUE(recordWaiting());
     EXPECT_EQ(recordedCommand(), 100u);
-    EXPECT_EQ(block->sequence, 1u);   // the attach came first; the map never passes here
+    EXPECT_EQ(block->sequence, 1u);  // the attach came first; the map never passes here
     EXPECT_EQ(block->dmaWordCount, 10u);
     EXPECT_EQ(std::vector<uint32_t>(block->dmaWords, block->dmaWords + 10),
               std::vector<uint32_t>(subBuffer, subBuffer + 10));
@@ -71,7 +72,8 @@ TEST_F(EscapeTrace, ASubmitIsRecordedWithTheWordsOfItsSubBuffer)
 TEST_F(EscapeTrace, WithCaptureOffNothingWaitsAndTheCounterStillAdvances)
 {
     attachAndCarve();
-    for (int i = 0; i < 3; ++i) hw().waitForIdle(link());   // no reader release: must not wait
+    for (int i = 0; i < 3; ++i)
+        hw().waitForIdle(link());  // no reader release: must not wait
     EXPECT_FALSE(recordWaiting());
     block->capture = 1;
     ReleaseSemaphore(ready, 1, nullptr);
@@ -124,6 +126,6 @@ TEST_F(EscapeTraceWithoutReader, EscapesGoStraightToTheSystem)
     EXPECT_EQ(hwStandIns.lockDepth, 0);
 }
 
-} // namespace
+}  // namespace
 
 #endif

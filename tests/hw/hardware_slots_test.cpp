@@ -12,10 +12,7 @@ namespace {
 using Words = std::vector<uint32_t>;
 
 // The argument words of the last request of a command (from word 6 on).
-Words argumentsOf(const KernelRequest& r)
-{
-    return Words(r.words.begin() + 6, r.words.end());
-}
+Words argumentsOf(const KernelRequest& r) { return Words(r.words.begin() + 6, r.words.end()); }
 
 TEST_F(HwTest, AttachSendsItsPacketAndFillsTheLinkBlock)
 {
@@ -56,10 +53,7 @@ struct SlotCase {
     Words arguments;
 };
 
-void PrintTo(const SlotCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
 
 class SlotPackets : public HwTest, public testing::WithParamInterface<SlotCase> {};
 
@@ -85,53 +79,119 @@ TEST_P(SlotPackets, SendTheirArgumentsAfterTheContextHandle)
 }
 
 const SlotCase slotCases[] = {
-    {"clip rectangle", [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
-         return t.setClipRectangle(l, 1, 2, 30, 40); }, 0x69, {1, 2, 30, 40}},
-    {"clip state", [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
-         return t.updateClipState(l, 1); }, 0x68, {1}},
-    {"wait for idle", [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
-         return t.waitForIdle(l); }, 0x73, {}},
-    {"direct register", [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
-         return t.writeRegisterDirect(l, 0xabc); }, 0x76, {0xabc}},
-    {"span read", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.readFramebufferSpan(l, c, 3, 4, 8, 2, 3, 7); }, 0x67, {3, 4, 8, 2, 3, 4, 7}},
-    {"texture quality", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.setTextureQuality(c, l, 0); }, 0x8a, {0}},
-    {"select texture", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.selectTextureHandle(c, l, 5); }, 0x86, {5}},
-    {"texture 0x83", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.textureCommand83(c, l, 7, 8, 9); }, 0x83, {7, 8, 9}},
-    {"same-buffer copy from the front", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.copyFramebufferRect(l, c, 1, 2, 3, 4, 5, 6, 3, 3); },
-     0x77, {1, 2, 3, 4, 5, 6, 3}},
-    {"same-buffer copy from the back", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.copyFramebufferRect(l, c, 1, 2, 3, 4, 5, 6, 4, 4); },
-     0x77, {1, 2, 3, 4, 5, 6, 4}},
-    {"front to back copy", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.copyFramebufferRect(l, c, 1, 2, 3, 4, 5, 6, 3, 4); },
-     0x77, {1, 2, 3, 4, 5, 6, 1}},
-    {"back to front copy", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.copyFramebufferRect(l, c, 1, 2, 3, 4, 5, 6, 4, 3); },
-     0x77, {1, 2, 3, 4, 5, 6, 2}},
-    {"new region", [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
-         uint32_t region = 0; return t.newBufferRegion(l, 1, 2, &region); }, 0xa3, {1, 2}},
-    {"draw region", [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
-         return t.drawBufferRegion(l, 4, 1, 2, 3, 5, 6, 7); }, 0xa6, {4, 1, 2, 3, 5, 6, 7}},
-    {"back buffer valid", [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
-         return t.queryBackBufferValid(l, 1, 2, 3, 4); }, 0xad, {1, 2, 3, 4}},
-    {"depth fast clear", [](HardwareInterfaceTable&, GLContextRecord* c, KernelLinkBlock*) {
-         __ZIRCAFastClearWindow(c, 4, 0x1234, 0); return 1; }, 0xa9, {4, 0x1234, 0}},
-    {"kernel pixel copy", [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
-         return t.kernelCopyPixels(c, l, 1, 2, 3, 4, 5, 6, GL_DEPTH); },
-     0x78, {1, 2, 3, 4, 5, 6, 0x309, 0x00ff00ff, 2,
-            0x252, 0x309, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x258}},
+    {"clip rectangle",
+     [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
+         return t.setClipRectangle(l, 1, 2, 30, 40);
+     },
+     0x69,
+     {1, 2, 30, 40}},
+    {"clip state",
+     [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
+         return t.updateClipState(l, 1);
+     },
+     0x68,
+     {1}},
+    {"wait for idle",
+     [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
+         return t.waitForIdle(l);
+     },
+     0x73,
+     {}},
+    {"direct register",
+     [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
+         return t.writeRegisterDirect(l, 0xabc);
+     },
+     0x76,
+     {0xabc}},
+    {"span read",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.readFramebufferSpan(l, c, 3, 4, 8, 2, 3, 7);
+     },
+     0x67,
+     {3, 4, 8, 2, 3, 4, 7}},
+    {"texture quality",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.setTextureQuality(c, l, 0);
+     },
+     0x8a,
+     {0}},
+    {"select texture",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.selectTextureHandle(c, l, 5);
+     },
+     0x86,
+     {5}},
+    {"texture 0x83",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.textureCommand83(c, l, 7, 8, 9);
+     },
+     0x83,
+     {7, 8, 9}},
+    {"same-buffer copy from the front",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.copyFramebufferRect(l, c, 1, 2, 3, 4, 5, 6, 3, 3);
+     },
+     0x77,
+     {1, 2, 3, 4, 5, 6, 3}},
+    {"same-buffer copy from the back",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.copyFramebufferRect(l, c, 1, 2, 3, 4, 5, 6, 4, 4);
+     },
+     0x77,
+     {1, 2, 3, 4, 5, 6, 4}},
+    {"front to back copy",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.copyFramebufferRect(l, c, 1, 2, 3, 4, 5, 6, 3, 4);
+     },
+     0x77,
+     {1, 2, 3, 4, 5, 6, 1}},
+    {"back to front copy",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.copyFramebufferRect(l, c, 1, 2, 3, 4, 5, 6, 4, 3);
+     },
+     0x77,
+     {1, 2, 3, 4, 5, 6, 2}},
+    {"new region",
+     [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
+         uint32_t region = 0;
+         return t.newBufferRegion(l, 1, 2, &region);
+     },
+     0xa3,
+     {1, 2}},
+    {"draw region",
+     [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
+         return t.drawBufferRegion(l, 4, 1, 2, 3, 5, 6, 7);
+     },
+     0xa6,
+     {4, 1, 2, 3, 5, 6, 7}},
+    {"back buffer valid",
+     [](HardwareInterfaceTable& t, GLContextRecord*, KernelLinkBlock* l) {
+         return t.queryBackBufferValid(l, 1, 2, 3, 4);
+     },
+     0xad,
+     {1, 2, 3, 4}},
+    {"depth fast clear",
+     [](HardwareInterfaceTable&, GLContextRecord* c, KernelLinkBlock*) {
+         __ZIRCAFastClearWindow(c, 4, 0x1234, 0);
+         return 1;
+     },
+     0xa9,
+     {4, 0x1234, 0}},
+    {"kernel pixel copy",
+     [](HardwareInterfaceTable& t, GLContextRecord* c, KernelLinkBlock* l) {
+         return t.kernelCopyPixels(c, l, 1, 2, 3, 4, 5, 6, GL_DEPTH);
+     },
+     0x78,
+     {1, 2, 3, 4, 5, 6, 0x309, 0x00ff00ff, 2, 0x252, 0x309, 0,    0,
+      0, 0, 0, 0, 0, 0, 0,     0,          0, 0,     0,     0x258}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EverySlot, SlotPackets, testing::ValuesIn(slotCases),
                          [](const testing::TestParamInfo<SlotCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
                              return name;
                          });
 
@@ -144,7 +204,7 @@ TEST_F(HwTest, SubImageLoadsCarryTheReadWidthShadow)
     packet.width = 16;
     packet.log2Width = 4;
     packet.log2Height = 3;
-    packet.rest[0] = 0xdead;   // whatever the caller left there is not sent
+    packet.rest[0] = 0xdead;  // whatever the caller left there is not sent
     hw().loadTextureSubImage(ctx.get(), link(), &packet);
     ASSERT_EQ(requestsOf(0x92).size(), 1u);
     const std::vector<uint32_t> words = requestsOf(0x92)[0].words;
@@ -173,22 +233,22 @@ TEST_F(HwTest, TextureColoursPackTheBorderIntoOneWord)
     EXPECT_EQ(hw().loadTextureColors(ctx.get(), link()), 1);
     // 255, 127 (0.5 x 255 truncated), 0, 255 (saturated); 25, 51, 76, 0.
     EXPECT_EQ(argumentsOf(requestsOf(0x8b)[0]),
-              (Words{0x2901, 0x2901, 0x2600, 0x2601, 0xff007fffu,
-                     0x812f, 0x2901, 0x2703, 0x2601, 0x004c3319u}));
+              (Words{0x2901, 0x2901, 0x2600, 0x2601, 0xff007fffu, 0x812f, 0x2901, 0x2703, 0x2601,
+                     0x004c3319u}));
 }
 
 struct DrawBufferCase {
     uint32_t buffer;
-    int32_t code;   // -1: nothing is sent
+    int32_t code;  // -1: nothing is sent
 };
 
 TEST_F(HwTest, DrawBufferCodesFollowTheBuffersTheyName)
 {
     attachAndCarve();
     const DrawBufferCase cases[] = {
-        {GL_NONE, 0},       {GL_FRONT_LEFT, 1}, {GL_FRONT_RIGHT, 1}, {GL_FRONT, 1},
-        {GL_BACK_LEFT, 2},  {GL_BACK_RIGHT, 2}, {GL_BACK, 2},        {GL_LEFT, 3},
-        {GL_RIGHT, 3},      {GL_FRONT_AND_BACK, 3}, {GL_AUX0, -1},   {GL_ONE, -1},
+        {GL_NONE, 0},      {GL_FRONT_LEFT, 1},     {GL_FRONT_RIGHT, 1}, {GL_FRONT, 1},
+        {GL_BACK_LEFT, 2}, {GL_BACK_RIGHT, 2},     {GL_BACK, 2},        {GL_LEFT, 3},
+        {GL_RIGHT, 3},     {GL_FRONT_AND_BACK, 3}, {GL_AUX0, -1},       {GL_ONE, -1},
     };
     for (const DrawBufferCase& c : cases) {
         simClearKernelLogs();
@@ -210,7 +270,8 @@ TEST_F(HwTest, EachSlotKeepsItsOwnResultRule)
     attachAndCarve();
     uint32_t pixels[4] = {};
     // The read-back and copy slots answer 1 even when the kernel refuses.
-    for (uint32_t command : {0x67u, 0x95u, 0x77u}) simRefuseCommand(command);
+    for (uint32_t command : {0x67u, 0x95u, 0x77u})
+        simRefuseCommand(command);
     EXPECT_EQ(hw().readFramebufferSpan(link(), ctx.get(), 0, 0, 1, 1, 3, 0), 1);
     EXPECT_EQ(hw().readFramebufferRect(link(), ctx.get(), 0, 0, 1, 1, 1, 3, pixels, 0), 1);
     EXPECT_EQ(hw().copyFramebufferRect(link(), ctx.get(), 0, 0, 1, 1, 2, 2, 3, 4), 1);
@@ -248,12 +309,12 @@ TEST_F(HwTest, EachSlotKeepsItsOwnResultRule)
     simRefuseCommand(0x6d);
     EXPECT_EQ(hw().queryBoardRecord(reinterpret_cast<BoardRecord*>(record)), 0);
     EXPECT_EQ(record[0], 0x5a);
-    EXPECT_EQ(requestsOf(0x6d).back().words.size(), 5u);   // words 0 to 4 only
+    EXPECT_EQ(requestsOf(0x6d).back().words.size(), 5u);  // words 0 to 4 only
 }
 
 TEST_F(HwTest, PairedSubmitWithTextureDependsOnTheChip)
 {
-    attachAndCarve();   // chip type 2
+    attachAndCarve();  // chip type 2
     dma().dmaReservePair(ctx.get(), 0, 0);
     hw().sendDMABufferWithTexture(ctx.get(), link(), 3, 1);
     EXPECT_EQ(requestsOf(0x8f).size(), 1u);
@@ -264,8 +325,8 @@ TEST_F(HwTest, PairedSubmitWithTextureDependsOnTheChip)
     hw().sendDMABufferWithTexture(ctx.get(), link(), 3, 1);
     ASSERT_EQ(requestsOf(0x8c).size(), 1u);
     // No arguments, but the nine-word size of its siblings.
-    EXPECT_EQ(requestsOf(0x8c)[0].words, (Words{0x8c, 1, 0, 0, 0, link()->kernelContextHandle,
-                                                0, 0, 0}));
+    EXPECT_EQ(requestsOf(0x8c)[0].words,
+              (Words{0x8c, 1, 0, 0, 0, link()->kernelContextHandle, 0, 0, 0}));
 }
 
 TEST_F(HwTest, SubmitAndSwitchCommandsTakeTheNextSubBuffer)
@@ -279,8 +340,7 @@ TEST_F(HwTest, SubmitAndSwitchCommandsTakeTheNextSubBuffer)
     hw().fastClear(link(), 0x00ffffff, 0xffffffff);
     ASSERT_EQ(requestsOf(0x80).size(), 1u);
     EXPECT_EQ(requestsOf(0x80)[0].words.size(), 13u);
-    EXPECT_EQ(argumentsOf(requestsOf(0x80)[0]),
-              (Words{0x00ffffff, 0xffffffff, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(argumentsOf(requestsOf(0x80)[0]), (Words{0x00ffffff, 0xffffffff, 0, 0, 0, 0, 0}));
     // The header named the empty sub-buffer the command came after.
     EXPECT_EQ(dmaHeader(link())->subBufferOffset, dma().dmaSubBufferOffsets[1]);
     EXPECT_EQ(dmaHeader(link())->wordCount, 0u);
@@ -311,6 +371,6 @@ TEST_F(HwTest, LayerPaletteCountsThatCannotBeSizedSendNothing)
               (Words{0x7b, 1, 0, 0, 0, 2, 1, 3, 0x111111, 0x222222, 0x333333}));
 }
 
-} // namespace
+}  // namespace
 
 #endif

@@ -37,7 +37,7 @@ struct HwStandIns {
     std::vector<std::string> log;
     int lockDepth = 0;
     std::vector<int32_t> balanceDepths;
-    uint32_t balanceWrites = 0;        // words the lighting balance writes after each submit
+    uint32_t balanceWrites = 0;  // words the lighting balance writes after each submit
     bool downloadPending = false;
     uint32_t pendingHandle = 0;
     TextureParameterCopy parameterCopies[2] = {};
@@ -71,7 +71,8 @@ inline BOOL kernelDeviceIoControl(DWORD code, void* in, DWORD inSize, void* out,
 {
     uint32_t got = 0;
     int result = simKernelDeviceIoControl(openDevice(), code, in, inSize, out, outSize, &got);
-    if (returned) *returned = got;
+    if (returned)
+        *returned = got;
     return result;
 }
 inline void* kernelSiblingExport(const char* name) { return simKernelSiblingExport(name); }
@@ -89,10 +90,11 @@ inline void* sectionMemory(void* section, uint32_t* bytes)
 inline void writeFiller(GLContextRecord* ctx, uint32_t words, uint32_t mark)
 {
     PacketWriter out(ctx, words);
-    for (uint32_t i = 0; i < words / 2; ++i) out.put(Reg::Opaque263, mark + i);
+    for (uint32_t i = 0; i < words / 2; ++i)
+        out.put(Reg::Opaque263, mark + i);
 }
 
-} // namespace hwtest
+}  // namespace hwtest
 
 // One context on a named board, attached and carved by the test as it needs.
 class HwTest : public testing::Test {
@@ -103,7 +105,8 @@ protected:
     {
         simSetFailureHandler(hwtest::failTest);
         MachineConfig config;
-        if (win9x) config.platform = SimPlatform::Win95;
+        if (win9x)
+            config.platform = SimPlatform::Win95;
         simConfigureMachine(config);
         SimKernelPorts ports;
         ports.extEscape = hwtest::kernelEscape;
@@ -118,7 +121,8 @@ protected:
         driverOptions = DriverOptions{};
         isWin9x = win9x ? TRUE : FALSE;
         hwResetProcessState();
-        if (openTraceFirst) __ZTraceOpen();
+        if (openTraceFirst)
+            __ZTraceOpen();
         ASSERT_EQ(__wglBuildHardwareInterface(), TRUE);
 
         ctx = std::make_unique<GLContextRecord>();
@@ -135,8 +139,9 @@ protected:
 
     void TearDown() override
     {
-        if (window) ReleaseDC(nullptr, window);
-        simKernelReset();   // the kernel's contexts go with the test
+        if (window)
+            ReleaseDC(nullptr, window);
+        simKernelReset();  // the kernel's contexts go with the test
         simSetFailureHandler(nullptr);
     }
 
@@ -177,7 +182,7 @@ protected:
     std::unique_ptr<GLContextRecord> ctx;
     std::unique_ptr<RegisterShadow> shadow;
     HDC window = nullptr;
-    bool openTraceFirst = false;   // start-up opens the trace before it builds the table
+    bool openTraceFirst = false;  // start-up opens the trace before it builds the table
 };
 
 #endif

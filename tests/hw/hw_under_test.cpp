@@ -60,7 +60,8 @@ void __glFree(GLContextRecord*, void* block) { std::free(block); }
 void* __glAllocUncachedPages(GLContextRecord*, uint32_t bytes)
 {
     void* pages = std::aligned_alloc(4096, bytes);
-    if (pages) std::memset(pages, 0, bytes);
+    if (pages)
+        std::memset(pages, 0, bytes);
     return pages;
 }
 void __glFreePages(GLContextRecord*, void* pages) { std::free(pages); }
@@ -88,12 +89,14 @@ void __ZIRCAOrbexBalanceLighting(GLContextRecord* ctx, int32_t queueDepth)
         // Stands for the coprocessor moving lighting: a few register words in the new sub-buffer.
         uint32_t words = hwStandIns.balanceWrites;
         PacketWriter out = reserveState(ctx, words);
-        for (uint32_t i = 0; i < words / 2; ++i) out.put(Reg::Opaque263, 0xba1a0000u + i);
+        for (uint32_t i = 0; i < words / 2; ++i)
+            out.put(Reg::Opaque263, 0xba1a0000u + i);
     }
 }
 bool __glPendingTextureDownload(GLContextRecord*, uint32_t* kernelHandle, uint32_t* flag)
 {
-    if (!hwStandIns.downloadPending) return false;
+    if (!hwStandIns.downloadPending)
+        return false;
     *kernelHandle = hwStandIns.pendingHandle;
     *flag = 1;
     return true;

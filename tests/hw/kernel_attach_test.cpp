@@ -9,7 +9,8 @@ namespace {
 bool anyDeviceRequest()
 {
     for (const KernelRequest& r : simKernelRequests())
-        if (r.route == KernelRoute::Device) return true;
+        if (r.route == KernelRoute::Device)
+            return true;
     return false;
 }
 
@@ -64,7 +65,7 @@ TEST_F(HwTest, WithoutTheDeviceAMappingFailsWithReason21)
     simSetMapThroughEscape(false);
     SimKernelPorts ports;
     ports.extEscape = hwtest::kernelEscape;
-    simRegisterKernel(ports);   // no DMA device
+    simRegisterKernel(ports);  // no DMA device
     ASSERT_EQ(hw().createKernelContext(link(), 0), 1);
     EXPECT_FALSE(__ZIRCAMapDmaBuffer(link()));
     ASSERT_EQ(hwStandIns.reasons.size(), 1u);
@@ -114,6 +115,6 @@ TEST_F(HwTest, AnUnknownDmaKindIsNotMapped)
     EXPECT_TRUE(requestsOf(0x97).empty());
 }
 
-} // namespace
+}  // namespace
 
 #endif

@@ -10,7 +10,8 @@ std::vector<uint32_t> commandsOnContexts()
 {
     std::vector<uint32_t> commands;
     for (const KernelRequest& r : simKernelRequests())
-        if (r.escape == 0x1100 && r.route != KernelRoute::Device) commands.push_back(r.command);
+        if (r.escape == 0x1100 && r.route != KernelRoute::Device)
+            commands.push_back(r.command);
     return commands;
 }
 
@@ -25,7 +26,8 @@ TEST_P(EveryPlatform, FirstMakeCurrentAttachesMapsAndBindsTheContext)
     const bool win9x = simIsWin9x(GetParam());
     std::vector<KernelRequest> attach;
     for (const KernelRequest& r : simKernelRequests())
-        if (r.command == 0x70) attach.push_back(r);
+        if (r.command == 0x70)
+            attach.push_back(r);
     ASSERT_EQ(attach.size(), 1u);
     EXPECT_EQ(std::vector<uint32_t>(attach[0].words.begin(), attach[0].words.begin() + 8),
               (std::vector<uint32_t>{0x70, 1, 0, 0, 0, 1, 10, 2}));
@@ -36,7 +38,8 @@ TEST_P(EveryPlatform, FirstMakeCurrentAttachesMapsAndBindsTheContext)
     ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
     EXPECT_FALSE(simKernelSubmits().empty());
     for (const KernelRequest& r : simKernelRequests()) {
-        if (r.escape != 0x1100) continue;
+        if (r.escape != 0x1100)
+            continue;
         EXPECT_EQ(r.route, win9x ? KernelRoute::Sibling : KernelRoute::Escape)
             << std::hex << r.command;
     }
@@ -46,7 +49,8 @@ TEST_P(EveryPlatform, FirstMakeCurrentAttachesMapsAndBindsTheContext)
 bool takesASubBuffer(uint32_t command)
 {
     for (uint32_t c : {100u, 140u, 0x8eu, 0x8fu, 0x80u, 0x6cu, 0x74u, 0xa7u, 0xa8u})
-        if (command == c) return true;
+        if (command == c)
+            return true;
     return false;
 }
 
@@ -59,7 +63,8 @@ TEST_P(EveryBoard, SubBuffersAreTakenInTurn)
     size_t taken = 0;
     size_t submit = 0;
     for (const KernelRequest& r : simKernelRequests()) {
-        if (r.escape != 0x1100 || !takesASubBuffer(r.command)) continue;
+        if (r.escape != 0x1100 || !takesASubBuffer(r.command))
+            continue;
         if (r.command == 100 || r.command == 140) {
             ASSERT_LT(submit, submits.size());
             EXPECT_EQ(submits[submit].subBufferIndex, taken % 4) << "submit " << submit;
@@ -92,14 +97,14 @@ TEST_F(KernelLink, WithDmaFlushesOffNoSubBufferIsSent)
 TEST_F(KernelLink, DmaMemoryTooSmallForOneSubBufferFailsWithReason19)
 {
     start({.current = false});
-    simSetDmaSize(8192);   // four sub-buffers of 501 command words
+    simSetDmaSize(8192);  // four sub-buffers of 501 command words
     HGLRC context = wglCreateContext(app().dc);
     ASSERT_NE(context, nullptr);
     SetLastError(0);
     EXPECT_FALSE(wglMakeCurrent(app().dc, context));
     EXPECT_EQ(GetLastError(), systemError(19));
     wglDeleteContext(context);
-    simKernelReset();   // a failed first make-current may leave the kernel context attached
+    simKernelReset();  // a failed first make-current may leave the kernel context attached
 }
 
 TEST_F(KernelLink, AnOwnSectionCarriesTheCommandsInOneSubBuffer)
@@ -112,7 +117,8 @@ TEST_F(KernelLink, AnOwnSectionCarriesTheCommandsInOneSubBuffer)
     ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
     EXPECT_TRUE(sent(0x72));
     ASSERT_FALSE(simKernelSubmits().empty());
-    for (const KernelSubmit& s : simKernelSubmits()) EXPECT_EQ(s.subBufferIndex, 0u);
+    for (const KernelSubmit& s : simKernelSubmits())
+        EXPECT_EQ(s.subBufferIndex, 0u);
     wglDeleteContext(context);
 }
 
@@ -123,11 +129,12 @@ TEST_F(KernelLink, TheDmaDeviceMapsWhatTheEscapeRefuses)
     HGLRC context = wglCreateContext(app().dc);
     ASSERT_TRUE(wglMakeCurrent(app().dc, context));
     bool device = false;
-    for (const KernelRequest& r : simKernelRequests()) device |= r.route == KernelRoute::Device;
+    for (const KernelRequest& r : simKernelRequests())
+        device |= r.route == KernelRoute::Device;
     EXPECT_TRUE(device);
     ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
     EXPECT_FALSE(simKernelSubmits().empty());
     wglDeleteContext(context);
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,7 @@ TEST_F(HwTest, ALockedBufferCoversWholePages)
     ASSERT_EQ(requestsOf(0x12f).size(), 1u);
     EXPECT_EQ(requestsOf(0x12f)[0].words[6], addressToWord(block.hostBase));
     EXPECT_EQ(requestsOf(0x12f)[0].words[7], 8192u);
-    EXPECT_EQ(block.deviceBase, addressToWord(block.hostBase));   // the model's device address
+    EXPECT_EQ(block.deviceBase, addressToWord(block.hostBase));  // the model's device address
 
     __ZIRCAFreeLockedBuffer(ctx.get(), &block);
     ASSERT_EQ(requestsOf(0x130).size(), 1u);
@@ -44,11 +44,12 @@ TEST_F(HwTest, ARefusedLockFallsBackToOrdinaryMemory)
     EXPECT_GE(block.allocated, 100u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block.hostBase) % 4096, 0u);
     const uint8_t* bytes = static_cast<const uint8_t*>(block.hostBase);
-    for (uint32_t i = 0; i < 100; ++i) ASSERT_EQ(bytes[i], 0) << i;
+    for (uint32_t i = 0; i < 100; ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
     __ZIRCAFreeLockedBuffer(ctx.get(), &block);
     EXPECT_TRUE(requestsOf(0x130).empty());
 }
 
-} // namespace
+}  // namespace
 
 #endif

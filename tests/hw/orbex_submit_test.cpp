@@ -9,8 +9,7 @@ namespace {
 // The kernel model reports no selection words; this one answers three per submit and reports
 // the buffer full from the second submit on.
 int selectSubmits = 0;
-int STDCALL selectingKernel(HDC dc, int escape, int inSize, const char* in, int outSize,
-                            char* out)
+int STDCALL selectingKernel(HDC dc, int escape, int inSize, const char* in, int outSize, char* out)
 {
     int result = simKernelExtEscape(dc, escape, inSize, in, outSize, out);
     uint32_t command = 0;
@@ -55,9 +54,9 @@ TEST_F(OrbexSubmit, AFullSelectionBufferStillLetsTheStateThrough)
     EXPECT_EQ(ctx->orbex.selectWritePointer, buffer + 3);
     EXPECT_EQ(ctx->orbex.selectWordsLeft, 5u);
 
-    submitState(0x200);                  // the kernel reports the buffer full
+    submitState(0x200);  // the kernel reports the buffer full
     EXPECT_EQ(ctx->orbex.selectOverflow, 1);
-    submitState(0x300);                  // sent with no room: the state reaches the chip
+    submitState(0x300);  // sent with no room: the state reaches the chip
     ASSERT_EQ(requestsOf(0x12c).size(), 3u);
     EXPECT_EQ(requestsOf(0x12c)[2].words[7], 0u);
     EXPECT_EQ(ctx->orbex.selectWritePointer, buffer + 6);
@@ -112,6 +111,6 @@ TEST_F(OrbexSubmit, APairedSubBufferIsNotSentInSelection)
     EXPECT_TRUE(requestsOf(0x12c).empty());
 }
 
-} // namespace
+}  // namespace
 
 #endif

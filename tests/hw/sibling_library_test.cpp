@@ -15,7 +15,8 @@ protected:
     void SetUp() override { startMachine("K2", ChipK2, true); }
     void TearDown() override
     {
-        if (siblingModule) FreeLibrary(siblingModule);
+        if (siblingModule)
+            FreeLibrary(siblingModule);
         siblingModule = nullptr;
         isWin9x = FALSE;
         HwTest::TearDown();
@@ -25,7 +26,8 @@ protected:
     {
         size_t count = 0;
         for (const KernelRequest& r : simKernelRequests())
-            if (r.route == KernelRoute::Sibling && r.command == command) ++count;
+            if (r.route == KernelRoute::Sibling && r.command == command)
+                ++count;
         return count;
     }
 };
@@ -36,7 +38,7 @@ TEST_F(SiblingLibrary, AttachMapsAndSubmitsGoThroughTheLibrary)
     EXPECT_NE(siblingModule, nullptr);
     EXPECT_NE(extReInitialiseProc, nullptr);
     ASSERT_EQ(hw().createKernelContext(link(), 0), 1);
-    EXPECT_NE(link()->dmaMemory, nullptr);      // the library's attach maps the memory
+    EXPECT_NE(link()->dmaMemory, nullptr);  // the library's attach maps the memory
     ASSERT_TRUE(__ZIRCAMapDmaBuffer(link()));
     ASSERT_TRUE(__ZIRCAInitDMABuffers(ctx.get(), true));
     reserveStateWords(2, 0x9595);
@@ -48,7 +50,8 @@ TEST_F(SiblingLibrary, AttachMapsAndSubmitsGoThroughTheLibrary)
     simRefuseCommand(100);
     EXPECT_EQ(hw().sendDMABuffer(ctx.get(), link()), 1);
     // No escape reached the display driver.
-    for (const KernelRequest& r : simKernelRequests()) EXPECT_NE(r.route, KernelRoute::Escape);
+    for (const KernelRequest& r : simKernelRequests())
+        EXPECT_NE(r.route, KernelRoute::Escape);
 }
 
 TEST_F(SiblingLibrary, BindTakesTheRegisterAccessFromTheReply)
@@ -93,7 +96,7 @@ TEST_F(SiblingLibrary, StubsAnswerWithoutTheLibrary)
     ASSERT_EQ(hw().createKernelContext(link(), 0), 1);
     simClearKernelLogs();
     uint32_t region = 0xdead;
-    EXPECT_EQ(hw().newBufferRegion(link(), 1, 2, &region), 0);   // no handle comes back
+    EXPECT_EQ(hw().newBufferRegion(link(), 1, 2, &region), 0);  // no handle comes back
     EXPECT_EQ(region, 0xdeadu);
     EXPECT_EQ(hw().submitCommandA8(link(), 1, 2, 3, 4, 5, 6), 0);
     EXPECT_EQ(hw().writeRegisterDirect(link(), 1), 1);
@@ -114,7 +117,8 @@ uint32_t STDCALL fakeVersionEntry() { return fakeVersion; }
 int STDCALL fakeReInit(void*, uint32_t) { return 1; }
 void* fakeExport(const char* name)
 {
-    if (std::strcmp(name, "wglZIRCA") == 0) return &fakeTable;
+    if (std::strcmp(name, "wglZIRCA") == 0)
+        return &fakeTable;
     if (std::strcmp(name, "ExtReInitialiseExtension") == 0)
         return reinterpret_cast<void*>(fakeReInit);
     return nullptr;
@@ -131,7 +135,11 @@ TEST(SiblingLibraryChecks, OnlyVersion10000WithEveryEntryIsAccepted)
         real = static_cast<const SiblingTable*>(simKernelSiblingExport("wglZIRCA"));
         ASSERT_NE(real, nullptr);
     }
-    struct Case { uint32_t version; bool dropEntry; BOOL accepted; };
+    struct Case {
+        uint32_t version;
+        bool dropEntry;
+        BOOL accepted;
+    };
     for (Case c : {Case{0x00010000, false, TRUE}, Case{0x00010001, false, FALSE},
                    Case{0x00010000, true, FALSE}}) {
         MachineConfig config;
@@ -143,7 +151,8 @@ TEST(SiblingLibraryChecks, OnlyVersion10000WithEveryEntryIsAccepted)
         fakeTable = *real;
         fakeTable.version = fakeVersionEntry;
         fakeVersion = c.version;
-        if (c.dropEntry) fakeTable.waitForIdle = nullptr;
+        if (c.dropEntry)
+            fakeTable.waitForIdle = nullptr;
         isWin9x = TRUE;
         hwResetProcessState();
         siblingModule = nullptr;
@@ -151,7 +160,8 @@ TEST(SiblingLibraryChecks, OnlyVersion10000WithEveryEntryIsAccepted)
         EXPECT_EQ(__wglBuildHardwareInterface(), c.accepted) << std::hex << c.version;
         EXPECT_EQ(siblingModule != nullptr, c.accepted == TRUE);
         EXPECT_EQ(simLiveLibraries(), before + (c.accepted == TRUE ? 1u : 0u));
-        if (siblingModule) FreeLibrary(siblingModule);
+        if (siblingModule)
+            FreeLibrary(siblingModule);
         siblingModule = nullptr;
     }
     isWin9x = FALSE;
@@ -171,6 +181,6 @@ TEST_F(SiblingLibrary, AClientLibraryWithoutPolygonOffsetStopsTheDriver)
     simRegisterClientModule(nullptr);
 }
 
-} // namespace
+}  // namespace
 
 #endif

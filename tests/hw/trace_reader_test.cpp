@@ -38,10 +38,11 @@ TEST_F(TraceReader, SeesEveryEscapeAndTheWordsOfEverySubmit)
             WaitForSingleObject(done, INFINITE);
             uint32_t command;
             std::memcpy(&command, block->packet, 4);
-            if (command == 0xFFFFFFFFu) return;
-            records.push_back({block->sequence, command,
-                               std::vector<uint32_t>(block->dmaWords,
-                                                     block->dmaWords + block->dmaWordCount)});
+            if (command == 0xFFFFFFFFu)
+                return;
+            records.push_back(
+                {block->sequence, command,
+                 std::vector<uint32_t>(block->dmaWords, block->dmaWords + block->dmaWordCount)});
         }
     });
 
@@ -64,7 +65,8 @@ TEST_F(TraceReader, SeesEveryEscapeAndTheWordsOfEverySubmit)
             escaped.push_back(r.command);
     std::vector<const KernelSubmit*> submits;
     for (const KernelSubmit& s : simKernelSubmits())
-        if (s.command == 100) submits.push_back(&s);
+        if (s.command == 100)
+            submits.push_back(&s);
     ASSERT_EQ(records.size(), escaped.size());
     size_t submit = 0;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -81,7 +83,8 @@ TEST_F(TraceReader, SeesEveryEscapeAndTheWordsOfEverySubmit)
     EXPECT_GT(submit, 0u);
 
     UnmapViewOfFile(block);
-    for (HANDLE h : {mapping, done, ready}) CloseHandle(h);
+    for (HANDLE h : {mapping, done, ready})
+        CloseHandle(h);
 }
 
-} // namespace
+}  // namespace

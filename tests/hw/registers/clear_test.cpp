@@ -41,7 +41,8 @@ std::vector<std::vector<uint32_t>> rectangles(const RegisterMachine& m)
     std::vector<std::vector<uint32_t>> found;
     const std::vector<uint32_t> w = m.words();
     for (size_t i = 0; i + 8 < w.size(); ++i)
-        if (w[i] == 0xff8000u) found.emplace_back(w.begin() + long(i) + 1, w.begin() + long(i) + 9);
+        if (w[i] == 0xff8000u)
+            found.emplace_back(w.begin() + long(i) + 1, w.begin() + long(i) + 9);
     return found;
 }
 
@@ -74,10 +75,12 @@ TEST(HardwareClear, ScissoredDepthClearOnType2DrawsARectangle)
     // The rectangle writes depth only: depth function ALWAYS writing 309 (the first 308 sent),
     // colour writes off (the last 343 before the rectangle).
     const std::vector<RegisterWrite> w = m.writes();
-    const auto depthMode = std::find_if(w.begin(), w.end(), [](const RegisterWrite& r) { return r.tag == 308; });
+    const auto depthMode =
+        std::find_if(w.begin(), w.end(), [](const RegisterWrite& r) { return r.tag == 308; });
     ASSERT_NE(depthMode, w.end());
     EXPECT_EQ(depthMode->value & 0x7d, (7u << 4) | (2u << 2) | 1u);
-    const auto rectangle = std::find_if(w.begin(), w.end(), [](const RegisterWrite& r) { return r.tag == 7; });
+    const auto rectangle =
+        std::find_if(w.begin(), w.end(), [](const RegisterWrite& r) { return r.tag == 7; });
     const auto enables = std::find_if(std::make_reverse_iterator(rectangle), w.rend(),
                                       [](const RegisterWrite& r) { return r.tag == 343; });
     ASSERT_NE(enables, w.rend());
@@ -92,8 +95,9 @@ TEST(HardwareClear, UnscissoredDepthClearOnType2UsesTheWindowFastClear)
     m.ctx()->state.clearDepthValue = 0.5;
     clear(m, GL_DEPTH_BUFFER_BIT);
     ASSERT_EQ(countCalls(m, "fastClearWindow"), 1u);
-    const KernelCall& c = *std::find_if(m.calls().begin(), m.calls().end(),
-                                        [](const KernelCall& k) { return k.what == "fastClearWindow"; });
+    const KernelCall& c =
+        *std::find_if(m.calls().begin(), m.calls().end(),
+                      [](const KernelCall& k) { return k.what == "fastClearWindow"; });
     // The depth value is the 24-bit buffer's largest value times the clear depth, truncated.
     EXPECT_EQ(c.args, (std::vector<uint32_t>{4, 0xffffff / 2, 0}));
     EXPECT_TRUE(rectangles(m).empty());
@@ -161,8 +165,9 @@ TEST(HardwareClear, ColourOnType1GoesToTheKernel)
     m.ctx()->state.packedClearWord = 0x80402010;
     clear(m, GL_COLOR_BUFFER_BIT);
     ASSERT_EQ(countCalls(m, "fastClearRect"), 1u);
-    const KernelCall& c = *std::find_if(m.calls().begin(), m.calls().end(),
-                                        [](const KernelCall& k) { return k.what == "fastClearRect"; });
+    const KernelCall& c =
+        *std::find_if(m.calls().begin(), m.calls().end(),
+                      [](const KernelCall& k) { return k.what == "fastClearRect"; });
     EXPECT_EQ(c.args, (std::vector<uint32_t>{0xffffffffu, 0, 0x80402010u, 0x80102040u, 0}));
 }
 
@@ -212,7 +217,8 @@ TEST(HardwareClear, NewerCoreSixteenBitLocalBufferRepeatsTheWord)
 
 TEST(HardwareClear, NewerCoreColourClearSendsThePackedWord)
 {
-    RegisterMachine m(ChipVestrane4, {.red = 4, .green = 4, .blue = 4, .alpha = 4, .colorBits = 16});
+    RegisterMachine m(ChipVestrane4,
+                      {.red = 4, .green = 4, .blue = 4, .alpha = 4, .colorBits = 16});
     ready(m);
     m.ctx()->state.packedClearWord = 0xf0c08040;
     clear(m, GL_COLOR_BUFFER_BIT);
@@ -231,7 +237,8 @@ TEST(HardwareClear, PartialPlaneMaskGoesThroughTheLogicOpOnCapableBoards)
     // During the clear the logic op is on with operation 3; afterwards it is off again.
     bool sawLogicOp = false;
     for (const RegisterWrite& w : m.writes())
-        if (w.tag == 261 && (w.value & 1) && ((w.value >> 1) & 15) == 3) sawLogicOp = true;
+        if (w.tag == 261 && (w.value & 1) && ((w.value >> 1) & 15) == 3)
+            sawLogicOp = true;
     EXPECT_TRUE(sawLogicOp);
     EXPECT_EQ(*m.lastValue(261) & 1u, 0u);
 }
@@ -273,8 +280,8 @@ TEST(HardwareClear, LeavesTheShadowAsItWas)
             s->stencilData &= 0x00ffffff;
         }
         EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << c.chip;
-        EXPECT_GE(m.submits(), 1u) << c.chip;                 // the clear ends with a submit
-        EXPECT_EQ(m.ctx()->dma.dmaWordsUsed, 0u) << c.chip;   // the next drawing starts afresh
+        EXPECT_GE(m.submits(), 1u) << c.chip;                // the clear ends with a submit
+        EXPECT_EQ(m.ctx()->dma.dmaWordsUsed, 0u) << c.chip;  // the next drawing starts afresh
     }
 }
 
@@ -303,7 +310,10 @@ constexpr uint32_t colourAndDepth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 // bits, 8 stencil bits above them; types 4 and 7 take 15 depth bits and one stencil bit.
 PixelFormatChoice depthStencil() { return {.depthBits = 24, .stencilBits = 8, .stencilShift = 24}; }
 PixelFormatChoice depthOnly() { return {.depthBits = 24, .stencilBits = 0, .stencilShift = 24}; }
-PixelFormatChoice valueChipDepth() { return {.depthBits = 15, .stencilBits = 1, .stencilShift = 15}; }
+PixelFormatChoice valueChipDepth()
+{
+    return {.depthBits = 15, .stencilBits = 1, .stencilShift = 15};
+}
 
 // Half of each depth range, truncated: 0x7fffff of 24 bits, 0x3fff of 15.
 const BoardClearCase boardCases[] = {
@@ -313,9 +323,11 @@ const BoardClearCase boardCases[] = {
     {"K2 by one rectangle", ChipK2, depthStencil(), 0, 32, allBuffers, 0x3c, 0x7fffff, 0x3c},
     {"K3 by one rectangle", ChipK3, depthStencil(), 0, 32, allBuffers, 0xc3, 0x7fffff, 0xc3},
     {"VESTRANE kernel local clear", ChipVestrane, valueChipDepth(), 0, 0, allBuffers, 1, 0x3fff, 1},
-    {"VESTRANE2 kernel local clear", ChipVestrane2, valueChipDepth(), 0, 0, allBuffers, 1, 0x3fff, 1},
+    {"VESTRANE2 kernel local clear", ChipVestrane2, valueChipDepth(), 0, 0, allBuffers, 1, 0x3fff,
+     1},
     {"K4 kernel clears", ChipV3KX, depthStencil(), 0, 16, allBuffers, 0x3c, 0x7fffff, 0x3c},
-    {"VESTRANE4 kernel clears", ChipVestrane4, depthStencil(), 0, 16, allBuffers, 0x3c, 0x7fffff, 0x3c},
+    {"VESTRANE4 kernel clears", ChipVestrane4, depthStencil(), 0, 16, allBuffers, 0x3c, 0x7fffff,
+     0x3c},
     {"K5 kernel clears", ChipK5, depthStencil(), 0, 16, allBuffers, 0x3c, 0x7fffff, 0x3c},
 };
 
@@ -336,7 +348,8 @@ TEST(HardwareClearOnTheBoard, FillsTheColourDepthAndStencilBuffers)
         clear(m, c.mask);
         for (int y : {0, 23, 47}) {
             for (int x : {0, 31, 63}) {
-                EXPECT_EQ(boardPixelWord(BoardBuffer::Back, x, y), 0x80102040u) << c.name << " " << x << "," << y;
+                EXPECT_EQ(boardPixelWord(BoardBuffer::Back, x, y), 0x80102040u)
+                    << c.name << " " << x << "," << y;
                 EXPECT_EQ(boardDepth(x, y), c.depth) << c.name << " " << x << "," << y;
                 if (c.mask & GL_STENCIL_BUFFER_BIT) {
                     EXPECT_EQ(boardStencil(x, y), c.stencil) << c.name << " " << x << "," << y;

@@ -47,19 +47,22 @@ uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
 int32_t fastClear(KernelLinkBlock*, uint32_t value, uint32_t mask)
 {
     current->record("fastClear", {value, mask});
-    if (current->boardContext()) boardFastClearLocal(current->boardContext(), value, mask);
+    if (current->boardContext())
+        boardFastClearLocal(current->boardContext(), value, mask);
     return 1;
 }
 int32_t fastClearRect(KernelLinkBlock*, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e)
 {
     current->record("fastClearRect", {a, b, c, d, e});
-    if (current->boardContext()) boardFastClearColour(current->boardContext(), a, d);
+    if (current->boardContext())
+        boardFastClearColour(current->boardContext(), a, d);
     return 1;
 }
 int32_t clipRect(KernelLinkBlock*, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     current->record("clipRect", {u(l), u(t), u(r), u(b)});
-    if (current->boardContext()) boardSetClip(current->boardContext(), l, t, r, b);
+    if (current->boardContext())
+        boardSetClip(current->boardContext(), l, t, r, b);
     return 1;
 }
 int32_t registerDirect(KernelLinkBlock*, uint32_t v)
@@ -70,7 +73,8 @@ int32_t registerDirect(KernelLinkBlock*, uint32_t v)
 int32_t writeMask(KernelLinkBlock*, uint32_t v)
 {
     current->record("writeMask", {v});
-    if (current->boardContext()) boardSetWriteMask(current->boardContext(), v);
+    if (current->boardContext())
+        boardSetWriteMask(current->boardContext(), v);
     return 1;
 }
 int32_t clipState(KernelLinkBlock*, uint32_t v)
@@ -107,7 +111,8 @@ void __ZIRCASubmitDMA(GLContextRecord*) { current->submit(); }
 void __ZIRCAFastClearWindow(GLContextRecord*, uint32_t a, uint32_t b, uint32_t c)
 {
     current->record("fastClearWindow", {a, b, c});
-    if (current->boardContext()) boardFastClearDepth(current->boardContext(), b);
+    if (current->boardContext())
+        boardFastClearDepth(current->boardContext(), b);
 }
 void __wglUpdateWindowGeometry(GLContextRecord*) { current->record("windowGeometry", {}); }
 void __glComputeModeWord(GLContextRecord*) { current->record("modeWord", {}); }
@@ -131,14 +136,22 @@ namespace {
 const char* boardNameOf(int32_t chip)
 {
     switch (chip) {
-    case ChipK1: return "K1";
-    case ChipK2: return "K2";
-    case ChipVestrane: return "VESTRANE";
-    case ChipK3: return "K3";
-    case ChipVestrane2: return "VESTRANE2";
-    case ChipV3KX: return "K4";
-    case ChipVestrane4: return "VESTRANE4";
-    default: return "K5";
+    case ChipK1:
+        return "K1";
+    case ChipK2:
+        return "K2";
+    case ChipVestrane:
+        return "VESTRANE";
+    case ChipK3:
+        return "K3";
+    case ChipVestrane2:
+        return "VESTRANE2";
+    case ChipV3KX:
+        return "K4";
+    case ChipVestrane4:
+        return "VESTRANE4";
+    default:
+        return "K5";
     }
 }
 
@@ -211,7 +224,8 @@ RegisterMachine::RegisterMachine(int32_t chip, PixelFormatChoice f, bool onBoard
 
 RegisterMachine::~RegisterMachine()
 {
-    if (boardContext_) boardDestroyContext(boardContext_);
+    if (boardContext_)
+        boardDestroyContext(boardContext_);
     current = nullptr;
 }
 
@@ -226,7 +240,8 @@ void RegisterMachine::fillGLDefaults()
     s.blendSrcFactor = GL_ONE;
     s.blendDstFactor = GL_ZERO;
     s.logicOpMode = GL_COPY;
-    for (uint8_t& m : s.colorWriteMask) m = 1;
+    for (uint8_t& m : s.colorWriteMask)
+        m = 1;
     s.indexWriteMask = 0xff;
     s.drawBuffer = ctx_->life.doubleBuffered ? GL_BACK : GL_FRONT;
     const uint32_t stencilMask = (1u << ctx_->life.stencilBits) - 1u;
@@ -236,7 +251,8 @@ void RegisterMachine::fillGLDefaults()
     s.stencilFailOp = s.stencilDepthFailOp = s.stencilDepthPassOp = GL_KEEP;
     s.lineStippleFactor = 1;
     s.lineStipplePattern = 0xffff;
-    for (uint32_t& row : s.packedStipple) row = 0xffffffffu;
+    for (uint32_t& row : s.packedStipple)
+        row = 0xffffffffu;
     s.shadeModel = GL_SMOOTH;
     s.perspectiveHint = GL_DONT_CARE;
     s.enables.dither = 1;
@@ -290,7 +306,8 @@ std::vector<RegisterWrite> RegisterMachine::writes() const { return decodeRegist
 std::vector<uint32_t> RegisterMachine::tags() const
 {
     std::vector<uint32_t> t;
-    for (const RegisterWrite& w : writes()) t.push_back(w.tag);
+    for (const RegisterWrite& w : writes())
+        t.push_back(w.tag);
     return t;
 }
 
@@ -298,7 +315,8 @@ std::optional<uint32_t> RegisterMachine::lastValue(uint32_t tag) const
 {
     std::optional<uint32_t> v;
     for (const RegisterWrite& w : writes())
-        if (w.tag == tag) v = w.value;
+        if (w.tag == tag)
+            v = w.value;
     return v;
 }
 
@@ -310,13 +328,16 @@ std::vector<RegisterWrite> decodeRegisterWrites(const std::vector<uint32_t>& wor
         if (header & 0x8000) {  // masked group
             const uint32_t group = (header >> 4) & 0x7ff;
             for (uint32_t b = 0; b < 16; ++b)
-                if ((header >> (16 + b)) & 1) out.push_back({group * 16 + b, words.at(i++)});
+                if ((header >> (16 + b)) & 1)
+                    out.push_back({group * 16 + b, words.at(i++)});
         } else if (header & 0x4000) {  // increment
             const uint32_t first = header & 0x3fff;
-            for (uint32_t k = 0; k < headerCount(header); ++k) out.push_back({first + k, words.at(i++)});
+            for (uint32_t k = 0; k < headerCount(header); ++k)
+                out.push_back({first + k, words.at(i++)});
         } else {  // single register, or hold
             const uint32_t tag = header & 0x3fff;
-            for (uint32_t k = 0; k < headerCount(header); ++k) out.push_back({tag, words.at(i++)});
+            for (uint32_t k = 0; k < headerCount(header); ++k)
+                out.push_back({tag, words.at(i++)});
         }
     }
     return out;

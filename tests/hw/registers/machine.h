@@ -13,9 +13,9 @@
 #include "hw/board_record.h"
 
 struct KernelCall {
-    std::string what;            // "fastClear", "fastClearRect", "clipRect", "writeMask", ...
+    std::string what;  // "fastClear", "fastClearRect", "clipRect", "writeMask", ...
     std::vector<uint32_t> args;
-    size_t streamPosition;       // words of the stream sent before the call
+    size_t streamPosition;  // words of the stream sent before the call
 };
 
 struct RegisterWrite {

@@ -111,7 +111,8 @@ TEST(PixelWords, SpansWriteRgbOrBgrWithOrWithoutAlpha)
               (std::vector<uint8_t>{0x40, 0x20, 0x10, 255, 0xcc, 0xbb, 0xaa, 255}));
     uint8_t rgb[6] = {};
     __ZIRCAConvertSpan888ToRGB(rgb, words, 2, 1);
-    EXPECT_EQ((std::vector<uint8_t>(rgb, rgb + 6)), (std::vector<uint8_t>{0x40, 0x20, 0x10, 0xcc, 0xbb, 0xaa}));
+    EXPECT_EQ((std::vector<uint8_t>(rgb, rgb + 6)),
+              (std::vector<uint8_t>{0x40, 0x20, 0x10, 0xcc, 0xbb, 0xaa}));
     // The 1-5-5-5 span reads bit 15 alone; the 3-3-2 span reads the low byte alone.
     const uint32_t halves[1] = {0x7c007c00};
     __ZIRCAConvertSpan1555ToRGBA(rgba, halves, 1, 0);
@@ -182,9 +183,12 @@ TEST(PixelWords, NewerCoreCodesAndTheirProcedures)
     EXPECT_EQ(p.spanToRGBA, &__ZIRCAConvertSpan1555ToRGBA);
     EXPECT_EQ(p.spanToRGB, &__ZIRCAConvertSpan555ToRGB);
     // Older chips: bit 16 makes codes 0 and 1 the 5-6-5 layout; code 13 is 1-5-5-5.
-    EXPECT_EQ(pixelFormatProcsFor(ChipK2, format(1, true), false).unpackPixel, &__ZIRCAUnpackPixel565);
-    EXPECT_EQ(pixelFormatProcsFor(ChipK2, format(1), false).spanToRGBA, &__ZIRCAConvertSpan555ToRGBA);
-    EXPECT_EQ(pixelFormatProcsFor(ChipVestrane, format(1), true).unpackPixel, &__ZIRCAUnpackPixel1555);
+    EXPECT_EQ(pixelFormatProcsFor(ChipK2, format(1, true), false).unpackPixel,
+              &__ZIRCAUnpackPixel565);
+    EXPECT_EQ(pixelFormatProcsFor(ChipK2, format(1), false).spanToRGBA,
+              &__ZIRCAConvertSpan555ToRGBA);
+    EXPECT_EQ(pixelFormatProcsFor(ChipVestrane, format(1), true).unpackPixel,
+              &__ZIRCAUnpackPixel1555);
     EXPECT_EQ(pixelFormatProcsFor(ChipK3, format(13), false).unpackPixel, &__ZIRCAUnpackPixel1555);
     EXPECT_EQ(pixelFormatProcsFor(ChipK2, format(6), false).unpackPixel, &__ZIRCAUnpackPixel332);
     EXPECT_EQ(pixelFormatProcsFor(ChipK2, format(10), true).unpackPixel, &__ZIRCAUnpackPixel8888);

@@ -19,8 +19,8 @@ TEST(WidthSplit, ThreeTermsReachTheWidth)
         uint32_t width, a, b, c;
     };
     // Codes are log2(term) - 4: 32 -> 1, 128 -> 3, 256 -> 4, 512 -> 5.
-    const Case cases[] = {{640, 4, 4, 3}, {800, 5, 4, 1}, {1024, 5, 4, 4}, {1280, 5, 5, 4}, {0, 0, 0, 0},
-                          {32, 1, 0, 0},  {33, 1, 1, 0}};
+    const Case cases[] = {{640, 4, 4, 3}, {800, 5, 4, 1}, {1024, 5, 4, 4}, {1280, 5, 5, 4},
+                          {0, 0, 0, 0},   {32, 1, 0, 0},  {33, 1, 1, 0}};
     for (const Case& c : cases) {
         const WidthTerms t = __ZIRCASplitWidth3(c.width);
         EXPECT_EQ(t.code[0], c.a) << c.width;
@@ -35,8 +35,11 @@ TEST(WidthSplit, FourTermsMatchTheRoundedWidthExactly)
         uint32_t width, a, b, c, d;
     };
     const Case cases[] = {
-        {640, 4, 0, 3, 4},   {1024, 4, 4, 4, 4}, {1152, 5, 0, 3, 5}, {1600, 5, 2, 5, 5},
-        {620, 4, 0, 3, 4},   // rounded up to 640 first
+        {640, 4, 0, 3, 4},
+        {1024, 4, 4, 4, 4},
+        {1152, 5, 0, 3, 5},
+        {1600, 5, 2, 5, 5},
+        {620, 4, 0, 3, 4},  // rounded up to 640 first
         // 992 (31 x 32) has no four-term split; it takes 1024, the next width that has one.
         {992, 4, 4, 4, 4},
     };
@@ -81,21 +84,41 @@ const WordCase wordCases[] = {
     {"buffer enables double", ChipK2, {}, &S::bufferEnables, 0xffffffff, 0x0f002011},
     {"buffer enables single", ChipK2, single(), &S::bufferEnables, 0xffffffff, 0x0f001011},
     // Colour format: the newer core's code 3 for 5-6-5, bit 10, dither from the GL default, bit 0.
-    {"newer 565 format", ChipV3KX, rgb565(), &S::colorFormat, 0xffffffff, (3u << 2) | (1u << 10) | 3u},
+    {"newer 565 format", ChipV3KX, rgb565(), &S::colorFormat, 0xffffffff,
+     (3u << 2) | (1u << 10) | 3u},
     // The older 5-6-5 code 1 with bit 16; 3-3-2 clears bit 10.
     {"older 565 format", ChipK2, rgb565(), &S::colorFormat, 0xffffffff,
      (1u << 16) | (1u << 2) | (1u << 10) | 3u},
     {"older 332 format", ChipK2, rgb332(), &S::colorFormat, 0xffffffff, (5u << 2) | 3u},
     // The 1024-pixel framebuffer as three partial widths (codes 5, 4, 4), bit 16 set.
-    {"width products", ChipK2, {}, &S::widthProducts, 0xffffffff, 5u | (4u << 3) | (4u << 6) | (1u << 16)},
-    {"read width copy", ChipK2, {}, &S::readWidth, 0x1ff | (1u << 18), 5u | (4u << 3) | (4u << 6) | (1u << 18)},
+    {"width products",
+     ChipK2,
+     {},
+     &S::widthProducts,
+     0xffffffff,
+     5u | (4u << 3) | (4u << 6) | (1u << 16)},
+    {"read width copy",
+     ChipK2,
+     {},
+     &S::readWidth,
+     0x1ff | (1u << 18),
+     5u | (4u << 3) | (4u << 6) | (1u << 18)},
     // The texture cache policy default 25: bits 0 and 6, and 24 in bits 1-5 and 7-11.
-    {"cache policy", ChipV3KX, {}, &S::textureCachePolicy, 0xffffffff, 1u | (1u << 6) | (24u << 1) | (24u << 7)},
+    {"cache policy",
+     ChipV3KX,
+     {},
+     &S::textureCachePolicy,
+     0xffffffff,
+     1u | (1u << 6) | (24u << 1) | (24u << 7)},
     {"newer block defaults", ChipK5, {}, &S::v3kxPerspectiveTexture, 0xffffffff, 0x16002a},
     {"texture select", ChipK5, {}, &S::textureSelect, 0xffffffff, 7},
     {"newer read layout", ChipV3KX, {}, &S::opaque1715, 0xffffffff, 0x303},
     // Set-up engine mode: family bits, depth code, bits 10, 13, 19, and 11 without Catia support.
-    {"setup mode type 4", ChipVestrane, {}, &S::setupEngineMode, 0xffffffff,
+    {"setup mode type 4",
+     ChipVestrane,
+     {},
+     &S::setupEngineMode,
+     0xffffffff,
      2u | (2u << 2) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 19)},
     {"setup mode type 12", ChipVestrane4, depth16(), &S::setupEngineExtra747, 0xffffffff, 0x101c3},
     // Flat or smooth: smooth is 3.
@@ -129,7 +152,8 @@ TEST(ShadowSetUp, BoardFlag10AndOptionsReachTheGeneralModeWord)
     driverOptions.forceSuspendReads = 1;
     driverOptions.setupEngineInUse = 1;
     m.makeCurrentFirstTime();
-    EXPECT_EQ(m.shadow().generalMode, (1u << 17) | (5u << 20) | (1u << 18) | (1u << 26) | (1u << 27));
+    EXPECT_EQ(m.shadow().generalMode,
+              (1u << 17) | (5u << 20) | (1u << 18) | (1u << 26) | (1u << 27));
     EXPECT_EQ(m.shadow().readControl & 1u, 0u);
     EXPECT_EQ(m.lastValue(31), m.shadow().readControl);
 }
@@ -147,7 +171,8 @@ TEST(ShadowSetUp, NewerCoreSendsItsInitialRegisterList)
     EXPECT_EQ(w[5].value, 0x2a0u);
     EXPECT_EQ(w[7].tag, 1780u);
     EXPECT_EQ(w[7].value, 0x10000u);
-    const uint32_t list[17] = {560, 561, 562, 512, 513, 514, 565, 566, 567, 568, 574, 253, 569, 570, 571, 572, 573};
+    const uint32_t list[17] = {560, 561, 562, 512, 513, 514, 565, 566, 567,
+                               568, 574, 253, 569, 570, 571, 572, 573};
     for (uint32_t i = 0; i < 32; ++i) {
         EXPECT_EQ(w[8 + i].tag, 1792u + i);
         EXPECT_EQ(w[8 + i].value, i < 17 ? list[i] : 0u);
@@ -169,9 +194,9 @@ std::vector<uint32_t> uploadTags(int32_t chip, bool setupEngine = false)
     return tags;
 }
 
-const std::vector<uint32_t> olderCommon = {384, 385, 386, 387, 339, 343, 261, 259, 257, 336, 281, 280, 308,
-                                           309, 316, 306, 307, 305, 273, 272, 274, 256, 211, 212, 210, 253,
-                                           252, 52,  54,  53,  20};
+const std::vector<uint32_t> olderCommon = {384, 385, 386, 387, 339, 343, 261, 259, 257, 336, 281,
+                                           280, 308, 309, 316, 306, 307, 305, 273, 272, 274, 256,
+                                           211, 212, 210, 253, 252, 52,  54,  53,  20};
 
 TEST(ShadowUpload, TypeOneSendsOnlyBlendAndTheCommonBlock)
 {
@@ -194,11 +219,12 @@ TEST(ShadowUpload, EachFamilyAddsItsOwnGroup)
     v2.push_back(304);
     EXPECT_EQ(uploadTags(ChipVestrane2, true), v2);
 
-    std::vector<uint32_t> v4{1524, 1525, 264, 24, 1647, 112, 122, 138, 139, 1639, 1640, 137, 1641, 1642, 1664,
-                             1665, 1670, 176, 1669, 1557, 156, 149, 159, 1632, 1633, 1635, 1634, 1636, 1637,
-                             1638, 208, 209, 384, 385, 386, 387, 339, 343, 261, 259, 257, 1504, 1500, 281,
-                             280, 308, 309, 316, 306, 307, 305, 273, 1700, 1696, 1715, 256, 211, 212, 210,
-                             253, 252, 52, 54, 53, 20, 608, 304, 618, 747};
+    std::vector<uint32_t> v4{1524, 1525, 264,  24,   1647, 112,  122,  138,  139, 1639, 1640, 137,
+                             1641, 1642, 1664, 1665, 1670, 176,  1669, 1557, 156, 149,  159,  1632,
+                             1633, 1635, 1634, 1636, 1637, 1638, 208,  209,  384, 385,  386,  387,
+                             339,  343,  261,  259,  257,  1504, 1500, 281,  280, 308,  309,  316,
+                             306,  307,  305,  273,  1700, 1696, 1715, 256,  211, 212,  210,  253,
+                             252,  52,   54,   53,   20,   608,  304,  618,  747};
     EXPECT_EQ(uploadTags(ChipVestrane4, true), v4);
 }
 
@@ -258,11 +284,11 @@ TEST(ShadowDerivation, FollowsTheGLState)
     EXPECT_EQ(s.depthMode & 0x73, (6u << 4) | 3u);                 // GEQUAL, writes, test
     EXPECT_EQ(s.alphaTest & 0xfff, (127u << 4) | (4u << 1) | 1u);  // 0.5 x 255 truncated
     EXPECT_EQ(s.blendMode & 0xff, (5u << 5) | (4u << 1) | 1u);
-    EXPECT_EQ(s.blendMode & (1u << 12), 0u);                       // the format has alpha
-    EXPECT_EQ(s.logicOp & 0x3f, (6u << 1) | 1u);                   // XOR is 0x1506
+    EXPECT_EQ(s.blendMode & (1u << 12), 0u);      // the format has alpha
+    EXPECT_EQ(s.logicOp & 0x3f, (6u << 1) | 1u);  // XOR is 0x1506
     EXPECT_EQ(s.fogMode & 3u, 1u);
     EXPECT_EQ(s.lineStippleMode, 1u | (2u << 1) | (0xf0f0u << 10));
-    EXPECT_EQ(s.shading & 3u, 0u);                                 // flat on type 2
+    EXPECT_EQ(s.shading & 3u, 0u);  // flat on type 2
     EXPECT_EQ(s.stencilClear & 0xff, 0x5au);
     EXPECT_EQ(s.stencilData >> 24, 0x5au);
     // The clear depth is taken unscaled here: 1.0 gives 1.
@@ -286,7 +312,8 @@ TEST(ShadowDerivation, PolygonStippleIsSentWithTheDerivation)
     RegisterMachine m(ChipK1);
     __ZIRCAInitRegisterShadow(m.ctx());
     m.fillGLDefaults();
-    for (uint32_t i = 0; i < 32; ++i) m.ctx()->state.packedStipple[i] = 0x01010101u * i;
+    for (uint32_t i = 0; i < 32; ++i)
+        m.ctx()->state.packedStipple[i] = 0x01010101u * i;
     m.forget();
     __ZIRCADeriveRegisters(m.ctx());
     const std::vector<uint32_t> words = m.words();

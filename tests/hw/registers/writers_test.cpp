@@ -40,149 +40,271 @@ const std::vector<WriterCase>& writerCases()
 {
     static const std::vector<WriterCase> cases = {
         // The alpha range test of types 4 and 7: reject inside [0, 255] when nothing can pass.
-        {"alpha LESS 0.0 on type 4", ChipVestrane, {}, [](GLContextRecord* c) { alphaFunc(c, GL_LESS, 0.0f); },
+        {"alpha LESS 0.0 on type 4",
+         ChipVestrane,
+         {},
+         [](GLContextRecord* c) { alphaFunc(c, GL_LESS, 0.0f); },
          {{480, 1u << 2}, {481, 0xffffffffu}, {482, 0}}},
-        {"alpha GREATER 1.0 on type 4", ChipVestrane, {},
+        {"alpha GREATER 1.0 on type 4",
+         ChipVestrane,
+         {},
          [](GLContextRecord* c) { alphaFunc(c, GL_GREATER, 1.0f); },
          {{480, 1u << 2}, {481, 0xffffffffu}, {482, 0}}},
         // 0.5 is byte 128 by the bit-pattern conversion: pass inside [128, 128].
-        {"alpha EQUAL 0.5 on type 7", ChipVestrane2, {},
+        {"alpha EQUAL 0.5 on type 7",
+         ChipVestrane2,
+         {},
          [](GLContextRecord* c) { alphaFunc(c, GL_EQUAL, 0.5f); },
          {{480, 1u << 1}, {481, 0x80ffffffu}, {482, 0x80000000u}}},
-        {"alpha NOTEQUAL 0.5 on type 7", ChipVestrane2, {},
+        {"alpha NOTEQUAL 0.5 on type 7",
+         ChipVestrane2,
+         {},
          [](GLContextRecord* c) { alphaFunc(c, GL_NOTEQUAL, 0.5f); },
          {{480, 1u << 2}, {481, 0x80ffffffu}, {482, 0x80000000u}}},
-        {"alpha GEQUAL 0.25 on type 7", ChipVestrane2, {},
+        {"alpha GEQUAL 0.25 on type 7",
+         ChipVestrane2,
+         {},
          [](GLContextRecord* c) { alphaFunc(c, GL_GEQUAL, 0.25f); },
          {{480, 1u << 1}, {481, 0xffffffffu}, {482, 0x40000000u}}},
-        {"alpha ALWAYS on type 7", ChipVestrane2, {}, [](GLContextRecord* c) { alphaFunc(c, GL_ALWAYS, 0.5f); },
+        {"alpha ALWAYS on type 7",
+         ChipVestrane2,
+         {},
+         [](GLContextRecord* c) { alphaFunc(c, GL_ALWAYS, 0.5f); },
          {{480, 0}, {481, 0x00ffffffu}, {482, 0}}},
-        {"alpha test off on type 7", ChipVestrane2, {},
-         [](GLContextRecord* c) { __ZIRCAWriteAlphaTestRegisters(c); }, {{480, 0}}},
+        {"alpha test off on type 7",
+         ChipVestrane2,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteAlphaTestRegisters(c); },
+         {{480, 0}}},
         // glAlphaFunc on type 2: the enable copy first (an alpha test that can reject clears it).
-        {"alpha func on type 2", ChipK2, {},
+        {"alpha func on type 2",
+         ChipK2,
+         {},
          [](GLContextRecord* c) {
              c->state.enables.alphaTest = 1;
              __ZIRCAWriteAlphaFunc(c, GL_LESS, 0.5f);
          },
          {{264, 0}, {256, (128u << 4) | (1u << 1)}},
          {0x1, 0xffe}},
-        {"alpha func on type 1", ChipK1, {}, [](GLContextRecord* c) { __ZIRCAWriteAlphaFunc(c, GL_ALWAYS, 1.0f); },
-         {{256, (255u << 4) | (7u << 1)}}, {0xffe}},
+        {"alpha func on type 1",
+         ChipK1,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteAlphaFunc(c, GL_ALWAYS, 1.0f); },
+         {{256, (255u << 4) | (7u << 1)}},
+         {0xffe}},
         // Blend: ONE, ONE on type 7 sets bit 14 with destination code 5.
-        {"blend ONE ONE on type 7", ChipVestrane2, {},
+        {"blend ONE ONE on type 7",
+         ChipVestrane2,
+         {},
          [](GLContextRecord* c) { __ZIRCAWriteBlendFunc(c, GL_ONE, GL_ONE); },
-         {{258, (1u << 14) | (5u << 5) | (1u << 1)}}, {blendFields}},
-        {"blend SRC_ALPHA ONE on type 4", ChipVestrane, {},
+         {{258, (1u << 14) | (5u << 5) | (1u << 1)}},
+         {blendFields}},
+        {"blend SRC_ALPHA ONE on type 4",
+         ChipVestrane,
+         {},
          [](GLContextRecord* c) { __ZIRCAWriteBlendFunc(c, GL_SRC_ALPHA, GL_ONE); },
-         {{258, (5u << 5) | (4u << 1)}}, {blendFields}},
-        {"blend SATURATE on type 4", ChipVestrane, {},
+         {{258, (5u << 5) | (4u << 1)}},
+         {blendFields}},
+        {"blend SATURATE on type 4",
+         ChipVestrane,
+         {},
          [](GLContextRecord* c) { __ZIRCAWriteBlendFunc(c, GL_SRC_ALPHA_SATURATE, GL_ZERO); },
-         {{258, 4u << 1}}, {blendFields}},
-        {"blend SATURATE on type 2", ChipK2, {},
-         [](GLContextRecord* c) { __ZIRCAWriteBlendFunc(c, GL_SRC_ALPHA_SATURATE, GL_ONE_MINUS_DST_ALPHA); },
-         {{258, (7u << 5) | (8u << 1)}}, {blendFields}},
-        {"blend on the newer core", ChipV3KX, {},
+         {{258, 4u << 1}},
+         {blendFields}},
+        {"blend SATURATE on type 2",
+         ChipK2,
+         {},
+         [](GLContextRecord* c) {
+             __ZIRCAWriteBlendFunc(c, GL_SRC_ALPHA_SATURATE, GL_ONE_MINUS_DST_ALPHA);
+         },
+         {{258, (7u << 5) | (8u << 1)}},
+         {blendFields}},
+        {"blend on the newer core",
+         ChipV3KX,
+         {},
          [](GLContextRecord* c) { __ZIRCAV3KXWriteBlendFunc(c, GL_SRC_ALPHA_SATURATE, GL_ONE); },
-         {{1524, (1u << 5) | (8u << 1)}, {1525, (1u << 5) | (8u << 1)}}, {0xfe, 0xfe}},
+         {{1524, (1u << 5) | (8u << 1)}, {1525, (1u << 5) | (8u << 1)}},
+         {0xfe, 0xfe}},
         // Line stipple: factor 3 on type 4 doubles each bit, the same as factor 2.
-        {"line stipple factor 3 on type 4", ChipVestrane, {},
-         [](GLContextRecord* c) { __ZIRCAWriteLineStipple(c, 3, 0x00ff); }, {{13, 0x0000ffffu}}},
-        {"line stipple factor 2 on type 4", ChipVestrane, {},
-         [](GLContextRecord* c) { __ZIRCAWriteLineStipple(c, 2, 0x0005); }, {{13, 0x00000033u}}},
-        {"line stipple factor 1 on type 7", ChipVestrane2, {},
-         [](GLContextRecord* c) { __ZIRCAWriteLineStipple(c, 1, 0x00ff); }, {{13, 0x00ff00ffu}}},
-        {"line stipple on type 2", ChipK2, {}, [](GLContextRecord* c) { __ZIRCAWriteLineStipple(c, 4, 0xabcd); },
-         {{53, (3u << 1) | (0xabcdu << 10)}}, {0x3fffffe}},
+        {"line stipple factor 3 on type 4",
+         ChipVestrane,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteLineStipple(c, 3, 0x00ff); },
+         {{13, 0x0000ffffu}}},
+        {"line stipple factor 2 on type 4",
+         ChipVestrane,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteLineStipple(c, 2, 0x0005); },
+         {{13, 0x00000033u}}},
+        {"line stipple factor 1 on type 7",
+         ChipVestrane2,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteLineStipple(c, 1, 0x00ff); },
+         {{13, 0x00ff00ffu}}},
+        {"line stipple on type 2",
+         ChipK2,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteLineStipple(c, 4, 0xabcd); },
+         {{53, (3u << 1) | (0xabcdu << 10)}},
+         {0x3fffffe}},
         // Stencil: nothing at all without stencil bits.
-        {"stencil func without stencil bits", ChipK2, noStencil(),
-         [](GLContextRecord* c) { __ZIRCAWriteStencilFunc(c, GL_LESS, 1, 0xff); }, {}},
-        {"stencil mask without stencil bits", ChipK2, noStencil(),
-         [](GLContextRecord* c) { __ZIRCAWriteStencilMask(c, 0xff); }, {}},
-        {"stencil func with 4 bits", ChipK2, fourStencilBits(),
+        {"stencil func without stencil bits",
+         ChipK2,
+         noStencil(),
+         [](GLContextRecord* c) { __ZIRCAWriteStencilFunc(c, GL_LESS, 1, 0xff); },
+         {}},
+        {"stencil mask without stencil bits",
+         ChipK2,
+         noStencil(),
+         [](GLContextRecord* c) { __ZIRCAWriteStencilMask(c, 0xff); },
+         {}},
+        {"stencil func with 4 bits",
+         ChipK2,
+         fourStencilBits(),
          [](GLContextRecord* c) { __ZIRCAWriteStencilFunc(c, GL_GREATER, 0x1ff, 0xff); },
-         {{305, 4u << 10}, {306, 0xffu | (0x0fu << 8)}}, {0x1c00, 0xffff}},
-        {"stencil mask with 4 bits", ChipK2, fourStencilBits(),
-         [](GLContextRecord* c) { __ZIRCAWriteStencilMask(c, 0x1ff); }, {{306, 0x0fu << 16}}, {0xff0000}},
-        {"stencil op", ChipK3, {},
+         {{305, 4u << 10}, {306, 0xffu | (0x0fu << 8)}},
+         {0x1c00, 0xffff}},
+        {"stencil mask with 4 bits",
+         ChipK2,
+         fourStencilBits(),
+         [](GLContextRecord* c) { __ZIRCAWriteStencilMask(c, 0x1ff); },
+         {{306, 0x0fu << 16}},
+         {0xff0000}},
+        {"stencil op",
+         ChipK3,
+         {},
          [](GLContextRecord* c) { __ZIRCAWriteStencilOp(c, GL_INVERT, GL_INCR, GL_REPLACE); },
-         {{305, (5u << 7) | (3u << 4) | (2u << 1)}}, {0x3fe}},
-        {"stencil op with an unknown op", ChipK3, {},
-         [](GLContextRecord* c) { __ZIRCAWriteStencilOp(c, GL_INVERT, 0x1234, GL_REPLACE); }, {{305, 0}}, {0x3fe}},
+         {{305, (5u << 7) | (3u << 4) | (2u << 1)}},
+         {0x3fe}},
+        {"stencil op with an unknown op",
+         ChipK3,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteStencilOp(c, GL_INVERT, 0x1234, GL_REPLACE); },
+         {{305, 0}},
+         {0x3fe}},
         // Depth.
-        {"depth func", ChipK2, {}, [](GLContextRecord* c) { __ZIRCAWriteDepthFunc(c, GL_GREATER); },
-         {{308, 4u << 4}}, {0x70}},
-        {"depth mask", ChipK2, {}, [](GLContextRecord* c) { __ZIRCAWriteDepthMask(c, 0); }, {{308, 0}}, {0x2}},
+        {"depth func",
+         ChipK2,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteDepthFunc(c, GL_GREATER); },
+         {{308, 4u << 4}},
+         {0x70}},
+        {"depth mask",
+         ChipK2,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteDepthMask(c, 0); },
+         {{308, 0}},
+         {0x2}},
         // Draw buffers of the newer core.
-        {"draw buffer RIGHT mono single", ChipV3KX, monoSingle(),
+        {"draw buffer RIGHT mono single",
+         ChipV3KX,
+         monoSingle(),
          [](GLContextRecord* c) {
              c->state.drawBuffer = GL_RIGHT;
              __ZIRCAV3KXWriteDrawBufferEnables(c);
          },
-         {{343, 0}, {1500, 0}}, {0xf000, 0xf00}},
-        {"draw buffer BACK with board flag 2000", ChipV3KX, {},
+         {{343, 0}, {1500, 0}},
+         {0xf000, 0xf00}},
+        {"draw buffer BACK with board flag 2000",
+         ChipV3KX,
+         {},
          [](GLContextRecord* c) {
              c->config.boardFlag2000 = 1;
              c->state.drawBuffer = GL_BACK;
              __ZIRCAV3KXWriteDrawBufferEnables(c);
          },
-         {{343, (1u << 13) | (1u << 14)}, {1500, (1u << 9) | (1u << 10)}}, {0xf000, 0xf00}},
-        {"draw buffer FRONT_AND_BACK stereo", ChipK5, {.stereo = true},
+         {{343, (1u << 13) | (1u << 14)}, {1500, (1u << 9) | (1u << 10)}},
+         {0xf000, 0xf00}},
+        {"draw buffer FRONT_AND_BACK stereo",
+         ChipK5,
+         {.stereo = true},
          [](GLContextRecord* c) {
              c->state.drawBuffer = GL_FRONT_AND_BACK;
              __ZIRCAV3KXWriteDrawBufferEnables(c);
          },
-         {{343, 0xf000}, {1500, 0xf00}}, {0xf000, 0xf00}},
+         {{343, 0xf000}, {1500, 0xf00}},
+         {0xf000, 0xf00}},
         // Fog colour: each byte saturates; the stored colour is left as it is.
-        {"fog colour saturates", ChipK2, {},
+        {"fog colour saturates",
+         ChipK2,
+         {},
          [](GLContextRecord* c) {
              const float color[4] = {1.01f, -0.5f, 0.5f, 1.0f};
              __ZIRCAWriteFogColor(c, color);
          },
          {{211, 0xff7f00ffu}}},
-        {"fog colour of the largest integers", ChipK2, {},
+        {"fog colour of the largest integers",
+         ChipK2,
+         {},
          [](GLContextRecord* c) {
-             for (float& f : c->state.fogState.color) f = 1.0f;
+             for (float& f : c->state.fogState.color)
+                 f = 1.0f;
              __ZIRCAWriteFogColorInt(c);
          },
          {{211, 0xffffffffu}}},
-        {"fog index in colour-index mode", ChipK2, {.colorIndex = true},
-         [](GLContextRecord* c) { __ZIRCAWriteFogIndex(c, 5.0f); }, {{211, 5}}, {0xff}},
-        {"fog colour in colour-index mode", ChipK2, {.colorIndex = true},
+        {"fog index in colour-index mode",
+         ChipK2,
+         {.colorIndex = true},
+         [](GLContextRecord* c) { __ZIRCAWriteFogIndex(c, 5.0f); },
+         {{211, 5}},
+         {0xff}},
+        {"fog colour in colour-index mode",
+         ChipK2,
+         {.colorIndex = true},
          [](GLContextRecord* c) {
              const float color[4] = {1, 1, 1, 1};
              __ZIRCAWriteFogColor(c, color);
          },
          {}},
-        {"logic op", ChipK1, {}, [](GLContextRecord* c) { __ZIRCAWriteLogicOp(c, GL_OR_REVERSE); },
-         {{261, 0xbu << 1}}, {0x1e}},
-        {"perspective hint FASTEST on type 4", ChipVestrane, {},
+        {"logic op",
+         ChipK1,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteLogicOp(c, GL_OR_REVERSE); },
+         {{261, 0xbu << 1}},
+         {0x1e}},
+        {"perspective hint FASTEST on type 4",
+         ChipVestrane,
+         {},
          [](GLContextRecord* c) {
              driverOptions.setupEngineInUse = 1;
              c->state.perspectiveHint = GL_FASTEST;
              __ZIRCAWritePerspectiveHint(c);
          },
-         {{112, 6}}, {6}},
-        {"perspective hint NICEST on type 7", ChipVestrane2, {},
+         {{112, 6}},
+         {6}},
+        {"perspective hint NICEST on type 7",
+         ChipVestrane2,
+         {},
          [](GLContextRecord* c) {
              c->state.perspectiveHint = GL_NICEST;
              __ZIRCAWritePerspectiveHint(c);
          },
-         {{112, 2}}, {6}},
-        {"register 304 on type 4", ChipVestrane, {}, [](GLContextRecord* c) { __ZIRCAWriteRegister304(c); },
-         {{304, 1u << 4}}, {1u << 4}},
-        {"drawable code on type 7", ChipVestrane2, {},
+         {{112, 2}},
+         {6}},
+        {"register 304 on type 4",
+         ChipVestrane,
+         {},
+         [](GLContextRecord* c) { __ZIRCAWriteRegister304(c); },
+         {{304, 1u << 4}},
+         {1u << 4}},
+        {"drawable code on type 7",
+         ChipVestrane2,
+         {},
          [](GLContextRecord* c) {
              c->life.drawableCode = 0x1a5;
              __ZIRCAWriteDrawableCode(c);
          },
-         {{306, 0xa5}}, {0xff}},
-        {"drawable code on type 6", ChipK3, {},
+         {{306, 0xa5}},
+         {0xff}},
+        {"drawable code on type 6",
+         ChipK3,
+         {},
          [](GLContextRecord* c) {
              c->life.drawableCode = 0x1a;
              __ZIRCAWriteDrawableCode(c);
          },
-         {{304, 0xau << 5}}, {0xfu << 5}},
+         {{304, 0xau << 5}},
+         {0xfu << 5}},
     };
     return cases;
 }
@@ -276,7 +398,8 @@ TEST(RegisterWriters, ColourMaskByFormatGoesToTheKernel)
         RegisterMachine m(c.chip, c.format);
         m.makeCurrentFirstTime();
         m.forget();
-        __ZIRCAWriteColorMaskRGBA(m.ctx(), c.channels & 1, c.channels & 2, c.channels & 4, c.channels & 8);
+        __ZIRCAWriteColorMaskRGBA(m.ctx(), c.channels & 1, c.channels & 2, c.channels & 4,
+                                  c.channels & 8);
         EXPECT_EQ(m.shadow().writeMask, c.mask) << c.name;
         EXPECT_EQ(m.shadow().kernelWriteMask, c.mask) << c.name;
         ASSERT_EQ(m.calls().size(), 1u) << c.name;
@@ -331,7 +454,8 @@ TEST(RegisterWriters, SplitPolygonStippleFeedsAlternateRows)
     m.board().boardFlags = 0x10;
     m.board().stippleSplitWord = 1;
     m.makeCurrentFirstTime();
-    for (uint32_t i = 0; i < 32; ++i) m.ctx()->state.packedStipple[i] = 0x100 + i;
+    for (uint32_t i = 0; i < 32; ++i)
+        m.ctx()->state.packedStipple[i] = 0x100 + i;
     m.ctx()->state.enables.polygonStipple = 1;
     m.forget();
     __ZIRCAWritePolygonStipple(m.ctx());
@@ -343,9 +467,9 @@ TEST(RegisterWriters, SplitPolygonStippleFeedsAlternateRows)
     EXPECT_EQ(w[3], 0x100u);  // row 0 carries the pattern
     EXPECT_EQ(w[4], 0u);      // row 1 carries 0
     EXPECT_EQ(w[35], 623u);
-    EXPECT_EQ(w[36], 2u);     // (not 1) & 3
-    EXPECT_EQ(w[38], 0u);     // row 0 now carries 0
-    EXPECT_EQ(w[39], 0x101u); // row 1 the pattern
+    EXPECT_EQ(w[36], 2u);      // (not 1) & 3
+    EXPECT_EQ(w[38], 0u);      // row 0 now carries 0
+    EXPECT_EQ(w[39], 0x101u);  // row 1 the pattern
     // While polygon stipple is off, the rows that carry the pattern are all ones.
     m.ctx()->state.enables.polygonStipple = 0;
     m.forget();
@@ -418,13 +542,13 @@ float fogFactor(uint32_t mode, float density, float start, float end, float z)
 
 TEST(RasterFog, FactorPerModeClampedToOne)
 {
-    EXPECT_NEAR(fogFactor(GL_EXP, 1.0f, 0, 1, -1.0f), 0.36787944f, 1e-6f);      // e^-1
-    EXPECT_NEAR(fogFactor(GL_EXP2, 2.0f, 0, 1, 0.5f), 0.36787944f, 1e-6f);      // e^-(1^2)
-    EXPECT_FLOAT_EQ(fogFactor(GL_LINEAR, 1.0f, 0.0f, 10.0f, -5.0f), 0.5f);     // |z| = 5
-    EXPECT_FLOAT_EQ(fogFactor(GL_LINEAR, 1.0f, 0.0f, 10.0f, 20.0f), 0.0f);     // beyond the end
-    EXPECT_FLOAT_EQ(fogFactor(GL_LINEAR, 1.0f, 3.0f, 3.0f, 1.0f), 0.0f);       // end equals start
-    EXPECT_FLOAT_EQ(fogFactor(GL_EXP, -1.0f, 0, 1, 2.0f), 1.0f);               // e^2 clamps to 1
-    EXPECT_FLOAT_EQ(fogFactor(0x1234, 1.0f, 0, 1, 0.25f), 0.25f);              // other modes: z
+    EXPECT_NEAR(fogFactor(GL_EXP, 1.0f, 0, 1, -1.0f), 0.36787944f, 1e-6f);  // e^-1
+    EXPECT_NEAR(fogFactor(GL_EXP2, 2.0f, 0, 1, 0.5f), 0.36787944f, 1e-6f);  // e^-(1^2)
+    EXPECT_FLOAT_EQ(fogFactor(GL_LINEAR, 1.0f, 0.0f, 10.0f, -5.0f), 0.5f);  // |z| = 5
+    EXPECT_FLOAT_EQ(fogFactor(GL_LINEAR, 1.0f, 0.0f, 10.0f, 20.0f), 0.0f);  // beyond the end
+    EXPECT_FLOAT_EQ(fogFactor(GL_LINEAR, 1.0f, 3.0f, 3.0f, 1.0f), 0.0f);    // end equals start
+    EXPECT_FLOAT_EQ(fogFactor(GL_EXP, -1.0f, 0, 1, 2.0f), 1.0f);            // e^2 clamps to 1
+    EXPECT_FLOAT_EQ(fogFactor(0x1234, 1.0f, 0, 1, 0.25f), 0.25f);           // other modes: z
 }
 
 }  // namespace
