@@ -482,6 +482,18 @@ TEST_F(DriverTest, UnloadingRemovesEveryThreadsHook)
     simJoinThread(thread);
 }
 
+TEST_F(DriverTest, UnloadingGivesBackTheProcessWideBlocks)
+{
+    start({.load = false, .current = false});
+    const SimResourceCounts before = simLiveResources();
+    ASSERT_TRUE(simLoadDriver(QUIRNDAL_DRIVER_FILE));
+    simUnloadDriver();
+    const SimResourceCounts after = simLiveResources();
+    EXPECT_EQ(after.heapBlocks, before.heapBlocks);
+    EXPECT_EQ(after.pageBlocks, before.pageBlocks);
+    EXPECT_EQ(after.hooks, before.hooks);
+}
+
 TEST_F(DriverTest, ADisplayChangeQueriesTheBoardAgain)
 {
     start({.current = false});
