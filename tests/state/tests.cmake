@@ -1,0 +1,19 @@
+# The matrix maths, the matrix analysis and the matrix stacks, tested on their own: their driver
+# files are built into one program with stand-ins for the procedures they install or call
+# (matrix_units/stand_ins.cpp), so that each test sees the exact matrices and the calls made.
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB matrix_unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/matrix_units/*.cpp)
+  set(matrix_units
+      ${PROJECT_SOURCE_DIR}/src/state/matrix_math.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/matrix_analysis.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/matrix_stacks.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/matrix_entry_points.cpp)
+  add_executable(test_state_matrix ${matrix_unit_tests} ${matrix_units})
+  target_include_directories(test_state_matrix PRIVATE ${PROJECT_SOURCE_DIR}/src
+                             ${CMAKE_CURRENT_LIST_DIR})
+  target_compile_options(test_state_matrix PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_state_matrix PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_state_matrix PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_state_matrix TEST_PREFIX "state." PROPERTIES LABELS state
+                       DISCOVERY_TIMEOUT 120)
+endif()
