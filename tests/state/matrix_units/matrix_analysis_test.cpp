@@ -33,10 +33,7 @@ struct KindCase {
     int32_t kind;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class Classification : public testing::TestWithParam<KindCase> {};
 
@@ -65,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Perspective},
         KindCase{"projective_without_translation", identityWith({{1, 0.5f}, {3, 0.25f}}),
                  NoTranslate},
-        KindCase{"kind_six",
-                 identityWith({{1, 2}, {3, 0.5f}, {5, 0}, {10, 3}, {12, 1}, {14, 1}}), Kind6},
+        KindCase{"kind_six", identityWith({{1, 2}, {3, 0.5f}, {5, 0}, {10, 3}, {12, 1}, {14, 1}}),
+                 Kind6},
         KindCase{"general", identityWith({{1, 2}, {3, 0.5f}, {12, 1}}), General}),
     [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
@@ -78,10 +75,7 @@ struct PickCase {
     uint16_t isAffine;
 };
 
-void PrintTo(const PickCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 class ProcedureChoice : public testing::TestWithParam<PickCase> {
 protected:
@@ -155,8 +149,8 @@ TEST_P(Classification, PointTransformsAgreeWithTheFullProduct)
     __glCopyMatrix(GetParam().matrix.m, record.matrix);
     __glAnalyzeMatrix(nullptr, &record);
     const float* m = record.matrix;
-    const float points[3][4] = {{1.5f, -2.0f, 0.75f, 1.0f}, {-3.0f, 0.5f, 2.0f, 2.0f},
-                                {0.25f, 4.0f, -1.0f, -0.5f}};
+    const float points[3][4] = {
+        {1.5f, -2.0f, 0.75f, 1.0f}, {-3.0f, 0.5f, 2.0f, 2.0f}, {0.25f, 4.0f, -1.0f, -0.5f}};
     for (const auto& p : points) {
         for (int n : {2, 3, 4}) {
             const double x = p[0], y = p[1], z = n > 2 ? p[2] : 0.0, w = n > 3 ? p[3] : 1.0;
@@ -193,10 +187,7 @@ struct LightingCase {
     uint8_t modelSpaceLighting;
 };
 
-void PrintTo(const LightingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LightingCase& c, std::ostream* os) { *os << c.name; }
 
 class ModelviewInverse : public testing::TestWithParam<LightingCase> {};
 
@@ -232,8 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         LightingCase{"uniform_scale", scaled(2, 2, 2), sseOnly, 1},
         LightingCase{"scale_within_one_percent", scaled(2, 2, 2.009f), sseOnly, 1},
         LightingCase{"scale_beyond_one_percent", scaled(2, 2, 2.01f), sseOnly, 0},
-        LightingCase{"rotation", identityWith({{1, 0.6f}, {2, 0}, {4, -0.6f}, {0, 0.8f}, {5, 0.8f}}),
-                     amdOnly, 1},
+        LightingCase{"rotation",
+                     identityWith({{1, 0.6f}, {2, 0}, {4, -0.6f}, {0, 0.8f}, {5, 0.8f}}), amdOnly,
+                     1},
         LightingCase{"shear", identityWith({{4, 0.5f}}), sseOnly, 0},
         LightingCase{"projective_row", identityWith({{3, 2e-6f}}), sseOnly, 0},
         LightingCase{"plain_processor", scaled(2, 2, 2), plain, 0},
@@ -267,4 +259,4 @@ TEST(ModelviewInverse, TheCoprocessorBalanceFollowsTheFlag)
     EXPECT_EQ(standIns.balanceDisarms, 1);
 }
 
-} // namespace
+}  // namespace

@@ -103,8 +103,8 @@ TEST(MatrixProducts, TheProductTransformsByTheFirstArgumentFirst)
 Mat projective()
 {
     Mat g;
-    const float values[16] = {1.5f, 0.25f, -0.5f, 0.125f, 0.75f, 2.0f,  0.5f, -0.25f,
-                              -1.0f, 0.5f, 1.25f, 0.375f, 3.0f, -2.0f, 1.0f, 1.5f};
+    const float values[16] = {1.5f,  0.25f, -0.5f, 0.125f, 0.75f, 2.0f,  0.5f, -0.25f,
+                              -1.0f, 0.5f,  1.25f, 0.375f, 3.0f,  -2.0f, 1.0f, 1.5f};
     for (int i = 0; i < 16; ++i)
         g.m[i] = values[i];
     return g;
@@ -118,13 +118,11 @@ TEST(MatrixProducts, TranslateScaleAndRotateStepsEqualTheProductWithTheirMatrix)
 
     __glCopyMatrix(g.m, rec.matrix);
     __glTranslateMatrix(&rec, &rec, 2, -3, 0.5f);
-    expectNear(of(rec.matrix), product(g, translation(2, -3, 0.5f)), 1e-5f,
-               "translate");
+    expectNear(of(rec.matrix), product(g, translation(2, -3, 0.5f)), 1e-5f, "translate");
 
     __glCopyMatrix(g.m, rec.matrix);
     __glScaleMatrix(&rec, &rec, 2, -3, 0.5f);
-    expectNear(of(rec.matrix), product(g, scaling(2, -3, 0.5f)), 1e-5f,
-               "scale");
+    expectNear(of(rec.matrix), product(g, scaling(2, -3, 0.5f)), 1e-5f, "scale");
 
     __glCopyMatrix(g.m, rec.matrix);
     __glRotateMatrix(r.m, &rec, &rec);
@@ -150,10 +148,7 @@ struct InverseCase {
     Mat matrix;
 };
 
-void PrintTo(const InverseCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const InverseCase& c, std::ostream* os) { *os << c.name; }
 
 Mat shear()
 {
@@ -190,20 +185,19 @@ TEST_P(Inverse, TimesTheMatrixGivesTheIdentity)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRule, Inverse,
-    testing::Values(
-        InverseCase{"uniform_scale_and_rotation",
-                    product(translation(4, 5, 6), product(rotation(33, 1, 1, 0), scaling(3, 3, 3)))},
-        InverseCase{"shear_with_equal_diagonal", shear()},
-        InverseCase{"unevenly_scaled_axis_swap", unevenAxisSwap()},
-        InverseCase{"uneven_scale", product(translation(1, 0, 0), scaling(2, 3, 4))},
-        InverseCase{"perspective", frustum()},
-        InverseCase{"projective", projective()},
-        InverseCase{"bottom_row_minus_one",
-                    [] {
-                        Mat m = translation(1, 2, 3);
-                        m.m[15] = -1.0f;
-                        return m;
-                    }()}),
+    testing::Values(InverseCase{"uniform_scale_and_rotation",
+                                product(translation(4, 5, 6),
+                                        product(rotation(33, 1, 1, 0), scaling(3, 3, 3)))},
+                    InverseCase{"shear_with_equal_diagonal", shear()},
+                    InverseCase{"unevenly_scaled_axis_swap", unevenAxisSwap()},
+                    InverseCase{"uneven_scale", product(translation(1, 0, 0), scaling(2, 3, 4))},
+                    InverseCase{"perspective", frustum()}, InverseCase{"projective", projective()},
+                    InverseCase{"bottom_row_minus_one",
+                                [] {
+                                    Mat m = translation(1, 2, 3);
+                                    m.m[15] = -1.0f;
+                                    return m;
+                                }()}),
     [](const testing::TestParamInfo<InverseCase>& info) { return std::string(info.param.name); });
 
 TEST(Inverse, UniformScaleWithTranslationInvertsExactly)
@@ -359,4 +353,4 @@ TEST_F(Rsqrt, TheHalfVectorLiesBetweenTheDirectionAndTheViewer)
     EXPECT_EQ(half[2], 0.0f);
 }
 
-} // namespace
+}  // namespace
