@@ -13,154 +13,6 @@ GLuint STDCALL glGenLists(GLsizei) { return 0; }
 void STDCALL glListBase(GLuint) {}
 GLboolean STDCALL glIsList(GLuint) { return 0; }
 
-// glBegin, glEnd, vertices and current attributes
-void STDCALL glBegin(GLenum) {}
-void STDCALL glColor3b(GLbyte, GLbyte, GLbyte) {}
-void STDCALL glColor3bv(const GLbyte*) {}
-void STDCALL glColor3d(GLdouble, GLdouble, GLdouble) {}
-void STDCALL glColor3dv(const GLdouble*) {}
-void STDCALL glColor3f(GLfloat, GLfloat, GLfloat) {}
-void STDCALL glColor3fv(const GLfloat*) {}
-void STDCALL glColor3i(GLint, GLint, GLint) {}
-void STDCALL glColor3iv(const GLint*) {}
-void STDCALL glColor3s(GLshort, GLshort, GLshort) {}
-void STDCALL glColor3sv(const GLshort*) {}
-void STDCALL glColor3ub(GLubyte, GLubyte, GLubyte) {}
-void STDCALL glColor3ubv(const GLubyte*) {}
-void STDCALL glColor3ui(GLuint, GLuint, GLuint) {}
-void STDCALL glColor3uiv(const GLuint*) {}
-void STDCALL glColor3us(GLushort, GLushort, GLushort) {}
-void STDCALL glColor3usv(const GLushort*) {}
-void STDCALL glColor4b(GLbyte, GLbyte, GLbyte, GLbyte) {}
-void STDCALL glColor4bv(const GLbyte*) {}
-void STDCALL glColor4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glColor4dv(const GLdouble*) {}
-void STDCALL glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glColor4fv(const GLfloat*) {}
-void STDCALL glColor4i(GLint, GLint, GLint, GLint) {}
-void STDCALL glColor4iv(const GLint*) {}
-void STDCALL glColor4s(GLshort, GLshort, GLshort, GLshort) {}
-void STDCALL glColor4sv(const GLshort*) {}
-void STDCALL glColor4ub(GLubyte, GLubyte, GLubyte, GLubyte) {}
-void STDCALL glColor4ubv(const GLubyte*) {}
-void STDCALL glColor4ui(GLuint, GLuint, GLuint, GLuint) {}
-void STDCALL glColor4uiv(const GLuint*) {}
-void STDCALL glColor4us(GLushort, GLushort, GLushort, GLushort) {}
-void STDCALL glColor4usv(const GLushort*) {}
-void STDCALL glEdgeFlag(GLboolean) {}
-void STDCALL glEdgeFlagv(const GLboolean*) {}
-void STDCALL glEnd() {}
-void STDCALL glIndexd(GLdouble) {}
-void STDCALL glIndexdv(const GLdouble*) {}
-void STDCALL glIndexf(GLfloat) {}
-void STDCALL glIndexfv(const GLfloat*) {}
-void STDCALL glIndexi(GLint) {}
-void STDCALL glIndexiv(const GLint*) {}
-void STDCALL glIndexs(GLshort) {}
-void STDCALL glIndexsv(const GLshort*) {}
-void STDCALL glNormal3b(GLbyte, GLbyte, GLbyte) {}
-void STDCALL glNormal3bv(const GLbyte*) {}
-void STDCALL glNormal3d(GLdouble, GLdouble, GLdouble) {}
-void STDCALL glNormal3dv(const GLdouble*) {}
-void STDCALL glNormal3f(GLfloat, GLfloat, GLfloat) {}
-void STDCALL glNormal3fv(const GLfloat*) {}
-void STDCALL glNormal3i(GLint, GLint, GLint) {}
-void STDCALL glNormal3iv(const GLint*) {}
-void STDCALL glNormal3s(GLshort, GLshort, GLshort) {}
-void STDCALL glNormal3sv(const GLshort*) {}
-void STDCALL glTexCoord1d(GLdouble) {}
-void STDCALL glTexCoord1dv(const GLdouble*) {}
-void STDCALL glTexCoord1f(GLfloat) {}
-void STDCALL glTexCoord1fv(const GLfloat*) {}
-void STDCALL glTexCoord1i(GLint) {}
-void STDCALL glTexCoord1iv(const GLint*) {}
-void STDCALL glTexCoord1s(GLshort) {}
-void STDCALL glTexCoord1sv(const GLshort*) {}
-void STDCALL glTexCoord2d(GLdouble, GLdouble) {}
-void STDCALL glTexCoord2dv(const GLdouble*) {}
-void STDCALL glTexCoord2f(GLfloat, GLfloat) {}
-void STDCALL glTexCoord2fv(const GLfloat*) {}
-void STDCALL glTexCoord2i(GLint, GLint) {}
-void STDCALL glTexCoord2iv(const GLint*) {}
-void STDCALL glTexCoord2s(GLshort, GLshort) {}
-void STDCALL glTexCoord2sv(const GLshort*) {}
-void STDCALL glTexCoord3d(GLdouble, GLdouble, GLdouble) {}
-void STDCALL glTexCoord3dv(const GLdouble*) {}
-void STDCALL glTexCoord3f(GLfloat, GLfloat, GLfloat) {}
-void STDCALL glTexCoord3fv(const GLfloat*) {}
-void STDCALL glTexCoord3i(GLint, GLint, GLint) {}
-void STDCALL glTexCoord3iv(const GLint*) {}
-void STDCALL glTexCoord3s(GLshort, GLshort, GLshort) {}
-void STDCALL glTexCoord3sv(const GLshort*) {}
-void STDCALL glTexCoord4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glTexCoord4dv(const GLdouble*) {}
-void STDCALL glTexCoord4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glTexCoord4fv(const GLfloat*) {}
-void STDCALL glTexCoord4i(GLint, GLint, GLint, GLint) {}
-void STDCALL glTexCoord4iv(const GLint*) {}
-void STDCALL glTexCoord4s(GLshort, GLshort, GLshort, GLshort) {}
-void STDCALL glTexCoord4sv(const GLshort*) {}
-void STDCALL glVertex2d(GLdouble, GLdouble) {}
-void STDCALL glVertex2dv(const GLdouble*) {}
-void STDCALL glVertex2f(GLfloat, GLfloat) {}
-void STDCALL glVertex2fv(const GLfloat*) {}
-void STDCALL glVertex2i(GLint, GLint) {}
-void STDCALL glVertex2iv(const GLint*) {}
-void STDCALL glVertex2s(GLshort, GLshort) {}
-void STDCALL glVertex2sv(const GLshort*) {}
-void STDCALL glVertex3d(GLdouble, GLdouble, GLdouble) {}
-void STDCALL glVertex3dv(const GLdouble*) {}
-void STDCALL glVertex3f(GLfloat, GLfloat, GLfloat) {}
-void STDCALL glVertex3fv(const GLfloat*) {}
-void STDCALL glVertex3i(GLint, GLint, GLint) {}
-void STDCALL glVertex3iv(const GLint*) {}
-void STDCALL glVertex3s(GLshort, GLshort, GLshort) {}
-void STDCALL glVertex3sv(const GLshort*) {}
-void STDCALL glVertex4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glVertex4dv(const GLdouble*) {}
-void STDCALL glVertex4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glVertex4fv(const GLfloat*) {}
-void STDCALL glVertex4i(GLint, GLint, GLint, GLint) {}
-void STDCALL glVertex4iv(const GLint*) {}
-void STDCALL glVertex4s(GLshort, GLshort, GLshort, GLshort) {}
-void STDCALL glVertex4sv(const GLshort*) {}
-void STDCALL glIndexub(GLubyte) {}
-void STDCALL glIndexubv(const GLubyte*) {}
-
-// Raster position and rectangles
-void STDCALL glRasterPos2d(GLdouble, GLdouble) {}
-void STDCALL glRasterPos2dv(const GLdouble*) {}
-void STDCALL glRasterPos2f(GLfloat, GLfloat) {}
-void STDCALL glRasterPos2fv(const GLfloat*) {}
-void STDCALL glRasterPos2i(GLint, GLint) {}
-void STDCALL glRasterPos2iv(const GLint*) {}
-void STDCALL glRasterPos2s(GLshort, GLshort) {}
-void STDCALL glRasterPos2sv(const GLshort*) {}
-void STDCALL glRasterPos3d(GLdouble, GLdouble, GLdouble) {}
-void STDCALL glRasterPos3dv(const GLdouble*) {}
-void STDCALL glRasterPos3f(GLfloat, GLfloat, GLfloat) {}
-void STDCALL glRasterPos3fv(const GLfloat*) {}
-void STDCALL glRasterPos3i(GLint, GLint, GLint) {}
-void STDCALL glRasterPos3iv(const GLint*) {}
-void STDCALL glRasterPos3s(GLshort, GLshort, GLshort) {}
-void STDCALL glRasterPos3sv(const GLshort*) {}
-void STDCALL glRasterPos4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glRasterPos4dv(const GLdouble*) {}
-void STDCALL glRasterPos4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glRasterPos4fv(const GLfloat*) {}
-void STDCALL glRasterPos4i(GLint, GLint, GLint, GLint) {}
-void STDCALL glRasterPos4iv(const GLint*) {}
-void STDCALL glRasterPos4s(GLshort, GLshort, GLshort, GLshort) {}
-void STDCALL glRasterPos4sv(const GLshort*) {}
-void STDCALL glRectd(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glRectdv(const GLdouble*, const GLdouble*) {}
-void STDCALL glRectf(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glRectfv(const GLfloat*, const GLfloat*) {}
-void STDCALL glRecti(GLint, GLint, GLint, GLint) {}
-void STDCALL glRectiv(const GLint*, const GLint*) {}
-void STDCALL glRects(GLshort, GLshort, GLshort, GLshort) {}
-void STDCALL glRectsv(const GLshort*, const GLshort*) {}
-
 // Lights and materials
 void STDCALL glColorMaterial(GLenum, GLenum) {}
 void STDCALL glLightf(GLenum, GLenum, GLfloat) {}
@@ -380,7 +232,6 @@ void STDCALL glFacetNormal3fv(const GLfloat*) {}
 void STDCALL glFacetNormal3dv(const GLdouble*) {}
 void STDCALL glFacetNormalPointer(GLenum, GLsizei, const GLvoid*) {}
 void __glSetSampleVertexArrays(GLint) {}
-void __glFlushVertexBatch(GLContextRecord*, int) {}
 void STDCALL glSelectTextureSGIS(GLenum) {}
 void STDCALL glSelectTextureCoordSetSGIS(GLenum) {}
 void STDCALL glMultiTexCoord1sSGIS(GLenum, GLshort) {}
@@ -494,8 +345,6 @@ void __glFreeAlignedBlocks(GLContextRecord*) {}
 void __glInitSSEConstants() {}
 void __glValidateState(GLContextRecord*) {}
 void __glDeriveStateHost(GLContextRecord*) {}
-void __glAllocVertexBuffers(GLContextRecord*) {}
-void __glFreeVertexBuffers(GLContextRecord*) {}
 void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 void __glFreePixelMaps(GLContextRecord*) {}
 void __glFreeAttribStack(GLContextRecord*) {}
@@ -649,3 +498,74 @@ void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
 void __ZIRCAOrbexUploadMatrix(GLContextRecord*) {}
 void __glTestUnitScreenSpan(GLContextRecord*) {}
 void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
+
+// Placeholders behind the vertex batch: the pipeline drivers, the point and line flushes, the
+// batch renderers, the standard path's outside procedures and raster position, and the state
+// the vertex-procedure selection reads.
+#include "pipeline/batch_pipeline.h"
+#include "pipeline/line_pipeline.h"
+#include "raster/v3kx_render.h"
+#include "setup/vindo_render.h"
+
+void __glRunPipeline(GLContextRecord*) {}
+void __glRunPipelinePolygon(GLContextRecord*) {}
+// The flushes leave the buffer empty, so that the store procedures always find room.
+void __glFlushPoints(GLContextRecord* ctx, int32_t)
+{
+    ctx->pipe.vertexCount = 0;
+    ctx->pipe.firstNewVertex = 0;
+}
+void __glRenderPointBatch(GLContextRecord*) {}
+void __glRenderTriangleBatchOffset(GLContextRecord*) {}
+void __glFlushLines(GLContextRecord* ctx, int32_t)
+{
+    ctx->pipe.vertexCount = 0;
+    ctx->pipe.firstNewVertex = 0;
+}
+void __glFlushLineStrip(GLContextRecord* ctx, int32_t)
+{
+    ctx->pipe.vertexCount = 0;
+    ctx->pipe.firstNewVertex = 0;
+    ctx->pipe.subPrimitiveStarts[0] = 0;
+    ctx->pipe.subPrimitiveCount = 1;
+}
+void __glFlushLineLoop(GLContextRecord* ctx, int32_t)
+{
+    ctx->pipe.vertexCount = 0;
+    ctx->pipe.firstNewVertex = 0;
+    ctx->pipe.subPrimitiveStarts[0] = 0;
+    ctx->pipe.subPrimitiveCount = 1;
+}
+void __ZIRCAVindoRenderLines(GLContextRecord*) {}
+void __ZIRCAVindoRenderLineLoop(GLContextRecord*) {}
+void __ZIRCAVindoRenderLineStrip(GLContextRecord*) {}
+void __ZIRCAVindoRenderTriangles(GLContextRecord*) {}
+void __ZIRCAVindoRenderTrianglesTwoSided(GLContextRecord*) {}
+void __ZIRCAVindoRenderTriangleStrip(GLContextRecord*) {}
+void __ZIRCAVindoRenderTriangleStripTwoSided(GLContextRecord*) {}
+void __ZIRCAVindoRenderTriangleFan(GLContextRecord*) {}
+void __ZIRCAVindoRenderTriangleFanTwoSided(GLContextRecord*) {}
+void __ZIRCAVindoRenderQuads(GLContextRecord*) {}
+void __ZIRCAVindoRenderQuadsTwoSided(GLContextRecord*) {}
+void __ZIRCAVindoRenderQuadStrip(GLContextRecord*) {}
+void __ZIRCAVindoRenderQuadStripTwoSided(GLContextRecord*) {}
+void __ZIRCAVindoRenderPolygon(GLContextRecord*) {}
+void __ZIRCAVindoRenderPolygonTwoSided(GLContextRecord*) {}
+void __ZIRCAV3KXRenderTriangles(GLContextRecord*) {}
+void __ZIRCAV3KXRenderTriangles_TwoSided(GLContextRecord*) {}
+void __ZIRCAV3KXRenderStrip(GLContextRecord*) {}
+void __ZIRCAV3KXRenderStrip_TwoSided(GLContextRecord*) {}
+void __ZIRCAV3KXRenderFan(GLContextRecord*) {}
+void __ZIRCAV3KXRenderFan_TwoSided(GLContextRecord*) {}
+void __ZIRCAV3KXRenderLines(GLContextRecord*) {}
+void __ZIRCAV3KXRenderLineStrip(GLContextRecord*) {}
+void __ZIRCAV3KXRenderLineLoop(GLContextRecord*) {}
+void __ZIRCAV3KXRenderPoints(GLContextRecord*) {}
+void __glStdTransformVertex2(GLContextRecord*, const GLfloat*) {}
+void __glStdTransformVertex3(GLContextRecord*, const GLfloat*) {}
+void __glStdTransformVertex4(GLContextRecord*, const GLfloat*) {}
+void __glSetRasterPos2(GLContextRecord*, const GLfloat*) {}
+void __glSetRasterPos3(GLContextRecord*, const GLfloat*) {}
+void __glSetRasterPos4(GLContextRecord*, const GLfloat*) {}
+bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
+bool __glLightModelTwoSided(const GLContextRecord*) { return false; }

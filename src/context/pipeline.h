@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#include "context/vertex_record.h"
+
+struct GLContextRecord;
+
 // One client array as the pointer calls leave it.
 struct ClientArray {
     const void* pointer;  // element 0 in client memory
@@ -10,6 +14,32 @@ struct ClientArray {
     uint32_t type;        // GL data type of the components
     int32_t stride;       // as given; 0 is tightly packed
     int32_t count;        // element count of the EXT pointer forms, kept for the queries
+};
+
+// (context, coordinates): store or transform one vertex of 2, 3 or 4 coordinates.
+using VertexProc = void (*)(GLContextRecord* ctx, const float* coords);
+// (context, count): the current attributes into count records from firstNewVertex on.
+using VertexFillProc = void (*)(GLContextRecord* ctx, int32_t count);
+// (context, full): full is 1 when the buffer filled up with the primitive continuing.
+using BatchFlushProc = void (*)(GLContextRecord* ctx, int32_t full);
+// A stage that returns -1 when every primitive lies outside, else primitivesLeft.
+using BatchCountProc = int32_t (*)(GLContextRecord* ctx);
+using BatchRenderProc = void (*)(GLContextRecord* ctx);
+
+// Records in the vertex buffer; a store procedure flushes when it finds batchFlushCount filled.
+inline constexpr int32_t vertexBufferRecords = 39;
+inline constexpr int32_t batchFlushCount = 36;
+inline constexpr int32_t batchDescriptorCount = 38;
+// Merged line strips, line loops and polygons of one batch; one entry more closes the list.
+inline constexpr int32_t maxSubPrimitives = 17;
+// The modes that have a descriptor template: triangles, strips, fans, quads and quad strips.
+inline constexpr int32_t descriptorTemplateCount = 5;
+
+// The three fast-path flags of the chip types with the shared core.
+enum FastPath : int32_t {
+    FastSimplePoints = 0,
+    FastSimpleLines = 1,
+    FastSmoothFill = 2,
 };
 
 struct PipelineFields {
@@ -26,4 +56,68 @@ struct PipelineFields {
     ClientArray texCoordArrays[2];
     ClientArray edgeFlagArray;
     ClientArray* clientTexCoordArray;  // the entry of the client-active unit
+
+    // The current attributes the vertex procedures copy (the colour and index are in the state).
+    float currentNormal[3];
+    float currentFacetNormal[4];  // the fourth word is never written
+    float currentTexCoord[2][4];
+    float* texCoordSetPtr;        // the entry glTexCoord writes
+    uint8_t currentEdgeFlag;      // the copy glGet returns
+    uint8_t vertexEdgeFlag;       // the copy the vertex procedures read
+
+    // The vertex buffer.
+    // The records the stages work on: the buffer's first record, or while a merged driver runs
+    // one sub-primitive, that sub-primitive's first record.
+    VertexRecord* vertexBuffer;
+    VertexRecord* vertexBufferStart;  // 39 records on a 16-byte boundary
+    void* vertexBufferBlock;      // the block as allocated, for the release
+    VertexRecord* carryRecords;   // record 34: the first of the two a strip carries over
+    VertexRecord* vertexWritePointer;
+    int32_t vertexCount;
+    int32_t firstNewVertex;       // records below it were carried over from the last batch
+    uint32_t vertexSizeBits;      // 1, 2, 4 for the 2-, 3-, 4-coordinate vertices of the batch
+    VertexProc storeProcs[3];     // of the current vertex format, for 2, 3, 4 coordinates
+    VertexProc vertexProcs[3];    // what glVertex calls
+    uint32_t vertexFormat;        // 0..31: C 1, N 2, F 4, T0 8, T1 16
+
+    // Flags the vertex-procedure selection derives.
+    uint8_t texturingOn;
+    uint8_t lightingOn;
+    uint8_t colorMaterialOn;
+    uint8_t lightTwoSided;
+    uint8_t polygonOffsetOn;
+    uint8_t batchNeedsLod;
+    uint8_t fastPathFlags[3];     // FastPath
+    uint8_t sphereMapNeedsNormal; // an enabled unit generates s or t with GL_SPHERE_MAP
+    uint8_t polygonModeNotFill;   // written at each re-pick
+
+    // The batch.
+    uint32_t batchMode;           // GL mode 0..9 of the open batch
+    uint8_t batchFull;            // argument of the running flush
+    uint8_t batchVerticesActive;  // the store procedures are installed
+    uint8_t batchColourChanged;   // a colour was stored while the batch was filled
+    uint8_t batchColoursVary;
+    uint8_t batchPathAllowed;     // 0: glBegin takes the standard path
+    uint8_t batchUnclipped;       // no vertex lies outside any plane
+    uint8_t templatesAllowed;     // unclipped batches may use the descriptor templates
+    int32_t subPrimitiveStarts[maxSubPrimitives + 1];
+    int32_t subPrimitiveCount;    // 1 when nothing is merged
+    int32_t primitiveCount;
+    int32_t primitivesLeft;
+    uint32_t v3kxPrimitiveKind;
+    PrimitiveDescriptor* primitiveDescriptors;  // the general array or a template
+    PrimitiveDescriptor* generalDescriptors;
+    PrimitiveDescriptor* descriptorTemplates[descriptorTemplateCount];
+    TriangleSetup* triangleSetups;
+    int32_t textureBiasS[2];
+    int32_t textureBiasT[2];
+
+    BatchFlushProc batchFlushProc;
+    BatchCountProc setupStageProc;  // the descriptor set-up of the batch's mode
+    BatchRenderProc triangleRenderProc;
+    BatchRenderProc lineRenderProc;
+    BatchRenderProc pointRenderProc;
+    // The stage picker's triangle render procedure; a begin procedure whose mode has neither a
+    // fast path nor a set-up-engine renderer puts it back.
+    BatchRenderProc pickedTriangleRenderProc;
 };

@@ -46,6 +46,8 @@ using NormaliseProc = void (*)(const float* in, float* out);
 using MatrixAnalysisProc = void (*)(GLContextRecord* ctx, MatrixRecord* record);
 // A texture unit's coordinates of one vertex record: generation, then the unit's texture matrix.
 using TexGenProc = void (*)(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
+// The colour given into the materials that colour material tracks.
+using ColorMaterialProc = void (*)(GLContextRecord* ctx, const GLfloat* color);
 
 struct ProcedureSlots {
     // Called after every recorded GL error; does nothing unless a debugger installs one.
@@ -83,4 +85,7 @@ struct ProcedureSlots {
     MatrixAnalysisProc matrixAnalysisProc;
     NormaliseProc normaliseProc;
     TexGenProc texGenProcs[2];  // per texture unit
+    // Run by every colour and index call after it stored the current colour or index.
+    StateProc colorProc;
+    ColorMaterialProc colorMaterialProc;
 };

@@ -178,7 +178,10 @@ bool firstMakeCurrent(GLContextRecord* ctx, uint32_t& reason)
         driverOptions.orbexPresent == 0) {
         __ZIRCADisableOrbex(ctx, 1);
     }
-    __glAllocVertexBuffers(ctx);
+    if (!__glAllocVertexBuffers(ctx)) {
+        reason = Reason::OutOfMemory;
+        return false;
+    }
     __ZIRCAOrbexInitDecomposition(ctx);
     if (ctx->procs.pickTextureProc != nullptr) {
         ctx->procs.pickTextureProc(ctx);

@@ -38,3 +38,13 @@ void __glStdRectangle(GLContextRecord* ctx, const GLfloat* const corners[4]);
 void __glValidateVertex2(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
 void __glValidateVertex3(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
 void __glValidateVertex4(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
+
+// The vertex procedures outside a batch: transform into the ring, then the vertex stage.
+void __glStdTransformVertex2(GLContextRecord* ctx, const GLfloat* coords);
+void __glStdTransformVertex3(GLContextRecord* ctx, const GLfloat* coords);
+void __glStdTransformVertex4(GLContextRecord* ctx, const GLfloat* coords);
+
+// The raster-position cores, by coordinate count.
+void __glSetRasterPos2(GLContextRecord* ctx, const GLfloat* coords);
+void __glSetRasterPos3(GLContextRecord* ctx, const GLfloat* coords);
+void __glSetRasterPos4(GLContextRecord* ctx, const GLfloat* coords);

@@ -12,3 +12,5 @@ void __glUpdateLightingState(GLContextRecord* ctx);
 void __glColorProcColorMaterial(GLContextRecord* ctx);
 // Prepares the enabled lights in object space for the modelview top.
 void __glSetupModelSpaceLighting(GLContextRecord* ctx);
+// The light model's two-sided value, whether lighting is on or not.
+bool __glLightModelTwoSided(const GLContextRecord* ctx);

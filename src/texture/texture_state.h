@@ -15,3 +15,5 @@ void __glReadLineTextureScale(GLContextRecord* ctx, float* scaleS, float* scaleT
 struct VertexRecord;
 // The texture-coordinate procedure of a unit that generates no coordinates.
 void __glTexGenNone(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
+// The unit asks for a level of detail per triangle.
+bool __glUnitWantsTriangleLod(const GLContextRecord* ctx, int unit);
