@@ -15,6 +15,7 @@
 #include "pipeline/line_pipeline.h"
 #include "pipeline/standard_path.h"
 #include "pipeline/vertex_copy.h"
+#include "pipeline/vertex_store.h"
 
 constexpr BatchModeRow batchModes[10] = {
     {1, 1, &__glFlushPoints},         // GL_POINTS
@@ -400,6 +401,8 @@ bool __glAllocVertexBuffers(GLContextRecord* ctx)
     // Until the first pick the colour calls only mark the batch.
     if (ctx->procs.colorProc == nullptr) ctx->procs.colorProc = &__glColorProcRGBA;
 
+    // The store procedures of the state as the defaults left it; every state change picks again.
+    __glSelectVertexProcs(ctx);
     p.vertexProcs[0] = &__glStdTransformVertex2;
     p.vertexProcs[1] = &__glStdTransformVertex3;
     p.vertexProcs[2] = &__glStdTransformVertex4;
