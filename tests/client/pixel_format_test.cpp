@@ -54,4 +54,28 @@ TEST_P(EveryPlatform, SwapShowsTheBackBuffer)
     EXPECT_EQ(screen().word(63, 63), 0x22334455u);
 }
 
+// A single-buffered window shows what is drawn at once, on every board.
+class SingleBufferedBoard : public EveryBoard {
+protected:
+    AppSetup setup() const override
+    {
+        AppSetup s = EveryBoard::setup();
+        s.pixelFormat.doubleBuffer = false;
+        return s;
+    }
+};
+
+TEST_P(SingleBufferedBoard, ClearShowsOnTheScreen)
+{
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_THAT(screen().at(10, 20), IsColor(red));
+    EXPECT_THAT(screen().at(63, 63), IsColor(red));
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_THAT(screen().at(0, 0), IsColor(blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SingleBufferedBoard, everyBoard(), boardTestName);
+
 }  // namespace

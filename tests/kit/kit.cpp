@@ -192,6 +192,13 @@ std::vector<std::string> allBoards()
     return names;
 }
 
+}  // namespace
+
+testing::internal::ParamGenerator<std::string> everyBoard()
+{
+    return testing::ValuesIn(allBoards());
+}
+
 // Test names take letters, digits and underscores only: "K2+setup" becomes "K2_setup".
 std::string boardTestName(const testing::TestParamInfo<std::string>& info)
 {
@@ -203,6 +210,8 @@ std::string boardTestName(const testing::TestParamInfo<std::string>& info)
     }
     return name;
 }
+
+namespace {
 
 std::string platformTestName(const testing::TestParamInfo<SimPlatform>& info)
 {
@@ -225,7 +234,7 @@ std::string platformTestName(const testing::TestParamInfo<SimPlatform>& info)
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryBoard);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryPlatform);
 
-INSTANTIATE_TEST_SUITE_P(Boards, EveryBoard, testing::ValuesIn(allBoards()), boardTestName);
+INSTANTIATE_TEST_SUITE_P(Boards, EveryBoard, everyBoard(), boardTestName);
 INSTANTIATE_TEST_SUITE_P(Platforms, EveryPlatform,
                          testing::Values(SimPlatform::Nt1057, SimPlatform::Nt1381,
                                          SimPlatform::Win95, SimPlatform::Win98),

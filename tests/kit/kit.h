@@ -138,6 +138,11 @@ protected:
     AppSetup setup() const override;
 };
 
+// For fixtures of a test's own over the boards:
+//   INSTANTIATE_TEST_SUITE_P(Boards, MyFixture, everyBoard(), boardTestName);
+testing::internal::ParamGenerator<std::string> everyBoard();
+std::string boardTestName(const testing::TestParamInfo<std::string>& info);
+
 // The same test on every platform: Windows NT 1057 and 1381, Windows 95 and 98.
 class EveryPlatform : public GLTest, public testing::WithParamInterface<SimPlatform> {
 protected:
