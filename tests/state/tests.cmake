@@ -17,3 +17,22 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   gtest_discover_tests(test_state_matrix TEST_PREFIX "state." PROPERTIES LABELS state
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The point, line, polygon and fragment calls on their own, over stand-ins that log each call with
+# the state it saw (call_units/stand_ins.*), for what no pixel or register shows yet: the flush
+# before a store, and the derived sizes the renderers read.
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB state_call_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/call_units/*.cpp)
+  set(state_call_units
+      ${PROJECT_SOURCE_DIR}/src/state/error_recorder.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/fragment_state.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/point_line_state.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/polygon_state.cpp)
+  add_executable(test_state_calls ${state_call_tests} ${state_call_units})
+  target_include_directories(test_state_calls PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(test_state_calls PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_state_calls PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_state_calls PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_state_calls TEST_PREFIX "state." PROPERTIES LABELS state
+                       DISCOVERY_TIMEOUT 120)
+endif()
