@@ -20,9 +20,22 @@ TEST_F(Errors, FirstErrorIsKeptUntilReadAndReadingClearsIt)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// Between glBegin and glEnd a state call is ignored without an error, and glGetError answers 0
+// but clears what was recorded before.
 TEST_F(Errors, InsideBeginEndGetErrorAnswersZeroAndStillClears)
 {
-    GTEST_SKIP() << "glBegin and glEnd are not built yet";
+    glEnable(0x1234);
+    glBegin(GL_POINTS);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    glEnable(0x1234);
+    glDepthFunc(0x1234);
+    glPointSize(-1.0f);
+    glEnable(GL_DEPTH_TEST);
+    EXPECT_EQ(glIsEnabled(GL_DITHER), GL_FALSE);
+    glEnd();
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_DITHER), GL_TRUE);
 }
 
 // With no context current every call is safe and has no effect: nothing is recorded anywhere,
