@@ -131,9 +131,17 @@ HGLRC createContext() { return wglCreateContext(state().app.dc); }
 
 std::string errorLog() { return simFileContents("OGL_ERR"); }
 
-Screen screen() { return Screen{BoardBuffer::Front}; }
+Screen screen()
+{
+    finish();
+    return Screen{BoardBuffer::Front};
+}
 
-Screen backBuffer() { return Screen{BoardBuffer::Back}; }
+Screen backBuffer()
+{
+    finish();
+    return Screen{BoardBuffer::Back};
+}
 
 BoardColor toBoardColor(const Rgba& c)
 {
@@ -164,6 +172,12 @@ void drawQuad(const Rgba& colour, float depth)
 }
 
 void finish() { glFinish(); }
+
+const std::vector<BoardPrimitive>& drawn()
+{
+    finish();
+    return boardPrimitives();
+}
 
 // ---- Fixtures over boards and platforms ----------------------------------------------------
 
