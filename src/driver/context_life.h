@@ -33,5 +33,5 @@ void __wglLayOutDepthStencil(GLContextRecord* ctx, uint32_t requestedDepth,
                              uint32_t requestedStencil);
 // The state-change procedure and the three slots after it start as procedures that do nothing.
 void __wglInitStateChangeSlots(GLContextRecord* ctx);
-// Releases every subsystem's part of a context; each part may be absent.
+// Releases what each part of the driver keeps in a context; any of it may be absent.
 void __wglReleaseContextParts(GLContextRecord* ctx);
