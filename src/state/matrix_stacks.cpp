@@ -286,6 +286,8 @@ void __glInitTransformState(GLContextRecord* ctx)
 
     m.depthRange[0] = 0.0;
     m.depthRange[1] = 1.0;
+    ctx->pipe.currentNormal[2] = 1.0f;
+    ctx->state.enables.normalize = 0;
     m.viewportTransform.zScale = static_cast<float>(depthScale(ctx) * 0.5);
     m.viewportTransform.zOffset = m.viewportTransform.zScale;
     afterTransformChange(ctx);
