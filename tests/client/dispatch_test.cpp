@@ -46,6 +46,7 @@ void STDCALL recordViewport(GLint, GLint, GLsizei, GLsizei) { ++viewportCalls; }
 // The driver's table with recorders in a few slots.
 ClientProcTable recordingTable(GLuint entryCount)
 {
+    bindTextureCalls = viewportCalls = 0;
     ClientProcTable table = *simClientTable();
     table.entryCount = entryCount;
     table.entries.glBitmap = &recordBitmap;

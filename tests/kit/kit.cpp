@@ -70,6 +70,7 @@ App start(const AppSetup& setup)
     boardSetSurfaceSize(setup.width, setup.height);
     simClientRegister();
     simClientExportPolygonOffset(setup.polygonOffsetExport);
+    simClientSetVersion(clientVersion);
 
     s.app = App{};
     s.app.window = simWindow(0);
