@@ -25,6 +25,9 @@ struct ScissorRect {
 
 struct GLStateFields {
     GLEnableFlags enables;
+    // The active unit's bytes in enables.textureUnits; null until a unit is chosen, which means
+    // unit 0. Kept outside the enable block, which is copied between contexts.
+    TextureUnitEnables* activeTextureEnables;
     GLErrorState errors;
     LineWidthDerived lineDerived;
     DriverStateWords driverWords;

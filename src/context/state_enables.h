@@ -56,8 +56,6 @@ struct GLEnableFlags {
     uint32_t clipPlaneEnables;  // bits 0-5: the six user clip planes
 
     TextureUnitEnables textureUnits[2];
-    // The active unit's bytes; null until a unit is chosen, which means unit 0.
-    TextureUnitEnables* activeTextureEnables;
     ClientArrayFlags clientArrays;
 
     // Chip type 7: the application asked for GL_LINE_SMOOTH, and smooth lines are drawn through

@@ -62,8 +62,8 @@ uint8_t* field(GLContextRecord* ctx, GLenum)
 
 TextureUnitEnables& activeUnit(GLContextRecord* ctx)
 {
-    GLEnableFlags& e = ctx->state.enables;
-    return e.activeTextureEnables != nullptr ? *e.activeTextureEnables : e.textureUnits[0];
+    TextureUnitEnables* active = ctx->state.activeTextureEnables;
+    return active != nullptr ? *active : ctx->state.enables.textureUnits[0];
 }
 
 uint8_t* light(GLContextRecord* ctx, GLenum cap)
