@@ -94,6 +94,13 @@ void __glFree(GLContextRecord*, void* block)
 
 void* __glEnsureBuffer(GLContextRecord* ctx, uint32_t bytes)
 {
+    if (ctx == nullptr) {
+        ctx = currentContext();
+    }
+    // The null context is shared by every idle thread: it keeps no buffer.
+    if (isNullOrUnset(ctx)) {
+        return nullptr;
+    }
     void*& buffer = ctx->life.scratchBuffer;
     if (buffer != nullptr && __glMemSize(buffer) >= bytes) {
         return buffer;
