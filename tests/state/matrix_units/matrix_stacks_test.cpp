@@ -300,6 +300,48 @@ TEST_F(MatrixStacks, DepthRangeIsClampedAndScaledByTheDepthBuffer)
     EXPECT_EQ(ctx.m().compositeMatrix->zOffset, static_cast<float>(1.25 * (0.999f * 0.5)));
 }
 
+TEST_F(MatrixStacks, TheWindowCompositeFoldsTheViewportIntoTheRowsAndRefreshesItsSplats)
+{
+    alignas(16) float splatMatrix[18 * 4] = {};
+    alignas(16) float splatViewport[4 * 4] = {};
+    ctx.m().compositeMatrix->sseMatrix = splatMatrix;
+    ctx.m().sseViewport = splatViewport;
+    glViewport(0, 0, 640, 480);
+    glDepthRange(0.25, 0.75);
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-1, 1.5, -0.5, 1, 1, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glRotatef(20, 0, 1, 1);
+    glTranslatef(1, 2, -5);
+
+    const float* c = ctx.m().currentModelview->composite.matrix;
+    const MatrixRecord& w = *ctx.m().compositeMatrix;
+    const ViewportTransform& t = ctx.m().viewportTransform;
+    const float scales[4] = {t.xScale, t.yScale, t.zScale, 1.0f};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(w.matrix[i], static_cast<float>(double(c[i]) * scales[i % 4])) << i;
+        for (int lane = 0; lane < 4; ++lane)
+            EXPECT_EQ(splatMatrix[4 * i + lane], w.matrix[i]) << i;
+    }
+    EXPECT_EQ(splatMatrix[64], w.zOffset);
+    EXPECT_EQ(splatMatrix[68 + 3], w.zScale);
+    EXPECT_EQ(splatViewport[0], 320.0f);
+    EXPECT_EQ(splatViewport[4 + 2], 240.0f);
+    EXPECT_EQ(splatViewport[8 + 1], 320.0f);
+    EXPECT_EQ(splatViewport[12 + 3], 240.0f);
+    EXPECT_EQ(w.batchTransformClip, ctx.m().currentModelview->composite.batchTransformClip);
+}
+
+TEST_F(MatrixStacks, OnTheCoprocessorAModeChangeSendsThePendingMatrixFirst)
+{
+    setSwitches(ProcessorSwitches{false, false, true});
+    glMatrixMode(GL_PROJECTION);
+    EXPECT_EQ(standIns.matrixUploads, 0);
+    ctx->pipe.modeWord |= 1u << 21;
+    glMatrixMode(GL_MODELVIEW);
+    EXPECT_EQ(standIns.matrixUploads, 1);
+}
+
 struct ScissorCase {
     const char* name;
     ScissorRect rect;

@@ -72,7 +72,7 @@ void __glSetupModelSpaceLighting(GLContextRecord*) { ++standIns.modelSpaceLighti
 void __ZIRCAOrbexCheckLightingBalance(GLContextRecord*) { ++standIns.balanceChecks; }
 void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord*) { ++standIns.balanceDisarms; }
 void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
-void __ZIRCAOrbexUploadMatrix(GLContextRecord*) {}
+void __ZIRCAOrbexUploadMatrix(GLContextRecord*) { ++standIns.matrixUploads; }
 void __glTestUnitScreenSpan(GLContextRecord*) {}
 void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAUpdateWindowClip(GLContextRecord*) { ++standIns.windowClipUpdates; }

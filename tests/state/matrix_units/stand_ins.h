@@ -14,6 +14,7 @@ struct StandInLog {
     int balanceDisarms;
     int windowClipUpdates;
     int batchFlushes;
+    int matrixUploads;
 };
 
 extern StandInLog standIns;
