@@ -20,6 +20,7 @@ struct KernelContext {
     uint32_t mapArgument = 0;
     bool ownsMemory = false;  // kind 50: allocated here
     uint32_t layerPlane = 0;
+    bool bound = false;  // a drawable has been bound once
 };
 
 struct KernelSettings {
@@ -61,6 +62,8 @@ int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t*
 
 // The client size of the window a device context belongs to; false when the machine has none.
 bool kernelDrawableSize(void* dc, int* width, int* height);
+// Whether the window behind the device context has a double-buffered pixel format.
+bool kernelDrawableDoubleBuffered(void* dc);
 
 // Forgets the handles, palette and segments the commands gave out.
 void kernelResetCommandState();

@@ -96,12 +96,17 @@ int mapDma(Call& c)
     return 1;
 }
 
-// A bind names the drawable: the buffers take its size.
+// A bind names the drawable: the buffers take its size. Until the driver names a draw buffer,
+// a context draws where GL starts it: the back buffer of a double-buffered window, else the front.
 void fitDrawable(const Call& c)
 {
     int width = 0, height = 0;
     if (kernelDrawableSize(c.dc, &width, &height))
         boardFitSurface(width, height);
+    if (c.context && !c.context->bound) {
+        c.context->bound = true;
+        boardSetDrawBuffer(c.context->board, kernelDrawableDoubleBuffered(c.dc) ? 2 : 1);
+    }
 }
 
 int bind(Call& c)

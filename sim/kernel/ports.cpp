@@ -3,6 +3,7 @@
 #include "hw/escape_packets.h"
 #include "kernel/core.h"
 #include "os/machine.h"
+#include "os/pixel_formats.h"
 #include "os/windows.h"
 
 namespace {
@@ -62,4 +63,19 @@ bool kernelDrawableSize(void* dc, int* width, int* height)
     *width = state.clientWidth;
     *height = state.clientHeight;
     return true;
+}
+
+bool kernelDrawableDoubleBuffered(void* dc)
+{
+    HWND window = nullptr;
+    WindowConfig state;
+    if (!dc || !simWindowOfDC(static_cast<HDC>(dc), &window, &state) || state.pixelFormat < 1)
+        return false;
+    const std::vector<PIXELFORMATDESCRIPTOR>& own = simMachine().pixelFormats;
+    std::vector<PIXELFORMATDESCRIPTOR> standard;
+    if (own.empty())
+        standard = simStandardPixelFormats();
+    const std::vector<PIXELFORMATDESCRIPTOR>& list = own.empty() ? standard : own;
+    size_t index = static_cast<size_t>(state.pixelFormat) - 1;
+    return index < list.size() && (list[index].flags & PFD_DOUBLEBUFFER) != 0;
 }
