@@ -337,14 +337,11 @@ void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}
 #include "texture/texture_state.h"
 
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
-void __ZIRCAOrbexDeriveState(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 void __glInitListState(GLContextRecord*) {}
 bool __glAllocAlignedBlocks(GLContextRecord*) { return true; }
 void __glFreeAlignedBlocks(GLContextRecord*) {}
 void __glInitSSEConstants() {}
-void __glValidateState(GLContextRecord*) {}
-void __glDeriveStateHost(GLContextRecord*) {}
 void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 void __glFreePixelMaps(GLContextRecord*) {}
 void __glFreeAttribStack(GLContextRecord*) {}
@@ -365,7 +362,6 @@ void __ZIRCAOrbexDeriveRegisters(GLContextRecord*) {}
 void __ZIRCAOrbexUploadRegisters(GLContextRecord*) {}
 void __ZIRCAOrbexUploadLights(GLContextRecord*) {}
 void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
-void __glComputeModeWord(GLContextRecord*) {}
 void __ZIRCASetupPointSize(GLContextRecord*) {}
 
 // Hardware layer: the coprocessor's lighting balance and its selection and feedback readers, the
@@ -403,7 +399,6 @@ void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, 
                                     const GLvoid*)
 {}
 void __glClipPolygonStd(GLContextRecord*, VertexRecord*, GLint) {}
-void __glInstallPickers(GLContextRecord*) {}
 void __glInitRasterAndRing(GLContextRecord*) {}
 void __glStdVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
@@ -448,9 +443,6 @@ void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 // accumulation, stipple packing and the coprocessor's lighting balance.
 #include "state/lighting.h"
 #include "texture/color_table.h"
-void __glPickTriangleProc(GLContextRecord*) {}
-void __glPickLineProc(GLContextRecord*) {}
-void __glPickBufferBases(GLContextRecord*) {}
 void __glUpdateLightingState(GLContextRecord*) {}
 void __glColorProcColorMaterial(GLContextRecord*) {}
 void __glLoadSharedPalette(GLContextRecord*) {}
@@ -569,3 +561,423 @@ void __glSetRasterPos3(GLContextRecord*, const GLfloat*) {}
 void __glSetRasterPos4(GLContextRecord*, const GLfloat*) {}
 bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 bool __glLightModelTwoSided(const GLContextRecord*) { return false; }
+
+// Placeholders behind validation, the pickers and the renderer choice: the renderer families,
+// the pipeline stages, and the state of lighting, textures, pixels and lists that they read.
+#include "coproc/orbex_decomposition.h"
+#include "coproc/orbex_matrices.h"
+#include "coproc/orbex_procs.h"
+#include "coproc/orbex_state.h"
+#include "gl/enums.h"
+#include "lists/list_state.h"
+#include "pipeline/batch_pipeline.h"
+#include "pipeline/clipper.h"
+#include "pipeline/line_pipeline.h"
+#include "pipeline/standard_path.h"
+#include "pixel/pixel_maps.h"
+#include "pixel/pixel_paths.h"
+#include "raster/line_segments.h"
+#include "raster/points.h"
+#include "raster/triangle_setup.h"
+#include "raster/vertex_emitters.h"
+#include "setup/vindo_renderers.h"
+#include "state/facet_normal.h"
+#include "state/feedback.h"
+#include "state/fog.h"
+#include "state/lighting.h"
+#include "texture/texture_state.h"
+
+void __ZIRCAV3KXPickEmitters(GLContextRecord*) {}
+void __ZIRCASetupTriangle_PolygonSmooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Textured_K1(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_TexturedFilter_K2(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Textured(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_General(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Smooth_Alpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_Depth_Smooth_Alpha_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __glDrawTriangle_PolygonMode(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
+void __glDrawTriangle_Offset(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
+void __glDrawTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
+void __glDrawTriangle_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_AntialiasedStipple(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_Antialiased(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_Depth_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_Depth_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_Depth_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_Depth_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_General(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineSegment_TextureAA(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCALineBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCALineStripBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoint_Smooth(GLContextRecord*, VertexRecord*) {}
+void __ZIRCADrawPoint_Wide(GLContextRecord*, VertexRecord*) {}
+void __ZIRCADrawPoint_Fog(GLContextRecord*, VertexRecord*) {}
+void __ZIRCADrawPoint_Depth(GLContextRecord*, VertexRecord*) {}
+void __ZIRCADrawPoint(GLContextRecord*, VertexRecord*) {}
+void __ZIRCADrawPoints_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoints(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoints_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoints_Depth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoints_Depth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoints_Wide(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoints_Wide_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoints_Wide_Depth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCADrawPoints_Wide_Depth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_IndexFlat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_IndexFlat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_IndexFlat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Index(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_Index(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_Index(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_Index(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_Index(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_Index(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_Index(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_Index(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_Smooth_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_Smooth_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_Smooth_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuadStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCAVindoTriangleStrip_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoQuads_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangles_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineSegment_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCAVindoLines_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_SmoothAlpha_XY(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_Smooth_XY(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoLineStrip_Flat_XY(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangle_Flat_NoFastFill(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+
+void __glPickPolygonModeRender(GLContextRecord*) {}
+void __glPickOffsetRender(GLContextRecord*) {}
+uint32_t __glTransformStage(GLContextRecord*) { return 0; }
+uint32_t __glUserClipStage(GLContextRecord*) { return 0; }
+void __glWindowYToFixed(GLContextRecord*) {}
+void __glWindowXYToFixed(GLContextRecord*) {}
+int32_t __glCullTriangles(GLContextRecord*) { return -1; }
+int32_t __glCullTrianglesOneSided(GLContextRecord*) { return -1; }
+int32_t __glCullTrianglesPolygonMode(GLContextRecord*) { return -1; }
+int32_t __glCullTrianglesGuardBand(GLContextRecord*) { return -1; }
+int32_t __glCullTrianglesGuardBandOneSided(GLContextRecord*) { return -1; }
+int32_t __glCullTrianglesFacet(GLContextRecord*) { return -1; }
+void __glMarkFlatForLighting(GLContextRecord*) {}
+void __glMarkFlatForLightingTwoSided(GLContextRecord*) {}
+void __glMarkTrianglesForLighting(GLContextRecord*) {}
+void __glMarkTrianglesForLightingTwoSided(GLContextRecord*) {}
+void __glLightingStage(GLContextRecord*) {}
+void __glRenderTriangleBatch(GLContextRecord*) {}
+void __glClipLine(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __glPickLineStagesHost(GLContextRecord*) {}
+void __glPickLineStagesVindo(GLContextRecord*) {}
+void __glClipTriangleStd(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
+void __glPickClipInterp(GLContextRecord*) {}
+void __glStdPointVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
+void __glStdPointVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
+void __glStdPointVertex4(GLContextRecord*, VertexRecord*, const GLfloat*) {}
+void __glValidateWindowCoords(GLContextRecord*, VertexRecord*, uint32_t) {}
+void __glFeedbackPoint(GLContextRecord*, VertexRecord*) {}
+void __glSelectPoint(GLContextRecord*, VertexRecord*) {}
+void __glFeedbackLine(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __glSelectLine(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __glFeedbackTriangle(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
+void __glSelectTriangle(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
+void __glDrawTriangle_FacetNormal(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
+void __glFacetNormalFacing(GLContextRecord*) {}
+float __glFogFactor(GLContextRecord*, VertexRecord*) { return 1.0f; }
+void __glFogColorByFactor(GLContextRecord*, float*, float) {}
+void __glFogColorByDistance(GLContextRecord*, float*, float) {}
+void __glPickColorProc(GLContextRecord*) {}
+void __glPickVertexLightProc(GLContextRecord*) {}
+LightingChoice __glLightingChoice(const GLContextRecord*) { return {}; }
+void __glClearGreyLighting(GLContextRecord*) {}
+void __glLightBatchGeneral(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glLightBatchOneInfinite(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glLightBatchOneLocalViewer(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glLightBatchOneLocal(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glLightBatchOneInfiniteTwoSided(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glLightBatchInfinite(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glLightBatchLocal(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glLightBatchLocal_SSE(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glLightBatchLocalSpot(GLContextRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAReadPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
+void __ZIRCADrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
+void __ZIRCADrawPixels(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
+void __ZIRCACopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
+void __ZIRCAV3KXCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
+// Until the pixel state exists every transfer is the identity, at zoom 1.
+PixelTransferState __glPixelTransferState(const GLContextRecord*) { return {1, 1, 1, 1, 1.0f, 1.0f}; }
+void __ZIRCAOrbexCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
+void __ZIRCAOrbexDrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
+void __ZIRCAOrbexDrawPixels(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
+void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
+void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}
+void __ZIRCAOrbexCheckDecomposition(GLContextRecord*) {}
+void __ZIRCAOrbexWriteViewport(GLContextRecord*) {}
+void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
+uint32_t __glMaxListVertexCount(const GLContextRecord*) { return 0; }
+// Until texture state exists: the GL defaults, and no texture is ever in use.
+uint32_t __glUnitEnvMode(const GLContextRecord*, int32_t) { return GL_MODULATE; }
+bool __glUnitLevel0Format(const GLContextRecord*, int32_t, uint32_t*, uint32_t*) { return false; }
+uint32_t __glBoundTextureName(const GLContextRecord*, uint32_t) { return 0; }
+void __glBindTextureObject(GLContextRecord*, uint32_t, uint32_t, uint32_t) {}
+void __ZIRCAV3KXWriteTextureApplication(GLContextRecord*) {}
+void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
+uint32_t __glUnitTexGenMode(const GLContextRecord*, int32_t, int32_t) { return GL_EYE_LINEAR; }
+void __glTexGenEyeLinear(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glTexGenObjectLinear(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glTexGenSphereMap(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glTexGenMixed(GLContextRecord*, VertexRecord*, int32_t) {}
+TextureObject* __glLookupBoundTexObject(GLContextRecord*, uint32_t) { return nullptr; }
+uint32_t __glTextureDownloadState(const TextureObject*) { return 0; }
+void __glTextureFilters(const TextureObject*, uint32_t*, uint32_t*) {}
+uint32_t __glTextureLevel0Address(const TextureObject*) { return 0; }
+uint32_t __glTextureLevel0Components(const TextureObject*) { return 0; }
+void __ZIRCAReloadTextureRegisters(GLContextRecord*) {}
+void __ZIRCAWriteTextureBaseAddress(GLContextRecord*, uint32_t) {}
+void __ZIRCAWriteTextureEnvMode(GLContextRecord*) {}
+void __ZIRCAWriteReadBufferRegister(GLContextRecord*) {}

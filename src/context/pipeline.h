@@ -6,6 +6,8 @@
 #include "context/vertex_record.h"
 
 struct GLContextRecord;
+struct BufferDescriptor;
+struct TextureObject;
 
 // One client array as the pointer calls leave it.
 struct ClientArray {
@@ -120,4 +122,40 @@ struct PipelineFields {
     // The stage picker's triangle render procedure; a begin procedure whose mode has neither a
     // fast path nor a set-up-engine renderer puts it back.
     BatchRenderProc pickedTriangleRenderProc;
+
+    // ---- Validation and the pickers ----
+    // Renderer flags the state-change procedures derive.
+    uint8_t textureReplacesColour;  // the texture alone decides the fragment colour
+    uint8_t simpleSmoothLines;      // smooth lines the simple host routine can draw
+    uint8_t flatUsesColourUnit;     // flat primitives take their colour through register 0xFD
+    uint8_t hostLinePath;           // set-up engine lines go through the host segment renderers
+    uint8_t hostTexturedTriangles;  // textured triangles need a level of detail per triangle
+    uint8_t fastFillMode;           // 8 in the plainest flat state, else 0
+    uint32_t primitiveCommandBits;  // added to primitive start commands
+    // Chip type 7's line texture: the 2D name bound before it was switched in.
+    uint32_t savedLineTextureName;
+    uint32_t coreClockMode;         // 1, 2, or 0xFFFF once the switch is frozen
+
+    // What the pickers choose besides procedures.
+    BufferDescriptor* drawBase;     // the colour buffer drawing uses
+    BufferDescriptor* readBase;     // the colour buffer reading uses
+    uint32_t vertexNeeds;           // what every standard-path vertex must have computed
+    uint32_t colorVertexNeeds;      // the colours it needs on top, 0 when flat
+    uint8_t textureFilterSplit;     // the texture filters need the split triangle set-ups
+    uint8_t downloadPending[2];     // a download waits; the second byte for mipmapped textures
+    TextureObject* pendingTexture;  // whose download waits
+    TextureObject* textureInUse;    // the active unit's texture, null when it has none
+    uint32_t targetInUse;           // its target, 0 when none
+    uint32_t lastTextureComponents; // chip type 6: the level-0 component count sent last
+    // The pixel transfers change nothing: colour, index, depth, stencil.
+    uint8_t colorTransferIdentity;
+    uint8_t indexTransferIdentity;
+    uint8_t depthTransferIdentity;
+    uint8_t stencilTransferIdentity;
+    uint8_t packedLineFastPathOk;
+    uint8_t packedLitStripFastPathOk;
+    uint8_t unclippedSkipAllowed;   // unclipped set-up engine batches skip assembly and culling
+    uint8_t clampLitColours;        // the lighting procedures clamp lit components to 1.0
+    uint8_t alphaNeeded;            // some fragment operation reads alpha
+    uint32_t localReadControlShadow; // newer core: register 0x6B2 before it is complemented
 };

@@ -49,6 +49,34 @@ using TexGenProc = void (*)(GLContextRecord* ctx, VertexRecord* record, int32_t 
 // The colour given into the materials that colour material tracks.
 using ColorMaterialProc = void (*)(GLContextRecord* ctx, const GLfloat* color);
 
+// ---- Renderers, pipeline stages and the procedures the pickers choose ----------------------
+struct TriangleSetup;
+// One triangle: three records (sorted by window y for the host set-ups) and its set-up values.
+using TriangleProc = void (*)(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                              VertexRecord* c, TriangleSetup* setup);
+// A run of consecutive batch records: first record, vertex (or line, triangle) count.
+using BatchRunProc = void (*)(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+// Polygons and fans: record 0, the first rim record, vertex count.
+using FanRunProc = void (*)(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                            int32_t count);
+using LineSegmentProc = void (*)(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+using PointProc = void (*)(GLContextRecord* ctx, VertexRecord* record);
+// The standard path's triangle: three records in any order.
+using StdTriangleProc = void (*)(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                 VertexRecord* c);
+// The fog factor of a record.
+using FogFactorProc = float (*)(GLContextRecord* ctx, VertexRecord* record);
+// Fogs a raster colour in place by a factor.
+using FogBlendProc = void (*)(GLContextRecord* ctx, float* colour, float factor);
+// By an eye distance: fogs a raster colour in place, or stores the factor into a fog field.
+using FogDistanceProc = void (*)(GLContextRecord* ctx, float* target, float distance);
+// Pipeline stages: plain, returning a count (-1 ends the batch) or a word of clip codes.
+using StageProc = void (*)(GLContextRecord* ctx);
+using CountStageProc = int32_t (*)(GLContextRecord* ctx);
+using ClipStageProc = uint32_t (*)(GLContextRecord* ctx);
+// Lighting of count records from first.
+using LightingProc = void (*)(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+
 struct ProcedureSlots {
     // Called after every recorded GL error; does nothing unless a debugger installs one.
     ErrorHookProc errorHook;
@@ -88,4 +116,55 @@ struct ProcedureSlots {
     // Run by every colour and index call after it stored the current colour or index.
     StateProc colorProc;
     ColorMaterialProc colorMaterialProc;
+
+    // ---- Chosen by the pickers and the renderer choice ----
+    // Picker slots, installed once at the first make-current.
+    StateProc pickBufferBasesProc;
+    StateProc pickColorProcProc;
+    StateProc pickVertexLightProc;
+    StateProc pickClipInterpProc;
+    StateProc pickClipProcsProc;
+    StateProc pickFogProc;
+    StateProc pickPointProc;
+    StateProc pickLineProc;
+    StateProc pickTriangleProc;
+
+    // The renderers of assembled primitives.
+    TriangleProc triangleProc;
+    BatchRunProc triangleStripBatchProc;
+    BatchRunProc quadStripBatchProc;
+    BatchRunProc quadBatchProc;
+    FanRunProc polygonBatchProc;
+    FanRunProc triangleFanBatchProc;
+    BatchRunProc triangleBatchProc;
+    LineSegmentProc lineSegmentProc;
+    BatchRunProc lineBatchProc;
+    BatchRunProc lineStripBatchProc;
+    PointProc pointProc;
+    BatchRunProc pointRunProc;
+
+    // Fog procedures.
+    FogFactorProc fogFactorProc;
+    FogBlendProc fogBlendProc;
+    FogDistanceProc fogDistanceProc;
+
+    // The standard path's procedures.
+    StdTriangleProc stdTriangleProc;
+    StdTriangleProc stdClipTriangleProc;
+    LineSegmentProc stdLineProc;
+    StageVertexProc stdPointVertexProcs[3];  // 2, 3 and 4 coordinates
+
+    // Pixel paths.
+    BitmapProc bitmapHook;
+
+    // The stages of the batch pipeline, in the order the driver runs them.
+    StageProc preStageProc;
+    ClipStageProc transformStageProc;
+    ClipStageProc userClipStageProc;
+    StageProc windowStageProc;
+    StageProc facingStageProc;
+    CountStageProc cullStageProc;
+    StageProc lightingNeedStageProc;
+    StageProc lightingStageProc;
+    LightingProc lightingProc;
 };

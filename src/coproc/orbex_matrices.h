@@ -7,3 +7,5 @@ struct GLContextRecord;
 void __ZIRCAOrbexUploadMatrix(GLContextRecord* ctx);
 // Whether a unit step of the model moves window x by less than 0.4 pixel.
 void __glTestUnitScreenSpan(GLContextRecord* ctx);
+// Sends the viewport's scale and offset to the coprocessor.
+void __ZIRCAOrbexWriteViewport(GLContextRecord* ctx);

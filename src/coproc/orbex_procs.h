@@ -13,3 +13,15 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord* ctx, GLint x, GLint y, GLsi
 void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord* ctx, GLsizei width, GLsizei height,
                                     GLenum format, GLenum type, const GLvoid* pixels);
 void __ZIRCAOrbexAnalyzeMatrix(GLContextRecord* ctx, MatrixRecord* record);
+
+// The coprocessor path's pixel paths.
+void __ZIRCAOrbexCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                            GLenum kind);
+void __ZIRCAOrbexDrawBitmap(GLContextRecord* ctx, GLsizei width, GLsizei height, GLfloat xOrigin,
+                            GLfloat yOrigin, GLfloat xMove, GLfloat yMove, const GLubyte* bitmap);
+void __ZIRCAOrbexDrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                            GLenum type, const GLvoid* pixels);
+// Sends the colour control of the lighting state.
+void __ZIRCAOrbexWriteColorControl(GLContextRecord* ctx);
+// The colour procedure of colour-index contexts on the coprocessor path.
+void __ZIRCAOrbexSendIndexColor(GLContextRecord* ctx);

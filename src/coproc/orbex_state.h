@@ -5,3 +5,5 @@ struct GLContextRecord;
 
 // The state-change procedure of contexts on the coprocessor path.
 void __ZIRCAOrbexDeriveState(GLContextRecord* ctx);
+// Sends the line width and clears its request bit in the mode word.
+void __ZIRCAOrbexWriteLineWidth(GLContextRecord* ctx);

@@ -15,3 +15,28 @@ void __glFlushPoints(GLContextRecord* ctx, int32_t full);
 void __glRenderPointBatch(GLContextRecord* ctx);
 // The general triangle render procedure: polygon modes, offset, level of detail, two faces.
 void __glRenderTriangleBatchOffset(GLContextRecord* ctx);
+
+// The stages the stage pickers choose, in the order the driver runs them.
+void __glPickPolygonModeRender(GLContextRecord* ctx);
+void __glPickOffsetRender(GLContextRecord* ctx);
+// (AND of the clip codes << 16) | their OR.
+uint32_t __glTransformStage(GLContextRecord* ctx);
+// Non-zero when it may have added clip bits.
+uint32_t __glUserClipStage(GLContextRecord* ctx);
+void __glWindowYToFixed(GLContextRecord* ctx);
+void __glWindowXYToFixed(GLContextRecord* ctx);
+// The cull stages: -1 when every primitive is culled or outside, else primitivesLeft.
+int32_t __glCullTriangles(GLContextRecord* ctx);
+int32_t __glCullTrianglesOneSided(GLContextRecord* ctx);
+int32_t __glCullTrianglesPolygonMode(GLContextRecord* ctx);
+int32_t __glCullTrianglesGuardBand(GLContextRecord* ctx);
+int32_t __glCullTrianglesGuardBandOneSided(GLContextRecord* ctx);
+int32_t __glCullTrianglesFacet(GLContextRecord* ctx);
+// The marking of the records that need lighting.
+void __glMarkFlatForLighting(GLContextRecord* ctx);
+void __glMarkFlatForLightingTwoSided(GLContextRecord* ctx);
+void __glMarkTrianglesForLighting(GLContextRecord* ctx);
+void __glMarkTrianglesForLightingTwoSided(GLContextRecord* ctx);
+void __glLightingStage(GLContextRecord* ctx);
+// The plain triangle render procedure of the host path.
+void __glRenderTriangleBatch(GLContextRecord* ctx);

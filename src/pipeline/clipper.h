@@ -8,3 +8,7 @@ struct VertexRecord;
 
 // The standard path's polygon procedure for count consecutive records of its ring.
 void __glClipPolygonStd(GLContextRecord* ctx, VertexRecord* first, GLint count);
+// The standard path's triangle with its clip test.
+void __glClipTriangleStd(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
+// Chooses the attribute interpolators of the clipper.
+void __glPickClipInterp(GLContextRecord* ctx);

@@ -48,3 +48,10 @@ void __glStdTransformVertex4(GLContextRecord* ctx, const GLfloat* coords);
 void __glSetRasterPos2(GLContextRecord* ctx, const GLfloat* coords);
 void __glSetRasterPos3(GLContextRecord* ctx, const GLfloat* coords);
 void __glSetRasterPos4(GLContextRecord* ctx, const GLfloat* coords);
+
+// The standard path's point vertex procedures.
+void __glStdPointVertex2(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);
+void __glStdPointVertex3(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);
+void __glStdPointVertex4(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);
+// The validate procedure when a vertex needs its window coordinates alone.
+void __glValidateWindowCoords(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);

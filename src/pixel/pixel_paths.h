@@ -18,3 +18,15 @@ void __glReadPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
 // Copies a client image through the pixel unpack state into a packed buffer.
 void __glUnpackImage(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
                      GLenum type, const GLvoid* source, GLvoid* destination);
+
+// The hardware pixel paths of the host tables.
+void __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                       GLenum format, GLenum type, GLvoid* pixels);
+void __ZIRCADrawBitmap(GLContextRecord* ctx, GLsizei width, GLsizei height, GLfloat xOrigin,
+                       GLfloat yOrigin, GLfloat xMove, GLfloat yMove, const GLubyte* bitmap);
+void __ZIRCADrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                       GLenum type, const GLvoid* pixels);
+void __ZIRCACopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                       GLenum kind);
+void __ZIRCAV3KXCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
+                           GLsizei height, GLenum kind);

@@ -14,3 +14,11 @@ void STDCALL glFacetNormal3sv(const GLshort* v);
 void STDCALL glFacetNormal3iv(const GLint* v);
 void STDCALL glFacetNormal3fv(const GLfloat* v);
 void STDCALL glFacetNormal3dv(const GLdouble* v);
+
+struct GLContextRecord;
+struct VertexRecord;
+// The standard path's triangle while the facing comes from the facet normal.
+void __glDrawTriangle_FacetNormal(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                  VertexRecord* c);
+// The facing stage of the batch pipeline in the same mode.
+void __glFacetNormalFacing(GLContextRecord* ctx);

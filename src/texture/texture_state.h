@@ -17,3 +17,40 @@ struct VertexRecord;
 void __glTexGenNone(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
 // The unit asks for a level of detail per triangle.
 bool __glUnitWantsTriangleLod(const GLContextRecord* ctx, int unit);
+
+// A unit's texture environment mode (GL_MODULATE while no texture state says otherwise).
+uint32_t __glUnitEnvMode(const GLContextRecord* ctx, int32_t unit);
+// The base format and component count of level 0 of the unit's texture in use; false when the
+// unit has no texture in use or its level 0 holds no image.
+bool __glUnitLevel0Format(const GLContextRecord* ctx, int32_t unit, uint32_t* baseFormat,
+                          uint32_t* components);
+// The name bound to a target of the active unit.
+uint32_t __glBoundTextureName(const GLContextRecord* ctx, uint32_t target);
+// Binds a name to the active unit's target (target index 1 is 2D).
+void __glBindTextureObject(GLContextRecord* ctx, uint32_t targetIndex, uint32_t name,
+                           uint32_t flag);
+// Newer core: the shadows of the texture-application registers from both units' environments.
+void __ZIRCAV3KXWriteTextureApplication(GLContextRecord* ctx);
+// Newer core: the per-unit texture register shadows; changed tells that 0x66B must be sent.
+void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord* ctx, bool* changed);
+// The generation mode of coordinate s, t, r or q (0 .. 3) of a unit.
+uint32_t __glUnitTexGenMode(const GLContextRecord* ctx, int32_t unit, int32_t coord);
+// The texture-coordinate procedures of units that generate coordinates.
+void __glTexGenEyeLinear(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
+void __glTexGenObjectLinear(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
+void __glTexGenSphereMap(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
+void __glTexGenMixed(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
+
+struct TextureObject;
+// The texture object bound to a target of the active unit, or null.
+TextureObject* __glLookupBoundTexObject(GLContextRecord* ctx, uint32_t target);
+// A texture's download state: 0 nothing loaded, 1 loaded, 2 waiting for the next submit.
+uint32_t __glTextureDownloadState(const TextureObject* texture);
+void __glTextureFilters(const TextureObject* texture, uint32_t* minFilter, uint32_t* magFilter);
+uint32_t __glTextureLevel0Address(const TextureObject* texture);
+uint32_t __glTextureLevel0Components(const TextureObject* texture);
+// Register writers of the texture state.
+void __ZIRCAReloadTextureRegisters(GLContextRecord* ctx);
+void __ZIRCAWriteTextureBaseAddress(GLContextRecord* ctx, uint32_t address);
+void __ZIRCAWriteTextureEnvMode(GLContextRecord* ctx);
+void __ZIRCAWriteReadBufferRegister(GLContextRecord* ctx);

@@ -1,0 +1,25 @@
+// The host line segment renderers, and chip type 7's lines through its line texture.
+#pragma once
+
+#include <cstdint>
+
+struct GLContextRecord;
+struct VertexRecord;
+
+void __ZIRCALineSegment_AntialiasedStipple(GLContextRecord* ctx, VertexRecord* from,
+                                           VertexRecord* to);
+void __ZIRCALineSegment_Antialiased(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineSegment_Depth_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                         VertexRecord* to);
+void __ZIRCALineSegment_Depth_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineSegment_Depth_Smooth_Alpha(GLContextRecord* ctx, VertexRecord* from,
+                                           VertexRecord* to);
+void __ZIRCALineSegment_Depth_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineSegment_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineSegment_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineSegment_Smooth_Alpha(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineSegment_General(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+
+void __ZIRCALineSegment_TextureAA(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineBatch_TextureAA(GLContextRecord* ctx, VertexRecord* first, int32_t lines);
+void __ZIRCALineStripBatch_TextureAA(GLContextRecord* ctx, VertexRecord* first, int32_t segments);

@@ -1,0 +1,383 @@
+// The set-up engine's renderers: one member per role and state row. The role is the primitive
+// (Triangle, TriangleStrip, QuadStrip, Quads, Polygon, TriangleFan, Triangles, LineSegment, Lines,
+// LineStrip); the tokens after it name the texture units (T0, T1, T01), the colour form (Smooth,
+// SmoothAlpha, Flat, Index, IndexFlat), the fog (Fog on the chip, HostFog on the host) and a
+// special form (XY: no depth; NoFastFill).
+#pragma once
+
+#include <cstdint>
+
+struct GLContextRecord;
+struct VertexRecord;
+struct TriangleSetup;
+
+void __ZIRCAVindoTriangle_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                          VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                               int32_t count);
+void __ZIRCAVindoQuads_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                         int32_t count);
+void __ZIRCAVindoTriangles_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                             VertexRecord* to);
+void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoTriangle_SmoothAlpha(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                      VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoQuads_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                     int32_t count);
+void __ZIRCAVindoTriangles_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
+                                         VertexRecord* to);
+void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Smooth_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                     VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                    int32_t count);
+void __ZIRCAVindoTriangles_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Smooth(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                 VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                int32_t count);
+void __ZIRCAVindoTriangles_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Flat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                   VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuadStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                  int32_t count);
+void __ZIRCAVindoTriangleFan_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                      int32_t count);
+void __ZIRCAVindoTriangles_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Flat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                               VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuadStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                              int32_t count);
+void __ZIRCAVindoTriangleFan_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                  int32_t count);
+void __ZIRCAVindoTriangles_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                        VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                             int32_t count);
+void __ZIRCAVindoQuadStrip_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                       int32_t count);
+void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* hub,
+                                           VertexRecord* rim, int32_t count);
+void __ZIRCAVindoTriangles_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_IndexFlat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                    VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuadStrip_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_IndexFlat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                   int32_t count);
+void __ZIRCAVindoTriangleFan_IndexFlat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                       int32_t count);
+void __ZIRCAVindoTriangles_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Index_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                    VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_Index_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                   int32_t count);
+void __ZIRCAVindoTriangles_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Index(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_Index(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                               int32_t count);
+void __ZIRCAVindoTriangles_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_Index(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                         VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first,
+                                              int32_t count);
+void __ZIRCAVindoQuads_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                        int32_t count);
+void __ZIRCAVindoTriangles_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Flat_HostFog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                       VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first,
+                                            int32_t count);
+void __ZIRCAVindoQuadStrip_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_Flat_HostFog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                      int32_t count);
+void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord* ctx, VertexRecord* hub,
+                                          VertexRecord* rim, int32_t count);
+void __ZIRCAVindoTriangles_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T0_Flat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                  VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuadStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T0_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                 int32_t count);
+void __ZIRCAVindoTriangleFan_T0_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                     int32_t count);
+void __ZIRCAVindoTriangles_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                      VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoQuadStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                     int32_t count);
+void __ZIRCAVindoTriangleFan_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                         int32_t count);
+void __ZIRCAVindoTriangles_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                         VertexRecord* to);
+void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                         VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
+                                              int32_t count);
+void __ZIRCAVindoQuads_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                        int32_t count);
+void __ZIRCAVindoTriangles_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
+                                            VertexRecord* to);
+void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                             VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                                  int32_t count);
+void __ZIRCAVindoQuads_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
+                                            VertexRecord* rim, int32_t count);
+void __ZIRCAVindoTriangles_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                              int32_t count);
+void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                                VertexRecord* to);
+void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                              int32_t count);
+void __ZIRCAVindoTriangle_T0_Smooth(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                    VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T0_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                   int32_t count);
+void __ZIRCAVindoTriangles_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                        VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                             int32_t count);
+void __ZIRCAVindoQuads_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                       int32_t count);
+void __ZIRCAVindoTriangles_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                           VertexRecord* to);
+void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T1_Flat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                  VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuadStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T1_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                 int32_t count);
+void __ZIRCAVindoTriangleFan_T1_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                     int32_t count);
+void __ZIRCAVindoTriangles_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                      VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoQuadStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                     int32_t count);
+void __ZIRCAVindoTriangleFan_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                         int32_t count);
+void __ZIRCAVindoTriangles_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                         VertexRecord* to);
+void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                         VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
+                                              int32_t count);
+void __ZIRCAVindoQuads_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                        int32_t count);
+void __ZIRCAVindoTriangles_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
+                                            VertexRecord* to);
+void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                             VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                                  int32_t count);
+void __ZIRCAVindoQuads_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
+                                            VertexRecord* rim, int32_t count);
+void __ZIRCAVindoTriangles_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                              int32_t count);
+void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                                VertexRecord* to);
+void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                              int32_t count);
+void __ZIRCAVindoTriangle_T1_Smooth(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                    VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T1_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                   int32_t count);
+void __ZIRCAVindoTriangles_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                        VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                             int32_t count);
+void __ZIRCAVindoQuads_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                       int32_t count);
+void __ZIRCAVindoTriangles_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                           VertexRecord* to);
+void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T01_Flat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                   VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuadStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T01_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                  int32_t count);
+void __ZIRCAVindoTriangleFan_T01_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                      int32_t count);
+void __ZIRCAVindoTriangles_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                       VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                            int32_t count);
+void __ZIRCAVindoQuadStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                      int32_t count);
+void __ZIRCAVindoTriangleFan_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub,
+                                          VertexRecord* rim, int32_t count);
+void __ZIRCAVindoTriangles_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                          VertexRecord* to);
+void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                          VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
+                                               int32_t count);
+void __ZIRCAVindoQuads_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                         int32_t count);
+void __ZIRCAVindoTriangles_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
+                                             VertexRecord* to);
+void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoTriangle_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* a,
+                                              VertexRecord* b, VertexRecord* c,
+                                              TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                                   int32_t count);
+void __ZIRCAVindoQuads_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
+                                             VertexRecord* rim, int32_t count);
+void __ZIRCAVindoTriangles_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                               int32_t count);
+void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                                 VertexRecord* to);
+void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                           int32_t count);
+void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                               int32_t count);
+void __ZIRCAVindoTriangle_T01_Smooth(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                     VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoQuads_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T01_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                    int32_t count);
+void __ZIRCAVindoTriangles_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCAVindoLines_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                         VertexRecord* c, TriangleSetup* setup);
+void __ZIRCAVindoTriangleStrip_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
+                                              int32_t count);
+void __ZIRCAVindoQuads_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoPolygon_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
+                                        int32_t count);
+void __ZIRCAVindoTriangles_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineSegment_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
+                                            VertexRecord* to);
+void __ZIRCAVindoLines_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_SmoothAlpha_XY(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_Smooth_XY(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoLineStrip_Flat_XY(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+void __ZIRCAVindoTriangle_Flat_NoFastFill(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                          VertexRecord* c, TriangleSetup* setup);
