@@ -78,4 +78,17 @@ TEST_P(SingleBufferedBoard, ClearShowsOnTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Boards, SingleBufferedBoard, everyBoard(), boardTestName);
 
+// With the default double-buffered format the clear lands in the back buffer, and the swap shows
+// it.
+TEST_P(EveryBoard, SwapShowsWhatWasClearedIntoTheBackBuffer)
+{
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_THAT(backBuffer().at(10, 20), IsColor(red));
+    EXPECT_EQ(screen().word(10, 20), 0u);
+    ASSERT_TRUE(SwapBuffers(app().dc));
+    EXPECT_THAT(screen().at(10, 20), IsColor(red));
+    EXPECT_THAT(screen().at(63, 63), IsColor(red));
+}
+
 }  // namespace
