@@ -63,24 +63,24 @@ struct PipelineFields {
     float currentNormal[3];
     float currentFacetNormal[4];  // the fourth word is never written
     float currentTexCoord[2][4];
-    float* texCoordSetPtr;        // the entry glTexCoord writes
-    uint8_t currentEdgeFlag;      // the copy glGet returns
-    uint8_t vertexEdgeFlag;       // the copy the vertex procedures read
+    float* texCoordSetPtr;    // the entry glTexCoord writes
+    uint8_t currentEdgeFlag;  // the copy glGet returns
+    uint8_t vertexEdgeFlag;   // the copy the vertex procedures read
 
     // The vertex buffer.
     // The records the stages work on: the buffer's first record, or while a merged driver runs
     // one sub-primitive, that sub-primitive's first record.
     VertexRecord* vertexBuffer;
     VertexRecord* vertexBufferStart;  // 39 records on a 16-byte boundary
-    void* vertexBufferBlock;      // the block as allocated, for the release
-    VertexRecord* carryRecords;   // record 34: the first of the two a strip carries over
+    void* vertexBufferBlock;          // the block as allocated, for the release
+    VertexRecord* carryRecords;       // record 34: the first of the two a strip carries over
     VertexRecord* vertexWritePointer;
     int32_t vertexCount;
-    int32_t firstNewVertex;       // records below it were carried over from the last batch
-    uint32_t vertexSizeBits;      // 1, 2, 4 for the 2-, 3-, 4-coordinate vertices of the batch
-    VertexProc storeProcs[3];     // of the current vertex format, for 2, 3, 4 coordinates
-    VertexProc vertexProcs[3];    // what glVertex calls
-    uint32_t vertexFormat;        // 0..31: C 1, N 2, F 4, T0 8, T1 16
+    int32_t firstNewVertex;     // records below it were carried over from the last batch
+    uint32_t vertexSizeBits;    // 1, 2, 4 for the 2-, 3-, 4-coordinate vertices of the batch
+    VertexProc storeProcs[3];   // of the current vertex format, for 2, 3, 4 coordinates
+    VertexProc vertexProcs[3];  // what glVertex calls
+    uint32_t vertexFormat;      // 0..31: C 1, N 2, F 4, T0 8, T1 16
 
     // Flags the vertex-procedure selection derives.
     uint8_t texturingOn;
@@ -89,9 +89,9 @@ struct PipelineFields {
     uint8_t lightTwoSided;
     uint8_t polygonOffsetOn;
     uint8_t batchNeedsLod;
-    uint8_t fastPathFlags[3];     // FastPath
-    uint8_t sphereMapNeedsNormal; // an enabled unit generates s or t with GL_SPHERE_MAP
-    uint8_t polygonModeNotFill;   // written at each re-pick
+    uint8_t fastPathFlags[3];      // FastPath
+    uint8_t sphereMapNeedsNormal;  // an enabled unit generates s or t with GL_SPHERE_MAP
+    uint8_t polygonModeNotFill;    // written at each re-pick
 
     // The batch.
     uint32_t batchMode;           // GL mode 0..9 of the open batch
@@ -99,11 +99,11 @@ struct PipelineFields {
     uint8_t batchVerticesActive;  // the store procedures are installed
     uint8_t batchColourChanged;   // a colour was stored while the batch was filled
     uint8_t batchColoursVary;
-    uint8_t batchPathAllowed;     // 0: glBegin takes the standard path
-    uint8_t batchUnclipped;       // no vertex lies outside any plane
-    uint8_t templatesAllowed;     // unclipped batches may use the descriptor templates
+    uint8_t batchPathAllowed;  // 0: glBegin takes the standard path
+    uint8_t batchUnclipped;    // no vertex lies outside any plane
+    uint8_t templatesAllowed;  // unclipped batches may use the descriptor templates
     int32_t subPrimitiveStarts[maxSubPrimitives + 1];
-    int32_t subPrimitiveCount;    // 1 when nothing is merged
+    int32_t subPrimitiveCount;  // 1 when nothing is merged
     int32_t primitiveCount;
     int32_t primitivesLeft;
     uint32_t v3kxPrimitiveKind;

@@ -28,7 +28,7 @@ struct alignas(16) VertexRecord {
     int32_t windowXFixed;  // 16.16
     int32_t windowYFixed;  // 16.16
     float fog;
-    uint32_t edgeFlag;     // the byte given to glEdgeFlag; the edge that starts here
+    uint32_t edgeFlag;  // the byte given to glEdgeFlag; the edge that starts here
 };
 static_assert(sizeof(void*) != 4 || sizeof(VertexRecord) == 208, "thirteen groups of four words");
 
@@ -42,7 +42,7 @@ inline constexpr uint32_t Eye = 0x10;
 inline constexpr uint32_t Fog = 0x20;
 inline constexpr uint32_t Window = 0x40;
 inline constexpr uint32_t Clip = 0x80;
-} // namespace VertexHas
+}  // namespace VertexHas
 
 // One assembled triangle of a batch.
 struct PrimitiveDescriptor {
@@ -60,10 +60,10 @@ struct PrimitiveDescriptor {
 // The set-up values of one triangle, its vertices V0..V2 sorted by window y, V0 at the top.
 struct TriangleSetup {
     float dx02, dx12, dy02, dy12;
-    float area2;               // twice the signed area
+    float area2;  // twice the signed area
     int32_t scanlines;
-    uint8_t sharesLongEdge;    // V0 and V2 are those of the previous accepted triangle
-    uint8_t orientation;       // 1 when area2 > 0
-    uint32_t lod0, lod1;       // level of detail per texture unit
-    uint32_t lodFlags;         // bit n: lodn is to be sent
+    uint8_t sharesLongEdge;  // V0 and V2 are those of the previous accepted triangle
+    uint8_t orientation;     // 1 when area2 > 0
+    uint32_t lod0, lod1;     // level of detail per texture unit
+    uint32_t lodFlags;       // bit n: lodn is to be sent
 };

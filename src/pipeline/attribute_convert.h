@@ -15,8 +15,10 @@
 constexpr float roundToFloat(double v)
 {
     constexpr double overflow = 0x1.ffffffp127;  // the largest float plus half its step
-    if (v >= overflow) return __builtin_huge_valf();
-    if (v <= -overflow) return -__builtin_huge_valf();
+    if (v >= overflow)
+        return __builtin_huge_valf();
+    if (v <= -overflow)
+        return -__builtin_huge_valf();
     return static_cast<float>(v);
 }
 

@@ -28,7 +28,8 @@ constexpr TriangleRecords triangleRecords(uint32_t mode, int32_t i)
     case 0x0004:  // GL_TRIANGLES
         return {3 * i, 3 * i + 1, 3 * i + 2, 3 * i + 2};
     case 0x0005:  // GL_TRIANGLE_STRIP
-        return odd ? TriangleRecords{i + 2, i + 1, i, i + 2} : TriangleRecords{i + 2, i, i + 1, i + 2};
+        return odd ? TriangleRecords{i + 2, i + 1, i, i + 2}
+                   : TriangleRecords{i + 2, i, i + 1, i + 2};
     case 0x0006:  // GL_TRIANGLE_FAN
         return {0, i + 1, i + 2, i + 2};
     case 0x0007:  // GL_QUADS, split along 0-2

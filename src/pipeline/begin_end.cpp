@@ -38,8 +38,8 @@ constexpr TriangleRenderers triangleRenderers[6] = {
     {&__ZIRCAV3KXRenderFan, &__ZIRCAV3KXRenderFan_TwoSided, 1770, &__ZIRCAVindoRenderTriangleFan,
      &__ZIRCAVindoRenderTriangleFanTwoSided},
     {nullptr, nullptr, 0, &__ZIRCAVindoRenderQuads, &__ZIRCAVindoRenderQuadsTwoSided},
-    {&__ZIRCAV3KXRenderStrip, &__ZIRCAV3KXRenderStrip_TwoSided, 1771,
-     &__ZIRCAVindoRenderQuadStrip, &__ZIRCAVindoRenderQuadStripTwoSided},
+    {&__ZIRCAV3KXRenderStrip, &__ZIRCAV3KXRenderStrip_TwoSided, 1771, &__ZIRCAVindoRenderQuadStrip,
+     &__ZIRCAVindoRenderQuadStripTwoSided},
     {&__ZIRCAV3KXRenderFan, &__ZIRCAV3KXRenderFan_TwoSided, 1775, &__ZIRCAVindoRenderPolygon,
      &__ZIRCAVindoRenderPolygonTwoSided},
 };
@@ -56,10 +56,7 @@ constexpr LineRenderers lineRenderers[3] = {
     {&__ZIRCAV3KXRenderLineStrip, 1773, &__ZIRCAVindoRenderLineStrip},
 };
 
-bool setupEngineInUse()
-{
-    return driverOptions.setupEngineInUse != 0;
-}
+bool setupEngineInUse() { return driverOptions.setupEngineInUse != 0; }
 
 bool unitWantsLod(const GLContextRecord* ctx)
 {
@@ -68,7 +65,8 @@ bool unitWantsLod(const GLContextRecord* ctx)
 
 void installStoreProcs(PipelineFields& p)
 {
-    for (int n = 0; n < 3; ++n) p.vertexProcs[n] = p.storeProcs[n];
+    for (int n = 0; n < 3; ++n)
+        p.vertexProcs[n] = p.storeProcs[n];
 }
 
 void installOutsideProcs(PipelineFields& p)
@@ -83,8 +81,10 @@ void installOutsideProcs(PipelineFields& p)
 void settleLevelOfDetail(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
-    if (ctx->life.chipType != ChipV3KX) return;
-    if (p.modeWord != p.validModeWord) __glValidateState(ctx);
+    if (ctx->life.chipType != ChipV3KX)
+        return;
+    if (p.modeWord != p.validModeWord)
+        __glValidateState(ctx);
     if (unitWantsLod(ctx) != (p.batchNeedsLod != 0)) {
         ctx->procs.stateChangeProc(ctx);
         installStoreProcs(p);
@@ -135,9 +135,9 @@ uint8_t batchBegin(GLContextRecord* ctx)
 }
 
 constexpr BeginProc batchBeginProcs[10] = {
-    &batchBegin<GL_POINTS>,         &batchBegin<GL_LINES>,      &batchBegin<GL_LINE_LOOP>,
-    &batchBegin<GL_LINE_STRIP>,     &batchBegin<GL_TRIANGLES>,  &batchBegin<GL_TRIANGLE_STRIP>,
-    &batchBegin<GL_TRIANGLE_FAN>,   &batchBegin<GL_QUADS>,      &batchBegin<GL_QUAD_STRIP>,
+    &batchBegin<GL_POINTS>,       &batchBegin<GL_LINES>,     &batchBegin<GL_LINE_LOOP>,
+    &batchBegin<GL_LINE_STRIP>,   &batchBegin<GL_TRIANGLES>, &batchBegin<GL_TRIANGLE_STRIP>,
+    &batchBegin<GL_TRIANGLE_FAN>, &batchBegin<GL_QUADS>,     &batchBegin<GL_QUAD_STRIP>,
     &batchBegin<GL_POLYGON>,
 };
 
@@ -150,7 +150,8 @@ bool anyUnitTextures(const GLContextRecord* ctx)
 // Lighting and texture generation read the modelview's inverse; bring it up to date first.
 void refreshModelviewInverse(GLContextRecord* ctx)
 {
-    if (!ctx->state.enables.lighting && !anyUnitTextures(ctx)) return;
+    if (!ctx->state.enables.lighting && !anyUnitTextures(ctx))
+        return;
     const MatrixEntry* modelview = ctx->state.matrices.currentModelview;
     if (modelview != nullptr && modelview->inverseState != InverseState::Valid) {
         __glMatrixChanged(ctx);
@@ -178,14 +179,16 @@ bool joinOpenBatch(GLContextRecord* ctx, uint32_t mode)
 {
     PipelineFields& p = ctx->pipe;
     const bool loop = mode == GL_LINE_LOOP;
-    if (!loop && mode != GL_LINE_STRIP && mode != GL_POLYGON) return true;
+    if (!loop && mode != GL_LINE_STRIP && mode != GL_POLYGON)
+        return true;
     const int32_t roomLimit = loop ? 32 : 33;
     if (p.vertexCount > roomLimit || p.subPrimitiveCount >= maxSubPrimitives) {
         flushOpenBatch(ctx);
         return false;
     }
     if (loop) {
-        if (p.vertexCount < 1) return true;
+        if (p.vertexCount < 1)
+            return true;
         __glCopyVertex(p.vertexWritePointer, p.vertexWritePointer - 1);
         ++p.vertexWritePointer;
         ++p.vertexCount;
@@ -209,7 +212,8 @@ void beginStandard(GLContextRecord* ctx, uint32_t mode)
     p.batchVerticesActive = 0;
     applyColorMaterial(ctx);
     refreshModelviewInverse(ctx);
-    if (p.modeWord != p.validModeWord) __glValidateState(ctx);
+    if (p.modeWord != p.validModeWord)
+        __glValidateState(ctx);
     p.insideBeginEnd = 1;
     ctx->procs.stdBeginProcs[mode](ctx);
 }
@@ -225,19 +229,21 @@ void beginBatch(GLContextRecord* ctx, uint32_t mode)
     refreshModelviewInverse(ctx);
 }
 
-} // namespace
+}  // namespace
 
 void STDCALL glBegin(GLenum mode)
 {
     GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     // Even between glBegin and glEnd a bad mode is an error.
     if (mode > GL_POLYGON) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
     }
     PipelineFields& p = ctx->pipe;
-    if (p.insideBeginEnd) return;
+    if (p.insideBeginEnd)
+        return;
     if (p.batchOpen) {
         if (p.batchMode != mode) {
             flushOpenBatch(ctx);
@@ -259,9 +265,11 @@ void STDCALL glBegin(GLenum mode)
 void STDCALL glEnd()
 {
     GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr) return;
+    if (ctx == nullptr)
+        return;
     PipelineFields& p = ctx->pipe;
-    if (!p.insideBeginEnd) return;
+    if (!p.insideBeginEnd)
+        return;
     if (p.batchVerticesActive) {
         if (p.batchOpen) {
             __glDropIncompleteTail(ctx);

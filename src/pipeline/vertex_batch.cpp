@@ -33,14 +33,14 @@ constexpr BatchModeRow batchModes[10] = {
 namespace {
 
 // The modes with a descriptor template, in the order of descriptorTemplates.
-constexpr uint32_t templateModes[descriptorTemplateCount] = {GL_TRIANGLES, GL_TRIANGLE_STRIP,
-                                                            GL_TRIANGLE_FAN, GL_QUADS,
-                                                            GL_QUAD_STRIP};
+constexpr uint32_t templateModes[descriptorTemplateCount] = {
+    GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_QUADS, GL_QUAD_STRIP};
 
 constexpr int32_t templateIndex(uint32_t mode)
 {
     for (int32_t t = 0; t < descriptorTemplateCount; ++t) {
-        if (templateModes[t] == mode) return t;
+        if (templateModes[t] == mode)
+            return t;
     }
     return -1;
 }
@@ -102,10 +102,7 @@ void finishFlush(PipelineFields& p, int32_t full, Carry rule)
     clearBias(p);
 }
 
-uint8_t edgeFlagOf(const VertexRecord* r)
-{
-    return static_cast<uint8_t>(r->edgeFlag);
-}
+uint8_t edgeFlagOf(const VertexRecord* r) { return static_cast<uint8_t>(r->edgeFlag); }
 
 // The edge flags of triangle i while a polygon mode is not GL_FILL. Quads keep their diagonals
 // out, quad strips flag every outer edge, polygons only their outline.
@@ -164,7 +161,8 @@ int32_t setupDescriptors(GLContextRecord* ctx)
     if (p.batchUnclipped != 0 && p.templatesAllowed != 0) {
         if constexpr (t >= 0) {
             p.primitiveDescriptors = p.descriptorTemplates[t];
-            for (int32_t i = 0; i < count; ++i) p.primitiveDescriptors[i].clipAnd = 0;
+            for (int32_t i = 0; i < count; ++i)
+                p.primitiveDescriptors[i].clipAnd = 0;
         } else {
             p.primitiveDescriptors = p.generalDescriptors;
             for (int32_t i = 0; i < count; ++i) {
@@ -191,22 +189,40 @@ int32_t setupDescriptors(GLContextRecord* ctx)
         d.sortPositions[0] = 0;
         d.sortPositions[1] = 1;
         d.sortPositions[2] = 2;
-        if (d.clipOr == 0) ++inside;
-        if (d.clipAnd != 0) ++outside;
-        if (p.polygonModeNotFill != 0) fillEdgeFlags(p, Mode, i, d);
+        if (d.clipOr == 0)
+            ++inside;
+        if (d.clipAnd != 0)
+            ++outside;
+        if (p.polygonModeNotFill != 0)
+            fillEdgeFlags(p, Mode, i, d);
     }
     p.primitivesLeft = inside;
     return outside == count ? -1 : inside;
 }
 
-} // namespace
+}  // namespace
 
-int32_t __glSetupTriangleDescriptors(GLContextRecord* ctx) { return setupDescriptors<GL_TRIANGLES>(ctx); }
-int32_t __glSetupStripDescriptors(GLContextRecord* ctx) { return setupDescriptors<GL_TRIANGLE_STRIP>(ctx); }
-int32_t __glSetupFanDescriptors(GLContextRecord* ctx) { return setupDescriptors<GL_TRIANGLE_FAN>(ctx); }
+int32_t __glSetupTriangleDescriptors(GLContextRecord* ctx)
+{
+    return setupDescriptors<GL_TRIANGLES>(ctx);
+}
+int32_t __glSetupStripDescriptors(GLContextRecord* ctx)
+{
+    return setupDescriptors<GL_TRIANGLE_STRIP>(ctx);
+}
+int32_t __glSetupFanDescriptors(GLContextRecord* ctx)
+{
+    return setupDescriptors<GL_TRIANGLE_FAN>(ctx);
+}
 int32_t __glSetupQuadDescriptors(GLContextRecord* ctx) { return setupDescriptors<GL_QUADS>(ctx); }
-int32_t __glSetupQuadStripDescriptors(GLContextRecord* ctx) { return setupDescriptors<GL_QUAD_STRIP>(ctx); }
-int32_t __glSetupPolygonDescriptors(GLContextRecord* ctx) { return setupDescriptors<GL_POLYGON>(ctx); }
+int32_t __glSetupQuadStripDescriptors(GLContextRecord* ctx)
+{
+    return setupDescriptors<GL_QUAD_STRIP>(ctx);
+}
+int32_t __glSetupPolygonDescriptors(GLContextRecord* ctx)
+{
+    return setupDescriptors<GL_POLYGON>(ctx);
+}
 
 void __glFlushVertexBatch(GLContextRecord* ctx, int full)
 {
@@ -303,7 +319,8 @@ void __glDropIncompleteTail(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
     const int32_t group = batchModes[p.batchMode].groupSize;
-    if (group < 2) return;
+    if (group < 2)
+        return;
     p.vertexCount -= p.vertexCount % group;
     p.vertexWritePointer = p.vertexBuffer + p.vertexCount;
 }
@@ -311,10 +328,7 @@ void __glDropIncompleteTail(GLContextRecord* ctx)
 namespace {
 
 // Nothing was begun yet: a flush has nothing to draw.
-void flushNothing(GLContextRecord* ctx, int32_t)
-{
-    restart(ctx->pipe, 0);
-}
+void flushNothing(GLContextRecord* ctx, int32_t) { restart(ctx->pipe, 0); }
 
 // The descriptors of a full batch of an unclipped mode; entries whose records would lie beyond
 // the buffer stay empty, a full batch never reaches them.
@@ -337,7 +351,7 @@ T* allocArray(GLContextRecord* ctx, int32_t count)
     return static_cast<T*>(__glAllocZero(ctx, static_cast<uint32_t>(count * sizeof(T))));
 }
 
-} // namespace
+}  // namespace
 
 bool __glAllocVertexBuffers(GLContextRecord* ctx)
 {
@@ -360,7 +374,8 @@ bool __glAllocVertexBuffers(GLContextRecord* ctx)
 
     // The records start on a 16-byte boundary inside the block.
     unsigned char* bytes = static_cast<unsigned char*>(p.vertexBufferBlock);
-    const uintptr_t slack = (alignment - reinterpret_cast<uintptr_t>(bytes) % alignment) % alignment;
+    const uintptr_t slack =
+        (alignment - reinterpret_cast<uintptr_t>(bytes) % alignment) % alignment;
     p.vertexBuffer = reinterpret_cast<VertexRecord*>(bytes + slack);
     p.vertexBufferStart = p.vertexBuffer;
     for (int32_t t = 0; t < descriptorTemplateCount; ++t) {
@@ -399,7 +414,8 @@ bool __glAllocVertexBuffers(GLContextRecord* ctx)
     }
     p.texCoordSetPtr = p.currentTexCoord[0];
     // Until the first pick the colour calls only mark the batch.
-    if (ctx->procs.colorProc == nullptr) ctx->procs.colorProc = &__glColorProcRGBA;
+    if (ctx->procs.colorProc == nullptr)
+        ctx->procs.colorProc = &__glColorProcRGBA;
 
     // The store procedures of the state as the defaults left it; every state change picks again.
     __glSelectVertexProcs(ctx);
@@ -417,13 +433,15 @@ void __glFreeVertexBuffers(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
     auto release = [ctx](auto*& block) {
-        if (block != nullptr) __glFree(ctx, block);
+        if (block != nullptr)
+            __glFree(ctx, block);
         block = nullptr;
     };
     release(p.vertexBufferBlock);
     release(p.generalDescriptors);
     release(p.triangleSetups);
-    for (PrimitiveDescriptor*& t : p.descriptorTemplates) release(t);
+    for (PrimitiveDescriptor*& t : p.descriptorTemplates)
+        release(t);
     p.vertexBuffer = nullptr;
     p.vertexBufferStart = nullptr;
     p.vertexWritePointer = nullptr;

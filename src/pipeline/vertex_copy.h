@@ -8,6 +8,7 @@
 
 inline void __glCopyVertex(VertexRecord* destination, const VertexRecord* source)
 {
-    if (destination != source) std::memcpy(destination, source, sizeof *destination);
+    if (destination != source)
+        std::memcpy(destination, source, sizeof *destination);
     destination->color = destination->frontColor;
 }

@@ -44,7 +44,7 @@ bool polygonModesNotFill(const GLContextRecord* ctx)
     return ctx->state.polygonModeFront != GL_FILL || ctx->state.polygonModeBack != GL_FILL;
 }
 
-} // namespace
+}  // namespace
 
 // The coordinates are the caller's and may be unaligned.
 template <uint32_t Format, int N>
@@ -59,8 +59,10 @@ void __glStoreVertex(GLContextRecord* ctx, const float* coords)
     ++p.vertexCount;
     p.vertexSizeBits |= N == 2 ? 1u : N == 3 ? 2u : 4u;
     std::memcpy(r->object, coords, N * sizeof(float));
-    if constexpr (N < 3) r->object[2] = 0.0f;
-    if constexpr (N < 4) r->object[3] = 1.0f;
+    if constexpr (N < 3)
+        r->object[2] = 0.0f;
+    if constexpr (N < 4)
+        r->object[3] = 1.0f;
     r->has = 0;
     r->edgeFlag = p.vertexEdgeFlag;
     copyAttributes<Format>(p, ctx->state, r);
@@ -71,7 +73,8 @@ void __glFillVertexAttribs(GLContextRecord* ctx, int32_t count)
 {
     // Without attributes only the edge flags are left, and only polygon modes draw edges.
     if constexpr (Format == 0) {
-        if (!polygonModesNotFill(ctx)) return;
+        if (!polygonModesNotFill(ctx))
+            return;
     }
     PipelineFields& p = ctx->pipe;
     VertexRecord* r = p.vertexBuffer + p.firstNewVertex;
@@ -84,15 +87,15 @@ void __glFillVertexAttribs(GLContextRecord* ctx, int32_t count)
 namespace {
 
 template <int N, uint32_t... F>
-constexpr std::array<VertexProc, VertexFormat::Count> storeTable(
-    std::integer_sequence<uint32_t, F...>)
+constexpr std::array<VertexProc, VertexFormat::Count>
+storeTable(std::integer_sequence<uint32_t, F...>)
 {
     return {&__glStoreVertex<F, N>...};
 }
 
 template <uint32_t... F>
-constexpr std::array<VertexFillProc, VertexFormat::Count> fillTable(
-    std::integer_sequence<uint32_t, F...>)
+constexpr std::array<VertexFillProc, VertexFormat::Count>
+fillTable(std::integer_sequence<uint32_t, F...>)
 {
     return {&__glFillVertexAttribs<F>...};
 }
@@ -104,11 +107,14 @@ bool unitTextures(const GLContextRecord* ctx, int unit)
     return ctx->state.enables.textureUnits[unit].texturingOn != 0;
 }
 
-} // namespace
+}  // namespace
 
-constexpr std::array<VertexProc, VertexFormat::Count> vertexStoreTable2 = storeTable<2>(AllFormats{});
-constexpr std::array<VertexProc, VertexFormat::Count> vertexStoreTable3 = storeTable<3>(AllFormats{});
-constexpr std::array<VertexProc, VertexFormat::Count> vertexStoreTable4 = storeTable<4>(AllFormats{});
+constexpr std::array<VertexProc, VertexFormat::Count> vertexStoreTable2 =
+    storeTable<2>(AllFormats{});
+constexpr std::array<VertexProc, VertexFormat::Count> vertexStoreTable3 =
+    storeTable<3>(AllFormats{});
+constexpr std::array<VertexProc, VertexFormat::Count> vertexStoreTable4 =
+    storeTable<4>(AllFormats{});
 constexpr std::array<VertexFillProc, VertexFormat::Count> vertexFillTable = fillTable(AllFormats{});
 
 void __glSelectVertexProcs(GLContextRecord* ctx)
@@ -118,7 +124,8 @@ void __glSelectVertexProcs(GLContextRecord* ctx)
     const GLEnableFlags& e = s.enables;
     const bool unit0 = unitTextures(ctx, 0);
     const bool unit1 = unitTextures(ctx, 1);
-    const bool lodPerTriangle = __glUnitWantsTriangleLod(ctx, 0) || __glUnitWantsTriangleLod(ctx, 1);
+    const bool lodPerTriangle =
+        __glUnitWantsTriangleLod(ctx, 0) || __glUnitWantsTriangleLod(ctx, 1);
 
     p.texturingOn = unit0 || unit1;
     p.lightTwoSided = __glLightModelTwoSided(ctx) ? 1 : 0;
@@ -128,11 +135,16 @@ void __glSelectVertexProcs(GLContextRecord* ctx)
     p.batchNeedsLod = lodPerTriangle;
 
     uint32_t format = 0;
-    if (unit1) format += VertexFormat::Unit1;
-    if (unit0) format += VertexFormat::Unit0;
-    if (e.lighting || p.sphereMapNeedsNormal) format += VertexFormat::Normal;
-    if (s.frontFaceMode == facetNormalFacing) format += VertexFormat::FacetNormal;
-    if (!e.lighting || e.colorMaterial) format += VertexFormat::Color;
+    if (unit1)
+        format += VertexFormat::Unit1;
+    if (unit0)
+        format += VertexFormat::Unit0;
+    if (e.lighting || p.sphereMapNeedsNormal)
+        format += VertexFormat::Normal;
+    if (s.frontFaceMode == facetNormalFacing)
+        format += VertexFormat::FacetNormal;
+    if (!e.lighting || e.colorMaterial)
+        format += VertexFormat::Color;
     p.vertexFormat = format;
 
     p.fastPathFlags[FastSimplePoints] = 0;

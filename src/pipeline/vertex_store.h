@@ -19,7 +19,7 @@ inline constexpr uint32_t FacetNormal = 4;
 inline constexpr uint32_t Unit0 = 8;
 inline constexpr uint32_t Unit1 = 16;
 inline constexpr uint32_t Count = 32;
-} // namespace VertexFormat
+}  // namespace VertexFormat
 
 // Indexed by the vertex format.
 extern const std::array<VertexProc, VertexFormat::Count> vertexStoreTable2;

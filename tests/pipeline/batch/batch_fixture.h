@@ -1,0 +1,60 @@
+// A context record with its vertex buffer, current on the test's thread, and what the stages
+// behind the flush were handed: the records, the triangles assembled from them, and the flushes
+// of the point and line modes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "context/context.h"
+
+// One triangle as record indexes from the buffer's first record, with its edge flags.
+struct SeenTriangle {
+    int a, b, c, provoking;
+    std::array<uint8_t, 3> edges;
+    bool operator==(const SeenTriangle&) const = default;
+};
+
+struct SeenFlush {
+    uint32_t mode;
+    int full;
+    int vertexCount;
+    int firstNewVertex;
+    int primitiveCount;
+    uint32_t vertexSizeBits;
+    std::vector<VertexRecord> records;    // vertexCount records from the buffer's first
+    std::vector<SeenTriangle> triangles;  // from the set-up stage
+    std::vector<int> subPrimitiveStarts;  // subPrimitiveCount entries
+    int subPrimitivesWalked = 0;          // merged polygons the driver went through
+};
+
+struct BatchStandIns {
+    std::vector<SeenFlush> flushes;
+    std::vector<uint32_t> errors;
+    int colorMaterialCalls = 0;
+    int matrixChanges = 0;
+    int standardBegins = 0;
+    int standardEnds = 0;
+    std::vector<std::vector<float>> rasterPositions;  // the count, then the coordinates
+    unsigned allocations = 0;
+    unsigned failAllocation = 0;  // the nth allocation from the start of a test fails (0: none)
+    int liveBlocks = 0;
+    bool runSetupStage = true;  // the pipeline stand-in assembles the triangles
+};
+extern BatchStandIns standIns;
+
+class BatchTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The context as the first make-current leaves it in the default state.
+    GLContextRecord* ctx = nullptr;
+    // Make the vertex procedures follow the state, as a state change does.
+    void stateChanged();
+};
+
+// The record's object position, as stored.
+std::array<float, 4> objectOf(const VertexRecord& r);
