@@ -57,11 +57,24 @@ enum Disposition : int { ContinueExecution = 0, ContinueSearch = 1 };
 
 }  // namespace
 
-// What the resume trampoline loads, per thread. It uses no register, no flag and no stack.
+// The state a thread resumes from once a frame's handler has taken its fault, per thread.
+//
+// The thread does not go back through the system's signal return. qemu-user reloads the segment
+// registers from their descriptors there, and the descriptor behind gs (the C library's thread
+// pointer) is one entry shared by every thread, holding the base of the thread that set it last:
+// any other thread would come back with that thread's thread-local data. qemu-user also resets
+// the x87 unit there instead of restoring it. So the handler jumps straight back into the guarded
+// code: the trampoline loads the x87 state and the registers from here, with no stack of its own,
+// and returns into the faulting stack.
+struct ResumeState {
+    std::uint8_t x87[108];
+    std::uint32_t eax, ebx, ecx, edx, esi, edi, ebp, esp, eip, eflags;
+};
+static_assert(offsetof(ResumeState, eax) == 108 && offsetof(ResumeState, eflags) == 144);
+
 extern "C" {
-thread_local std::uint8_t quirndalResumeX87[108];
-thread_local std::uint32_t quirndalResumeEip;
-void quirndalResume();
+thread_local ResumeState quirndalResumeState;
+[[noreturn]] void quirndalResume();
 }
 
 asm(R"(
@@ -69,8 +82,19 @@ asm(R"(
     .globl quirndalResume
     .type quirndalResume, @function
 quirndalResume:
-    frstor %gs:quirndalResumeX87@ntpoff
-    jmp *%gs:quirndalResumeEip@ntpoff
+    frstor %gs:quirndalResumeState@ntpoff
+    movl %gs:quirndalResumeState@ntpoff+136, %esp
+    pushl %gs:quirndalResumeState@ntpoff+140
+    pushl %gs:quirndalResumeState@ntpoff+144
+    movl %gs:quirndalResumeState@ntpoff+108, %eax
+    movl %gs:quirndalResumeState@ntpoff+112, %ebx
+    movl %gs:quirndalResumeState@ntpoff+116, %ecx
+    movl %gs:quirndalResumeState@ntpoff+120, %edx
+    movl %gs:quirndalResumeState@ntpoff+124, %esi
+    movl %gs:quirndalResumeState@ntpoff+128, %edi
+    movl %gs:quirndalResumeState@ntpoff+132, %ebp
+    popfl
+    ret
 )");
 
 namespace {
@@ -103,14 +127,14 @@ std::uint32_t chainHead()
     return head;
 }
 
-// Walks the chain of the faulting thread. True when a handler took the fault; the thread then
-// resumes from the state that handler left.
-bool deliver(int signal, siginfo_t* info, ucontext_t* uc)
+// Walks the chain of the faulting thread. When a handler takes the fault, the thread resumes from
+// the state that handler left and this does not return.
+void deliver(int signal, siginfo_t* info, const ucontext_t* uc)
 {
-    greg_t* r = uc->uc_mcontext.gregs;
+    const greg_t* r = uc->uc_mcontext.gregs;
     std::uint16_t threadBlock = std::uint16_t(r[REG_FS]);
     if (threadBlock == 0)
-        return false;
+        return;
     std::uint16_t current;
     asm volatile("movw %%fs, %0" : "=r"(current));
     if (current != threadBlock)
@@ -157,40 +181,32 @@ bool deliver(int signal, siginfo_t* info, ucontext_t* uc)
         int disposition =
             handler(&record, reinterpret_cast<void*>(std::uintptr_t(link)), &context, nullptr);
         if (disposition == ContinueExecution) {
-            if (x87) {
-                // The system puts the x87 unit back from the saved state on the way out of a
-                // signal handler; qemu-user resets it instead, which would leave the thread at
-                // 64-bit precision, not the 53 bits Windows gives it. So the thread resumes
-                // through a trampoline that loads the state the handler left and jumps on.
-                std::memcpy(x87, context.floatSave, x87StateBytes);
-                std::memcpy(quirndalResumeX87, context.floatSave, x87StateBytes);
-                quirndalResumeEip = context.eip;
-                context.eip = std::uint32_t(reinterpret_cast<std::uintptr_t>(&quirndalResume));
-            }
-            r[REG_EDI] = greg_t(context.edi);
-            r[REG_ESI] = greg_t(context.esi);
-            r[REG_EBX] = greg_t(context.ebx);
-            r[REG_EDX] = greg_t(context.edx);
-            r[REG_ECX] = greg_t(context.ecx);
-            r[REG_EAX] = greg_t(context.eax);
-            r[REG_EBP] = greg_t(context.ebp);
-            r[REG_EIP] = greg_t(context.eip);
-            r[REG_EFL] = greg_t(context.eflags);
-            r[REG_ESP] = greg_t(context.esp);
-            r[REG_UESP] = greg_t(context.esp);
-            return true;
+            ResumeState& resume = quirndalResumeState;
+            if (x87)
+                std::memcpy(resume.x87, context.floatSave, x87StateBytes);
+            else
+                asm volatile("fnsave %0; frstor %0" : "=m"(resume.x87));
+            resume.eax = context.eax;
+            resume.ebx = context.ebx;
+            resume.ecx = context.ecx;
+            resume.edx = context.edx;
+            resume.esi = context.esi;
+            resume.edi = context.edi;
+            resume.ebp = context.ebp;
+            resume.esp = context.esp;
+            resume.eip = context.eip;
+            resume.eflags = context.eflags;
+            quirndalResume();
         }
         if (disposition != ContinueSearch)
             break;
         link = frame.next;
     }
-    return false;
 }
 
 void onFault(int signal, siginfo_t* info, void* context)
 {
-    if (deliver(signal, info, static_cast<ucontext_t*>(context)))
-        return;
+    deliver(signal, info, static_cast<const ucontext_t*>(context));
     // Nobody took it: behave as if these handlers were not there.
     for (std::size_t i = 0; i < sizeof caught / sizeof caught[0]; ++i) {
         if (caught[i] != signal)
@@ -221,7 +237,9 @@ void simInstallExceptionFrames()
     for (std::size_t i = 0; i < sizeof caught / sizeof caught[0]; ++i) {
         struct sigaction action {};
         action.sa_sigaction = onFault;
-        action.sa_flags = SA_SIGINFO;
+        // The handler leaves without a signal return (see quirndalResume), so the signal must not
+        // stay blocked while it runs.
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
         sigemptyset(&action.sa_mask);
         sigaction(caught[i], &action, &previous[i]);
     }

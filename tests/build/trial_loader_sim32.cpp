@@ -8,11 +8,13 @@
 #include "os/threads.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cpuid.h>
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -204,6 +206,34 @@ TEST_F(TrialDll, RunsWithTheX87UnitAtDoublePrecisionOnEveryThreadAndAcrossFaults
     });
     EXPECT_EQ(onThread >> 8 & 3, 2u);
     EXPECT_EQ(afterFault >> 8 & 3, 2u) << "after a fault on the thread";
+}
+
+// A thread that takes a fault comes back with its own thread-local data and its own thread
+// block, even while a thread started after it is alive.
+TEST_F(TrialDll, AFaultLeavesTheThreadItsOwnIdentityWhileOthersRun)
+{
+    Loaded trial;
+    ASSERT_NE(trial.image, nullptr);
+    auto probe = exportOf<Probe>(trial.image, "TrialProbe");
+    static thread_local int mine = 0;
+    mine = 1;
+    const pthread_t self = pthread_self();
+    const DWORD id = GetCurrentThreadId();
+    std::atomic<int> step = 0;
+    SimThread* other = simStartThread([&] {
+        mine = 2;
+        step = 1;
+        while (step.load() != 2)
+            Sleep(1);
+    });
+    while (step.load() != 1)
+        Sleep(1);
+    EXPECT_EQ(probe(4), 0);
+    EXPECT_EQ(mine, 1);
+    EXPECT_TRUE(pthread_equal(pthread_self(), self));
+    EXPECT_EQ(GetCurrentThreadId(), id);
+    step = 2;
+    simJoinThread(other);
 }
 
 TEST_F(TrialDll, BoundaryRecordsHaveOneLayoutOnBothSides)
