@@ -43,6 +43,8 @@ struct BatchStandIns {
     unsigned failAllocation = 0;  // the nth allocation from the start of a test fails (0: none)
     int liveBlocks = 0;
     bool runSetupStage = true;  // the pipeline stand-in assembles the triangles
+    int textureBias = 0;  // taken from s of unit 0 by the pipeline stand-in, as the bias stage does
+    int stateChanges = 0;
 };
 extern BatchStandIns standIns;
 

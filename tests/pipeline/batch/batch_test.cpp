@@ -399,3 +399,42 @@ TEST_F(BatchTest, AFailedAllocationKeepsNothing)
     }
     standIns.failAllocation = 0;
 }
+
+// The records a strip carries get back what the texture bias took; the offsets end with the flush.
+TEST_F(BatchTest, CarriedRecordsGetTheirTextureBiasBack)
+{
+    standIns.textureBias = 9;
+    ctx->state.enables.textureUnits[0].texturingOn = 1;
+    stateChanged();
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < 38; ++i) {
+        glTexCoord1f(9.5f + i);
+        glVertex2f(static_cast<float>(i), 0);
+    }
+    glEnd();
+    ASSERT_EQ(standIns.flushes.size(), 2u);
+    const SeenFlush& second = standIns.flushes[1];
+    EXPECT_EQ(second.records.at(0).texCoord[0][0], 9.5f + 34);
+    EXPECT_EQ(second.records.at(1).texCoord[0][0], 9.5f + 35);
+    EXPECT_EQ(second.records.at(2).texCoord[0][0], 9.5f + 36);
+    EXPECT_EQ(ctx->pipe.textureBiasS[0], 0);
+}
+
+// On chip type 10 the begin of a triangle mode validates first, and runs the state change when
+// the units' level-of-detail flags no longer match the batch's.
+TEST_F(BatchTest, OnChipTenTriangleBeginsSettleTheLevelOfDetailFirst)
+{
+    ctx->life.chipType = 10;
+    ctx->pipe.modeWord = 0x10;
+    ctx->pipe.batchNeedsLod = 1;  // as left before the units changed
+    glBegin(GL_LINES);
+    glEnd();
+    EXPECT_EQ(standIns.stateChanges, 0);
+    EXPECT_NE(ctx->pipe.validModeWord, 0x10u);
+    glBegin(GL_TRIANGLES);
+    glEnd();
+    EXPECT_EQ(ctx->pipe.validModeWord, 0x10u);
+    EXPECT_EQ(standIns.stateChanges, 1);
+    EXPECT_EQ(ctx->pipe.batchNeedsLod, 0);
+    EXPECT_NE(ctx->pipe.triangleRenderProc, &__glRenderTriangleBatchOffset);
+}

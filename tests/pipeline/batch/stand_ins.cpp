@@ -81,9 +81,15 @@ void seeLineOrPointFlush(GLContextRecord* ctx)
 
 void __glRunPipeline(GLContextRecord* ctx)
 {
+    PipelineFields& p = ctx->pipe;
     SeenFlush f = seeFlush(ctx);
-    seeTriangles(ctx, f, ctx->pipe.vertexBuffer);
+    seeTriangles(ctx, f, p.vertexBuffer);
     standIns.flushes.push_back(f);
+    if (standIns.textureBias != 0) {
+        for (int i = 0; i < p.vertexCount; ++i)
+            p.vertexBuffer[i].texCoord[0][0] -= standIns.textureBias;
+        p.textureBiasS[0] = standIns.textureBias;
+    }
 }
 
 // Each merged polygon goes through the set-up stage as a batch of its own, its descriptors
@@ -186,6 +192,11 @@ namespace {
 void countStandardBegin(GLContextRecord*) { ++standIns.standardBegins; }
 void countStandardEnd(GLContextRecord*) { ++standIns.standardEnds; }
 void countColorMaterial(GLContextRecord*, const GLfloat*) { ++standIns.colorMaterialCalls; }
+void countStateChange(GLContextRecord* ctx)
+{
+    ++standIns.stateChanges;
+    __glSelectVertexProcs(ctx);
+}
 
 }  // namespace
 
@@ -208,7 +219,7 @@ void BatchTest::SetUp()
     for (StateProc& begin : ctx->procs.stdBeginProcs)
         begin = &countStandardBegin;
     ctx->procs.stdEndProc = &countStandardEnd;
-    ctx->procs.stateChangeProc = &__glSelectVertexProcs;
+    ctx->procs.stateChangeProc = &countStateChange;
     ASSERT_TRUE(__glAllocVertexBuffers(ctx));
     setCurrentContext(ctx);
 }
