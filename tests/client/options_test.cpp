@@ -35,6 +35,8 @@ TEST_P(OptionKey, DisableHWKeepsEveryCommandBufferFromTheKernel)
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OptionKey,
                          testing::Values(OptionCase{SimPlatform::Nt1381, false},
-                                         OptionCase{SimPlatform::Nt1381, true}));
+                                         OptionCase{SimPlatform::Nt1381, true},
+                                         OptionCase{SimPlatform::Win95, false},
+                                         OptionCase{SimPlatform::Win95, true}));
 
 }  // namespace
