@@ -78,6 +78,13 @@ constexpr uint32_t VertexRenderWord = 1780;
 // The vertex slots of the set-up engine: groups 0x20 .. 0x25 (unit 1 V0..V2, then V0..V2).
 constexpr uint32_t SlotGroupFirst = 0x20;
 constexpr uint32_t SlotGroupCount = 6;
+constexpr uint32_t SlotGroupMain = 0x23;  // V0; V1 and V2 follow
+// Words of a slot group by mask bit: S, T, Q of its unit, then R, G, B, A, F, X, Y, Z.
+constexpr uint32_t SlotRed = 5;
+constexpr uint32_t SlotFog = 9;
+constexpr uint32_t SlotX = 10;
+constexpr uint32_t SlotY = 11;
+constexpr uint32_t SlotZ = 12;
 
 }  // namespace breg
 

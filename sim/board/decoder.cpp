@@ -99,10 +99,13 @@ void boardWriteRegister(BoardContext* context, uint32_t tag, uint32_t value)
         boardLogPrimitive(c, tag, value, nullptr);
         boardContinueWalk(c, value);
         break;
-    case breg::NewLongEdge:
     case breg::SetupTriangle:
     case breg::SetupLineForward:
     case breg::SetupLineBack:
+        boardLogPrimitive(c, tag, value, nullptr);
+        boardSetupDraw(c, tag, value);
+        break;
+    case breg::NewLongEdge:
     case breg::VertexRenderWord:
         boardLogPrimitive(c, tag, value, nullptr);
         break;

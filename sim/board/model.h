@@ -82,6 +82,8 @@ void boardWriteFragment(BoardContext& context, int x, int y, uint32_t abgr, bool
 // Draws what the render register asks for, or goes on with a new short edge.
 void boardRender(BoardContext& context, uint32_t command);
 void boardContinueWalk(BoardContext& context, uint32_t scanlines);
+// Draws from the set-up engine's vertex slots: a triangle, or a line forward or back.
+void boardSetupDraw(BoardContext& context, uint32_t tag, uint32_t command);
 
 // Appends to the primitive log.
 void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value,

@@ -1,0 +1,219 @@
+// The set-up engine: the vertex slots V0, V1, V2 hold what their packets last loaded, and the
+// draw commands turn the slots into a triangle or a line. Slot values are floats: X and Y in
+// window pixels (y up), Z from 0 to 1, colours from 0 to 1 (clamped here), F the fog weight
+// (1 unfogged). A pixel belongs to a triangle when its centre lies inside; an edge through a
+// centre belongs to the triangle on its left or top side only, so that neighbours share no pixel.
+// Lines are drawn half-open, from their start vertex up to but not including the end vertex.
+// Texturing is not modelled yet.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "board/model.h"
+
+namespace {
+
+struct SlotVertex {
+    double x, y, z, fog;
+    double colour[4];
+};
+
+float asFloat(uint32_t word) { return std::bit_cast<float>(word); }
+
+SlotVertex readSlot(const BoardContext& c, uint32_t slot)
+{
+    const uint32_t* r = c.regs.data() + (breg::SlotGroupMain + slot) * 16;
+    SlotVertex v{};
+    v.x = asFloat(r[breg::SlotX]);
+    v.y = asFloat(r[breg::SlotY]);
+    v.z = asFloat(r[breg::SlotZ]);
+    v.fog = asFloat(r[breg::SlotFog]);
+    for (int k = 0; k < 4; ++k)
+        v.colour[k] = asFloat(r[breg::SlotRed + k]);
+    return v;
+}
+
+uint32_t toByte(double v)
+{
+    if (!(v > 0))
+        return 0;  // NaN too
+    if (v >= 1)
+        return 255;
+    return static_cast<uint32_t>(std::lround(v * 255));
+}
+
+// Register 252: bit 1 interpolates the slot colours, bit 0 alone takes register 253, neither
+// takes register 254.
+enum class ColourSource { Slots, Constant, Flat };
+ColourSource colourSource(const BoardContext& c)
+{
+    uint32_t v = c.regs[breg::ShadeSource];
+    if (v & 2)
+        return ColourSource::Slots;
+    return (v & 1) ? ColourSource::Constant : ColourSource::Flat;
+}
+
+// Weights of the three (or two) vertices at one pixel.
+struct Weights {
+    double w[3];
+};
+
+double mix(const SlotVertex* v, int n, const Weights& b, double SlotVertex::* field)
+{
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += b.w[i] * (v[i].*field);
+    return sum;
+}
+
+void shade(BoardContext& c, uint32_t command, const SlotVertex* v, int n, const Weights& b, int x,
+           int y)
+{
+    if (command & brender::FastFill) {
+        Surface& s = boardSurface();
+        size_t index = static_cast<size_t>(y) * static_cast<size_t>(s.width) +
+                       static_cast<size_t>(x);
+        ColourTargets t = colourTargets(c.drawBuffer);
+        for (uint32_t* buffer : t.buffer)
+            if (buffer)
+                buffer[index] = (buffer[index] & ~c.writeMask) |
+                                (c.regs[breg::FillWord] & c.writeMask);
+        return;
+    }
+    bool indexMode = c.regs[breg::ColourIndexMode] & 2;
+    uint32_t colour = 0;
+    switch (colourSource(c)) {
+    case ColourSource::Constant:
+        colour = c.regs[breg::ConstantColour];
+        break;
+    case ColourSource::Flat:
+        colour = c.regs[breg::FlatColour];
+        break;
+    case ColourSource::Slots:
+        if (indexMode) {
+            double red = 0;
+            for (int i = 0; i < n; ++i)
+                red += b.w[i] * v[i].colour[0];
+            colour = toByte(red) * 0x01010101u;
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                double sum = 0;
+                for (int i = 0; i < n; ++i)
+                    sum += b.w[i] * std::clamp(v[i].colour[k], 0.0, 1.0);
+                colour |= toByte(sum) << (8 * k);
+            }
+        }
+        break;
+    }
+    if (indexMode && colourSource(c) != ColourSource::Slots)
+        colour = (colour & 0xff) * 0x01010101u;
+    if (command & brender::Fog) {
+        double f = mix(v, n, b, &SlotVertex::fog);
+        colour = boardApplyFog(c, colour, static_cast<int64_t>(std::clamp(f, 0.0, 1.0) * 4194304));
+    }
+    double z = std::clamp(mix(v, n, b, &SlotVertex::z), 0.0, 1.0);
+    uint32_t maxDepth = contextLocalLayout(c).depthMask;
+    boardWriteFragment(c, x, y, colour, true,
+                       static_cast<uint32_t>(std::lround(z * static_cast<double>(maxDepth))));
+}
+
+bool finite(const SlotVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Whether an edge from a to b owns the pixel centres on it: in a counter-clockwise triangle the
+// left edges (going down) and the top edges (horizontal, going left).
+bool ownsCentres(const SlotVertex& a, const SlotVertex& b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y;
+    return dy < 0 || (dy == 0 && dx < 0);
+}
+
+void drawTriangle(BoardContext& c, uint32_t command)
+{
+    SlotVertex v[3] = {readSlot(c, 0), readSlot(c, 1), readSlot(c, 2)};
+    if (!finite(v[0]) || !finite(v[1]) || !finite(v[2]))
+        return;
+    double area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
+    if (area == 0)
+        return;
+    if (area < 0) {  // both windings: walk it counter-clockwise
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    PixelRect clip = contextClip(c);
+    double minX = std::min({v[0].x, v[1].x, v[2].x}), maxX = std::max({v[0].x, v[1].x, v[2].x});
+    double minY = std::min({v[0].y, v[1].y, v[2].y}), maxY = std::max({v[0].y, v[1].y, v[2].y});
+    int x0 = std::max(clip.x0, static_cast<int>(std::max(std::floor(minX), -1e6)));
+    int x1 = std::min(clip.x1, static_cast<int>(std::min(std::ceil(maxX), 1e6)) + 1);
+    int y0 = std::max(clip.y0, static_cast<int>(std::max(std::floor(minY), -1e6)));
+    int y1 = std::min(clip.y1, static_cast<int>(std::min(std::ceil(maxY), 1e6)) + 1);
+    bool owns[3] = {ownsCentres(v[1], v[2]), ownsCentres(v[2], v[0]), ownsCentres(v[0], v[1])};
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            double px = x + 0.5, py = y + 0.5;
+            Weights b{};
+            bool inside = true;
+            for (int i = 0; i < 3 && inside; ++i) {
+                const SlotVertex& p = v[(i + 1) % 3];
+                const SlotVertex& q = v[(i + 2) % 3];
+                double e = (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
+                inside = e > 0 || (e == 0 && owns[i]);
+                b.w[i] = e / area;
+            }
+            if (inside)
+                shade(c, command, v, 3, b, x, y);
+        }
+    }
+}
+
+// A one-pixel line from slot `from` up to slot `to`, stepping along its major axis through the
+// pixel centres of that axis.
+void drawLine(BoardContext& c, uint32_t command, uint32_t from, uint32_t to)
+{
+    SlotVertex v[2] = {readSlot(c, from), readSlot(c, to)};
+    if (!finite(v[0]) || !finite(v[1]))
+        return;
+    double dx = v[1].x - v[0].x, dy = v[1].y - v[0].y;
+    bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    double length = xMajor ? dx : dy;
+    if (length == 0)
+        return;
+    double start = xMajor ? v[0].x : v[0].y;
+    double end = start + length;
+    PixelRect clip = contextClip(c);
+    double step = length > 0 ? 1 : -1;
+    // The first centre at or after the start, in the line's direction.
+    double first = length > 0 ? std::ceil(start - 0.5) + 0.5 : std::floor(start + 0.5) - 0.5;
+    int count = static_cast<int>(std::min(std::fabs(end - first), 8192.0));
+    for (int i = 0; i <= count; ++i) {
+        double major = first + step * i;
+        if (length > 0 ? major >= end : major <= end)
+            break;
+        double t = (major - start) / length;
+        double minor = xMajor ? v[0].y + t * dy : v[0].x + t * dx;
+        int x = static_cast<int>(std::floor(xMajor ? major : minor));
+        int y = static_cast<int>(std::floor(xMajor ? minor : major));
+        if (x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1)
+            continue;
+        Weights b{{1 - t, t, 0}};
+        shade(c, command, v, 2, b, x, y);
+    }
+}
+
+}  // namespace
+
+void boardSetupDraw(BoardContext& c, uint32_t tag, uint32_t command)
+{
+    switch (tag) {
+    case breg::SetupTriangle:
+        drawTriangle(c, command);
+        break;
+    case breg::SetupLineForward:
+        drawLine(c, command, 0, 1);
+        break;
+    case breg::SetupLineBack:
+        drawLine(c, command, 1, 0);
+        break;
+    default:
+        break;
+    }
+}
