@@ -531,18 +531,6 @@ void __glFlushLineLoop(GLContextRecord* ctx, int32_t)
 void __ZIRCAVindoRenderLines(GLContextRecord*) {}
 void __ZIRCAVindoRenderLineLoop(GLContextRecord*) {}
 void __ZIRCAVindoRenderLineStrip(GLContextRecord*) {}
-void __ZIRCAVindoRenderTriangles(GLContextRecord*) {}
-void __ZIRCAVindoRenderTrianglesTwoSided(GLContextRecord*) {}
-void __ZIRCAVindoRenderTriangleStrip(GLContextRecord*) {}
-void __ZIRCAVindoRenderTriangleStripTwoSided(GLContextRecord*) {}
-void __ZIRCAVindoRenderTriangleFan(GLContextRecord*) {}
-void __ZIRCAVindoRenderTriangleFanTwoSided(GLContextRecord*) {}
-void __ZIRCAVindoRenderQuads(GLContextRecord*) {}
-void __ZIRCAVindoRenderQuadsTwoSided(GLContextRecord*) {}
-void __ZIRCAVindoRenderQuadStrip(GLContextRecord*) {}
-void __ZIRCAVindoRenderQuadStripTwoSided(GLContextRecord*) {}
-void __ZIRCAVindoRenderPolygon(GLContextRecord*) {}
-void __ZIRCAVindoRenderPolygonTwoSided(GLContextRecord*) {}
 void __ZIRCAV3KXRenderTriangles(GLContextRecord*) {}
 void __ZIRCAV3KXRenderTriangles_TwoSided(GLContextRecord*) {}
 void __ZIRCAV3KXRenderStrip(GLContextRecord*) {}
@@ -638,260 +626,199 @@ void __ZIRCADrawPoints_Wide(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCADrawPoints_Wide_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCADrawPoints_Wide_Depth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCADrawPoints_Wide_Depth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_IndexFlat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_IndexFlat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_IndexFlat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Index(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_Index(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Index(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Index(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_Index(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Index(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Index(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Index(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_Smooth_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Smooth_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_Smooth_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleFan_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 void __ZIRCAVindoTriangleStrip_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangles_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_SmoothAlpha_XY(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Smooth_XY(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Flat_XY(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangle_Flat_NoFastFill(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
 
 void __glPickPolygonModeRender(GLContextRecord*) {}
 void __glPickOffsetRender(GLContextRecord*) {}
@@ -981,3 +908,5 @@ void __ZIRCAReloadTextureRegisters(GLContextRecord*) {}
 void __ZIRCAWriteTextureBaseAddress(GLContextRecord*, uint32_t) {}
 void __ZIRCAWriteTextureEnvMode(GLContextRecord*) {}
 void __ZIRCAWriteReadBufferRegister(GLContextRecord*) {}
+void __glClipTriangle(GLContextRecord*, PrimitiveDescriptor*, GLint, GLuint) {}
+TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}; }

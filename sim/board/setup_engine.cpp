@@ -58,7 +58,7 @@ struct Weights {
     double w[3];
 };
 
-double mix(const SlotVertex* v, int n, const Weights& b, double SlotVertex::* field)
+double mix(const SlotVertex* v, int n, const Weights& b, double SlotVertex::*field)
 {
     double sum = 0;
     for (int i = 0; i < n; ++i)
@@ -71,13 +71,13 @@ void shade(BoardContext& c, uint32_t command, const SlotVertex* v, int n, const 
 {
     if (command & brender::FastFill) {
         Surface& s = boardSurface();
-        size_t index = static_cast<size_t>(y) * static_cast<size_t>(s.width) +
-                       static_cast<size_t>(x);
+        size_t index =
+            static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x);
         ColourTargets t = colourTargets(c.drawBuffer);
         for (uint32_t* buffer : t.buffer)
             if (buffer)
-                buffer[index] = (buffer[index] & ~c.writeMask) |
-                                (c.regs[breg::FillWord] & c.writeMask);
+                buffer[index] =
+                    (buffer[index] & ~c.writeMask) | (c.regs[breg::FillWord] & c.writeMask);
         return;
     }
     bool indexMode = c.regs[breg::ColourIndexMode] & 2;

@@ -158,4 +158,15 @@ struct PipelineFields {
     uint8_t clampLitColours;        // the lighting procedures clamp lit components to 1.0
     uint8_t alphaNeeded;            // some fragment operation reads alpha
     uint32_t localReadControlShadow; // newer core: register 0x6B2 before it is complemented
+
+    // ---- The batch pipeline's stages ----
+    uint8_t batchSkipSetup;        // unclipped and unclippedSkipAllowed: no assembly, no culling
+    uint8_t listBoxInside;         // a display list's box is wholly inside, or wholly outside
+    uint32_t listBoxClipCodes;     // the AND << 16 | OR word of that box test
+    uint8_t compositeIsAffine;     // the composite keeps w at 1
+    uint8_t clippedTriangleFacing; // the facing of the triangle handed to the clipper
+    VertexRecord* provokingVertex; // the provoking record of the triangle handed to the clipper
+    // The raw blocks behind the context's 16-byte-aligned scratch, for the release.
+    void* alignedBlocks[24];
+    int32_t alignedBlockCount;
 };

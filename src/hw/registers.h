@@ -116,7 +116,10 @@ enum class Reg : uint16_t {
     AlphaRangeMode = 480,   // types 4, 7: bit 1 pass only inside the range, bit 2 reject inside it
     AlphaRangeHigh = 481,   // types 4, 7: bits 24-31 the upper alpha byte of the range
     AlphaRangeLow = 482,    // types 4, 7: bits 24-31 the lower alpha byte of the range
-    SetupEngineMode = 608,  // the set-up engine's mode word
+    SetupEngineMode = 608,  // the set-up engine's mode word: bit 0x40 smooth shading
+    SetupDrawTriangle = 609,   // draws the triangle held in the vertex slots V0, V1, V2
+    SetupDrawLine = 611,       // draws the line from V0 to V1
+    SetupDrawLineBack = 612,   // draws the line from V1 to V0
     SetupEngineExtra618 = 618,      // types 10, 12
     PolygonStippleRowSelect = 623,  // type 2 split stipple: which rows the next pattern feeds
     Opaque656 = 656,

@@ -24,8 +24,10 @@ FloatBits split(float f)
 int32_t __ZIRCAFloatToFixed20(float f)
 {
     const FloatBits b = split(f);
-    if (b.exponent < 107) return 0;
-    if (b.exponent >= 138) return b.sign ? INT32_MIN : INT32_MAX;
+    if (b.exponent < 107)
+        return 0;
+    if (b.exponent >= 138)
+        return b.sign ? INT32_MIN : INT32_MAX;
     const uint32_t r = b.top >> (138 - b.exponent);
     return static_cast<int32_t>(b.sign ? 0u - r : r);
 }
@@ -47,7 +49,8 @@ uint32_t __ZIRCAFloatToFixed32_32(float f, uint32_t* words)
     }
     // The negative value keeps its truncation toward zero: complement, then one unit of the
     // sixteen fraction bits that survive.
-    if (b.sign) v = ~v + 0x10000u;
+    if (b.sign)
+        v = ~v + 0x10000u;
     words[0] = static_cast<uint32_t>(v >> 32);
     words[1] = static_cast<uint32_t>(v) & 0xffff0000u;
     return words[1];
@@ -56,8 +59,10 @@ uint32_t __ZIRCAFloatToFixed32_32(float f, uint32_t* words)
 int32_t __ZIRCAFloatToFixed22(float f)
 {
     const FloatBits b = split(f);
-    if (b.exponent < 105) return 0;
-    if (b.exponent >= 128) return b.sign ? static_cast<int32_t>(0xff800000u) : 0x007fffff;
+    if (b.exponent < 105)
+        return 0;
+    if (b.exponent >= 128)
+        return b.sign ? static_cast<int32_t>(0xff800000u) : 0x007fffff;
     const uint32_t r = b.top >> (136 - b.exponent);
     return static_cast<int32_t>(b.sign ? 0u - r : r);
 }

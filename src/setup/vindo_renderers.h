@@ -7,58 +7,46 @@
 
 #include <cstdint>
 
+#include "setup/single_triangle.h"
+#include "setup/triangle_list.h"
+
 struct GLContextRecord;
 struct VertexRecord;
 struct TriangleSetup;
 
-void __ZIRCAVindoTriangle_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                          VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                                int32_t count);
 void __ZIRCAVindoQuads_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                          int32_t count);
-void __ZIRCAVindoTriangles_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
 void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
                                              VertexRecord* to);
 void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
-void __ZIRCAVindoTriangle_SmoothAlpha(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                      VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
 void __ZIRCAVindoQuads_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                      int32_t count);
-void __ZIRCAVindoTriangles_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
                                          VertexRecord* to);
 void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_Smooth_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                     VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                     int32_t count);
-void __ZIRCAVindoTriangles_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_Smooth(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                 VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                 int32_t count);
-void __ZIRCAVindoTriangles_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_Flat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                   VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -66,12 +54,9 @@ void __ZIRCAVindoPolygon_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, Verte
                                   int32_t count);
 void __ZIRCAVindoTriangleFan_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                       int32_t count);
-void __ZIRCAVindoTriangles_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_Flat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                               VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -79,12 +64,9 @@ void __ZIRCAVindoPolygon_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRec
                               int32_t count);
 void __ZIRCAVindoTriangleFan_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                   int32_t count);
-void __ZIRCAVindoTriangles_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                        VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first,
                                              int32_t count);
 void __ZIRCAVindoQuadStrip_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -93,9 +75,6 @@ void __ZIRCAVindoPolygon_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* hub, 
                                        int32_t count);
 void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* hub,
                                            VertexRecord* rim, int32_t count);
-void __ZIRCAVindoTriangles_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_IndexFlat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                    VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -103,37 +82,25 @@ void __ZIRCAVindoPolygon_IndexFlat(GLContextRecord* ctx, VertexRecord* hub, Vert
                                    int32_t count);
 void __ZIRCAVindoTriangleFan_IndexFlat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                        int32_t count);
-void __ZIRCAVindoTriangles_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_Index_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                    VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Index_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                    int32_t count);
-void __ZIRCAVindoTriangles_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_Index(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Index(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                int32_t count);
-void __ZIRCAVindoTriangles_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_Index(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                         VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
 void __ZIRCAVindoQuads_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                         int32_t count);
-void __ZIRCAVindoTriangles_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_Flat_HostFog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                       VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first,
                                             int32_t count);
 void __ZIRCAVindoQuadStrip_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -142,9 +109,6 @@ void __ZIRCAVindoPolygon_Flat_HostFog(GLContextRecord* ctx, VertexRecord* hub, V
                                       int32_t count);
 void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord* ctx, VertexRecord* hub,
                                           VertexRecord* rim, int32_t count);
-void __ZIRCAVindoTriangles_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T0_Flat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                  VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -152,12 +116,9 @@ void __ZIRCAVindoPolygon_T0_Flat(GLContextRecord* ctx, VertexRecord* hub, Vertex
                                  int32_t count);
 void __ZIRCAVindoTriangleFan_T0_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                      int32_t count);
-void __ZIRCAVindoTriangles_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                      VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
 void __ZIRCAVindoQuadStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -166,61 +127,45 @@ void __ZIRCAVindoPolygon_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, Ve
                                      int32_t count);
 void __ZIRCAVindoTriangleFan_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                          int32_t count);
-void __ZIRCAVindoTriangles_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
                                          VertexRecord* to);
 void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                         VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
 void __ZIRCAVindoQuads_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                         int32_t count);
-void __ZIRCAVindoTriangles_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
                                             VertexRecord* to);
 void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                             VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                                   int32_t count);
 void __ZIRCAVindoQuads_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
                                             VertexRecord* rim, int32_t count);
-void __ZIRCAVindoTriangles_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                              int32_t count);
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
                                                 VertexRecord* to);
 void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
-void __ZIRCAVindoTriangle_T0_Smooth(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                    VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                    int32_t count);
-void __ZIRCAVindoTriangles_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                        VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
                                              int32_t count);
 void __ZIRCAVindoQuads_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                        int32_t count);
-void __ZIRCAVindoTriangles_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
                                            VertexRecord* to);
 void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T1_Flat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                  VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -228,12 +173,9 @@ void __ZIRCAVindoPolygon_T1_Flat(GLContextRecord* ctx, VertexRecord* hub, Vertex
                                  int32_t count);
 void __ZIRCAVindoTriangleFan_T1_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                      int32_t count);
-void __ZIRCAVindoTriangles_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                      VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
 void __ZIRCAVindoQuadStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -242,61 +184,45 @@ void __ZIRCAVindoPolygon_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, Ve
                                      int32_t count);
 void __ZIRCAVindoTriangleFan_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                          int32_t count);
-void __ZIRCAVindoTriangles_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
                                          VertexRecord* to);
 void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                         VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
 void __ZIRCAVindoQuads_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                         int32_t count);
-void __ZIRCAVindoTriangles_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
                                             VertexRecord* to);
 void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                             VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                                   int32_t count);
 void __ZIRCAVindoQuads_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
                                             VertexRecord* rim, int32_t count);
-void __ZIRCAVindoTriangles_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                              int32_t count);
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
                                                 VertexRecord* to);
 void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
-void __ZIRCAVindoTriangle_T1_Smooth(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                    VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                    int32_t count);
-void __ZIRCAVindoTriangles_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                        VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
                                              int32_t count);
 void __ZIRCAVindoQuads_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                        int32_t count);
-void __ZIRCAVindoTriangles_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
                                            VertexRecord* to);
 void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T01_Flat(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                   VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -304,12 +230,9 @@ void __ZIRCAVindoPolygon_T01_Flat(GLContextRecord* ctx, VertexRecord* hub, Verte
                                   int32_t count);
 void __ZIRCAVindoTriangleFan_T01_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                       int32_t count);
-void __ZIRCAVindoTriangles_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                       VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
                                             int32_t count);
 void __ZIRCAVindoQuadStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -318,60 +241,44 @@ void __ZIRCAVindoPolygon_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, V
                                       int32_t count);
 void __ZIRCAVindoTriangleFan_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub,
                                           VertexRecord* rim, int32_t count);
-void __ZIRCAVindoTriangles_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
                                           VertexRecord* to);
 void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                          VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
                                                int32_t count);
 void __ZIRCAVindoQuads_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                          int32_t count);
-void __ZIRCAVindoTriangles_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
                                              VertexRecord* to);
 void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
-void __ZIRCAVindoTriangle_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* a,
-                                              VertexRecord* b, VertexRecord* c,
-                                              TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                                    int32_t count);
 void __ZIRCAVindoQuads_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
 void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
                                              VertexRecord* rim, int32_t count);
-void __ZIRCAVindoTriangles_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                               int32_t count);
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
                                                  VertexRecord* to);
 void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                                int32_t count);
-void __ZIRCAVindoTriangle_T01_Smooth(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                     VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T01_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                     int32_t count);
-void __ZIRCAVindoTriangles_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangle_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                         VertexRecord* c, TriangleSetup* setup);
 void __ZIRCAVindoTriangleStrip_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
 void __ZIRCAVindoQuads_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                         int32_t count);
-void __ZIRCAVindoTriangles_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineSegment_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
                                             VertexRecord* to);
 void __ZIRCAVindoLines_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -381,3 +288,126 @@ void __ZIRCAVindoLineStrip_Smooth_XY(GLContextRecord* ctx, VertexRecord* first, 
 void __ZIRCAVindoLineStrip_Flat_XY(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoTriangle_Flat_NoFastFill(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
                                           VertexRecord* c, TriangleSetup* setup);
+
+// The members of the polygon roles built as templates over their vertex format: each name is
+// the instance of its row.
+inline constexpr auto& __ZIRCAVindoTriangle_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_SmoothAlpha =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_SmoothAlpha =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_Smooth_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_Smooth_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_Smooth =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_Smooth =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_Flat_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_Flat_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_Flat =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_Flat =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_IndexFlat_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_IndexFlat_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_IndexFlat =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_IndexFlat =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_Index_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_Index_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_Index =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_Index =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_Smooth_HostFog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoTriangles_Smooth_HostFog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoTriangle_Flat_HostFog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoTriangles_Flat_HostFog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T0_Flat =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T0_Flat =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T0_Flat_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T0_Flat_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T0_SmoothAlpha =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T0_SmoothAlpha =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T0_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T0_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T0_Smooth =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T0_Smooth =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T0_Smooth_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T0_Smooth_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T1_Flat =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T1_Flat =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T1_Flat_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T1_Flat_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T1_SmoothAlpha =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T1_SmoothAlpha =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T1_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T1_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T1_Smooth =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T1_Smooth =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T1_Smooth_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T1_Smooth_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T01_Flat =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T01_Flat =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T01_Flat_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T01_Flat_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T01_SmoothAlpha =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T01_SmoothAlpha =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T01_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T01_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T01_Smooth =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T01_Smooth =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangle_T01_Smooth_Fog =
+    __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangles_T01_Smooth_Fog =
+    __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;

@@ -54,3 +54,9 @@ void __ZIRCAReloadTextureRegisters(GLContextRecord* ctx);
 void __ZIRCAWriteTextureBaseAddress(GLContextRecord* ctx, uint32_t address);
 void __ZIRCAWriteTextureEnvMode(GLContextRecord* ctx);
 void __ZIRCAWriteReadBufferRegister(GLContextRecord* ctx);
+// The level-0 width and height of the texture a unit uses, divided by 2048: the unit's texture
+// coordinates in the chip's 2048-texel units (chip types 4 and 7).
+struct TexCoordScale {
+    float s, t;
+};
+TexCoordScale __glUnitTexCoordScale(const GLContextRecord* ctx, int32_t unit);
