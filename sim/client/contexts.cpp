@@ -132,20 +132,26 @@ BOOL STDCALL wglMakeCurrent(HDC dc, HGLRC context)
     }
     const DWORD self = GetCurrentThreadId();
     {
+        // Claimed before the driver is asked, so that two threads cannot both take it.
         std::lock_guard<std::mutex> hold(contextGuard);
         if (context->current && context->ownerThread != self) {
             return FALSE;  // current on another thread
         }
-    }
-    const ClientProcTable* table = simDrv().setContext(dc, context->handle, &clientSetProcTable);
-    clearCurrent();
-    if (table == nullptr) {
-        return FALSE;
-    }
-    {
-        std::lock_guard<std::mutex> hold(contextGuard);
         context->current = true;
         context->ownerThread = self;
+    }
+    const ClientProcTable* table = simDrv().setContext(dc, context->handle, &clientSetProcTable);
+    if (t.context != context) {
+        clearCurrent();
+    }
+    if (table == nullptr) {
+        std::lock_guard<std::mutex> hold(contextGuard);
+        context->current = false;
+        context->ownerThread = 0;
+        t.context = nullptr;
+        t.dc = nullptr;
+        clientInstallTable(nullptr);
+        return FALSE;
     }
     t.context = context;
     t.dc = dc;
