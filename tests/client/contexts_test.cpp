@@ -1,5 +1,7 @@
 // The client library's wgl calls: one thread at a time per context, deleted and unknown contexts
 // refused, and the "opengl32" module that the driver probes.
+#include <atomic>
+
 #include "kit/kit.h"
 #include "os/threads.h"
 #include "platform/win32_kernel.h"
@@ -25,6 +27,35 @@ TEST_F(GLTest, AContextIsCurrentOnOneThreadAtATime)
         EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
     });
     EXPECT_TRUE(wglMakeCurrent(app().dc, context));
+}
+
+TEST_F(GLTest, OfTwoThreadsThatAskAtOnceOnlyOneGetsTheContext)
+{
+    const HGLRC context = app().context;
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> ready = 0;
+        std::atomic<int> asked = 0;
+        std::atomic<int> winners = 0;
+        const auto contender = [&] {
+            ++ready;
+            while (ready < 2) {
+            }
+            const bool won = wglMakeCurrent(app().dc, context);
+            winners += won ? 1 : 0;
+            ++asked;
+            while (asked < 2) {
+            }
+            if (won) {
+                EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+            }
+        };
+        SimThread* first = simStartThread(contender);
+        SimThread* second = simStartThread(contender);
+        simJoinThread(first);
+        simJoinThread(second);
+        ASSERT_EQ(winners, 1) << "round " << round;
+    }
 }
 
 TEST_F(GLTest, DeletingTheCurrentContextLeavesNoneCurrent)
