@@ -345,10 +345,12 @@ void fillTemplate(PipelineFields& p, uint32_t mode, PrimitiveDescriptor* descrip
     }
 }
 
+// The make-current that builds the buffers reports running out of memory itself, so the
+// allocations record no GL error in the context.
 template <typename T>
-T* allocArray(GLContextRecord* ctx, int32_t count)
+T* allocArray(int32_t count)
 {
-    return static_cast<T*>(__glAllocZero(ctx, static_cast<uint32_t>(count * sizeof(T))));
+    return static_cast<T*>(__wglAllocZero(static_cast<uint32_t>(count * sizeof(T))));
 }
 
 }  // namespace
@@ -358,13 +360,13 @@ bool __glAllocVertexBuffers(GLContextRecord* ctx)
     PipelineFields& p = ctx->pipe;
     constexpr uint32_t alignment = alignof(VertexRecord);
     constexpr uint32_t bufferBytes = vertexBufferRecords * sizeof(VertexRecord) + alignment;
-    p.vertexBufferBlock = __glAllocZero(ctx, bufferBytes);
-    p.generalDescriptors = allocArray<PrimitiveDescriptor>(ctx, batchDescriptorCount);
-    p.triangleSetups = allocArray<TriangleSetup>(ctx, batchDescriptorCount);
+    p.vertexBufferBlock = __wglAllocZero(bufferBytes);
+    p.generalDescriptors = allocArray<PrimitiveDescriptor>(batchDescriptorCount);
+    p.triangleSetups = allocArray<TriangleSetup>(batchDescriptorCount);
     bool complete = p.vertexBufferBlock != nullptr && p.generalDescriptors != nullptr &&
                     p.triangleSetups != nullptr;
     for (PrimitiveDescriptor*& t : p.descriptorTemplates) {
-        t = allocArray<PrimitiveDescriptor>(ctx, batchDescriptorCount);
+        t = allocArray<PrimitiveDescriptor>(batchDescriptorCount);
         complete = complete && t != nullptr;
     }
     if (!complete) {
@@ -432,9 +434,9 @@ bool __glAllocVertexBuffers(GLContextRecord* ctx)
 void __glFreeVertexBuffers(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
-    auto release = [ctx](auto*& block) {
+    auto release = [](auto*& block) {
         if (block != nullptr)
-            __glFree(ctx, block);
+            __wglFree(block);
         block = nullptr;
     };
     release(p.vertexBufferBlock);

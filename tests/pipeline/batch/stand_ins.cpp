@@ -173,7 +173,7 @@ void __glSetError(GLContextRecord*, GLenum code) { standIns.errors.push_back(cod
 void __glValidateState(GLContextRecord* ctx) { ctx->pipe.validModeWord = ctx->pipe.modeWord; }
 void __glMatrixChanged(GLContextRecord*) { ++standIns.matrixChanges; }
 
-void* __glAllocZero(GLContextRecord*, uint32_t bytes)
+void* __wglAllocZero(uint32_t bytes)
 {
     if (++standIns.allocations == standIns.failAllocation)
         return nullptr;
@@ -181,7 +181,7 @@ void* __glAllocZero(GLContextRecord*, uint32_t bytes)
     return std::calloc(1, bytes);
 }
 
-void __glFree(GLContextRecord*, void* block)
+void __wglFree(void* block)
 {
     --standIns.liveBlocks;
     std::free(block);
