@@ -219,3 +219,27 @@ TEST_F(RenderProcedures, TwoSidedQuadWithHalvesFacingApartGoesHalfByHalf)
 }
 
 }  // namespace
+
+namespace {
+
+// Chip type 6, twelve smooth triangles with the fifth culled: two calls, each with its lead-in.
+TEST_F(RenderProcedures, CulledTriangleSplitsTheWordsIntoTwoCalls)
+{
+    ctx->life.chipType = ChipK3;
+    ctx->procs.triangleBatchProc = &__ZIRCAVindoTriangles_Smooth;
+    batch(12, 3);
+    descriptors[4].clipAnd = 1;
+    settle();
+    __ZIRCAVindoRenderTriangles(ctx.get());
+    EXPECT_EQ(setupStandIns.reservations, (std::vector<uint32_t>{94, 163}));
+    const std::vector<uint32_t> w = words();
+    ASSERT_EQ(w.size(), 94u + 163u);
+    EXPECT_EQ(std::vector<uint32_t>(w.begin(), w.begin() + 2), (std::vector<uint32_t>{0x188, 0}));
+    EXPECT_EQ(std::vector<uint32_t>(w.begin() + 94, w.begin() + 96),
+              (std::vector<uint32_t>{0x188, 0}));
+    EXPECT_EQ(std::count(w.begin(), w.end(), 0x261u), 11);
+    // The second call starts with triangle 5, at record 15.
+    EXPECT_EQ(std::vector<uint32_t>(w.begin() + 100, w.begin() + 103), xyz(records[15]));
+}
+
+}  // namespace
