@@ -339,9 +339,6 @@ void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 void __glInitListState(GLContextRecord*) {}
-bool __glAllocAlignedBlocks(GLContextRecord*) { return true; }
-void __glFreeAlignedBlocks(GLContextRecord*) {}
-void __glInitSSEConstants() {}
 void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 void __glFreePixelMaps(GLContextRecord*) {}
 void __glFreeAttribStack(GLContextRecord*) {}
@@ -458,31 +455,6 @@ void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}
 // without generation.
 #include "coproc/orbex_matrices.h"
 #include "pipeline/batch_transforms.h"
-uint32_t __glTransformBatchGeneral(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchGeneralNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchAffine(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchAffineNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchAffineXY(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchAffineXYNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchScaleTranslate(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchScaleTranslateNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchIdentity(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchPerspective(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchPerspectiveNoClip(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatch4DGeneral(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatch4DAffine(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatch4DAffineXY(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatch4DScaleTranslate(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatch4DIdentity(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchGeneral_3DNow(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchGeneralNoClip_3DNow(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchPerspective_3DNow(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchGeneral_SSE(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchGeneralNoClip_SSE(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchAffine_SSE(GLContextRecord*, MatrixRecord*) { return 0; }
-uint32_t __glTransformBatchPerspective_SSE(GLContextRecord*, MatrixRecord*) { return 0; }
-void __glTransformNormals(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glTransformNormals3x3(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glSetupModelSpaceLighting(GLContextRecord*) {}
 void __ZIRCAOrbexCheckLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord*) {}
@@ -499,16 +471,7 @@ void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 #include "raster/v3kx_render.h"
 #include "setup/vindo_render.h"
 
-void __glRunPipeline(GLContextRecord*) {}
-void __glRunPipelinePolygon(GLContextRecord*) {}
 // The flushes leave the buffer empty, so that the store procedures always find room.
-void __glFlushPoints(GLContextRecord* ctx, int32_t)
-{
-    ctx->pipe.vertexCount = 0;
-    ctx->pipe.firstNewVertex = 0;
-}
-void __glRenderPointBatch(GLContextRecord*) {}
-void __glRenderTriangleBatchOffset(GLContextRecord*) {}
 void __glFlushLines(GLContextRecord* ctx, int32_t)
 {
     ctx->pipe.vertexCount = 0;
@@ -820,24 +783,6 @@ void __ZIRCAVindoLineStrip_SmoothAlpha_XY(GLContextRecord*, VertexRecord*, int32
 void __ZIRCAVindoLineStrip_Smooth_XY(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Flat_XY(GLContextRecord*, VertexRecord*, int32_t) {}
 
-void __glPickPolygonModeRender(GLContextRecord*) {}
-void __glPickOffsetRender(GLContextRecord*) {}
-uint32_t __glTransformStage(GLContextRecord*) { return 0; }
-uint32_t __glUserClipStage(GLContextRecord*) { return 0; }
-void __glWindowYToFixed(GLContextRecord*) {}
-void __glWindowXYToFixed(GLContextRecord*) {}
-int32_t __glCullTriangles(GLContextRecord*) { return -1; }
-int32_t __glCullTrianglesOneSided(GLContextRecord*) { return -1; }
-int32_t __glCullTrianglesPolygonMode(GLContextRecord*) { return -1; }
-int32_t __glCullTrianglesGuardBand(GLContextRecord*) { return -1; }
-int32_t __glCullTrianglesGuardBandOneSided(GLContextRecord*) { return -1; }
-int32_t __glCullTrianglesFacet(GLContextRecord*) { return -1; }
-void __glMarkFlatForLighting(GLContextRecord*) {}
-void __glMarkFlatForLightingTwoSided(GLContextRecord*) {}
-void __glMarkTrianglesForLighting(GLContextRecord*) {}
-void __glMarkTrianglesForLightingTwoSided(GLContextRecord*) {}
-void __glLightingStage(GLContextRecord*) {}
-void __glRenderTriangleBatch(GLContextRecord*) {}
 void __glClipLine(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __glPickLineStagesHost(GLContextRecord*) {}
 void __glPickLineStagesVindo(GLContextRecord*) {}
@@ -910,3 +855,36 @@ void __ZIRCAWriteTextureEnvMode(GLContextRecord*) {}
 void __ZIRCAWriteReadBufferRegister(GLContextRecord*) {}
 void __glClipTriangle(GLContextRecord*, PrimitiveDescriptor*, GLint, GLuint) {}
 TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}; }
+
+// Behind the batch pipeline: the clipper, the user planes, the line pipeline's validation and
+// polygon-mode strips, the wide-point set-up, the polygon offset and the texture lookups.
+#include "pipeline/clipper.h"
+#include "pipeline/standard_path.h"
+#include "raster/point_size.h"
+#include "raster/polygon_offset.h"
+#include "texture/texture_state.h"
+uint32_t __glClipTestUserPlanes(GLContextRecord*, VertexRecord*, uint32_t) { return 0; }
+void __glValidateLineState(GLContextRecord*) {}
+void __glRenderStripPolygonMode(GLContextRecord*) {}
+void __glRenderStripPolygonModeTwoSided(GLContextRecord*) {}
+void __glRenderQuadStripPolygonMode(GLContextRecord*) {}
+void __glRenderQuadStripPolygonModeTwoSided(GLContextRecord*) {}
+void __ZIRCAWriteWidePointSetup(GLContextRecord*) {}
+int32_t __glPolygonOffsetSlope(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
+                               float* offset)
+{
+    *offset = 0.0f;
+    return 1;
+}
+const TextureObject* __glUnitTextureInUse(GLContextRecord*, int) { return nullptr; }
+void __glTextureWraps(const TextureObject*, uint32_t* wrapS, uint32_t* wrapT)
+{
+    *wrapS = 0;
+    *wrapT = 0;
+}
+uint32_t __glEstimateTriangleLod(const VertexRecord*, const VertexRecord*, const VertexRecord*,
+                                 float, int, const TextureObject*, uint32_t* send)
+{
+    *send = 0;
+    return 0;
+}

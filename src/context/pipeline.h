@@ -169,4 +169,9 @@ struct PipelineFields {
     // The raw blocks behind the context's 16-byte-aligned scratch, for the release.
     void* alignedBlocks[24];
     int32_t alignedBlockCount;
+    // The SSE copies of the lights, the material products and the materials (front, back), held
+    // here for the lighting records that read them.
+    float* sseLightBlocks[16];
+    float* sseMaterialProductBlocks[2];
+    float* sseMaterialBlocks[2];
 };

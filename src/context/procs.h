@@ -167,4 +167,6 @@ struct ProcedureSlots {
     StageProc lightingNeedStageProc;
     StageProc lightingStageProc;
     LightingProc lightingProc;
+    // The window stage of line batches, which the user clip stage runs in their place.
+    StageProc lineWindowStageProc;
 };

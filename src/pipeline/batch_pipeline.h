@@ -40,3 +40,18 @@ void __glMarkTrianglesForLightingTwoSided(GLContextRecord* ctx);
 void __glLightingStage(GLContextRecord* ctx);
 // The plain triangle render procedure of the host path.
 void __glRenderTriangleBatch(GLContextRecord* ctx);
+
+struct VertexRecord;
+struct TriangleSetup;
+// The per-unit levels of detail of one triangle into its set-up record.
+void __glTriangleTextureLod(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                            VertexRecord* c, TriangleSetup* setup);
+// The integer parts of repeating texture coordinates, taken off before drawing on chip type 10.
+void __glApplyTextureBias(GLContextRecord* ctx);
+// Chip types 4 and 7: point alpha under the blend codes that need it zero, and the host alpha
+// test of points.
+void __ZIRCAClearVertexAlpha(GLContextRecord* ctx);
+void __ZIRCAAlphaTestPoints(GLContextRecord* ctx);
+// A display list's bounding box against the view volume: {valid, min x, max x, min y, max y,
+// min z, max z}.
+void __glTestListBoxInView(GLContextRecord* ctx, const float box[7]);

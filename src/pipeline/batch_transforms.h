@@ -31,5 +31,14 @@ uint32_t __glTransformBatchGeneral_3DNow(GLContextRecord* ctx, MatrixRecord* rec
 uint32_t __glTransformBatchGeneralNoClip_3DNow(GLContextRecord* ctx, MatrixRecord* record);
 uint32_t __glTransformBatchPerspective_3DNow(GLContextRecord* ctx, MatrixRecord* record);
 
+// The transform stage's branch for batches with 4-coordinate vertices: the composite's 4D form,
+// with the codes of the records carried over from the last batch folded in.
+uint32_t __glTransformBatch4D(GLContextRecord* ctx);
+// The result word of the new records with the codes of the carried-over records folded in: the
+// OR of all codes, and the new records' AND with the carried codes.
+uint32_t __glFoldCarriedClipCodes(GLContextRecord* ctx, uint32_t result);
+
 void __glTransformNormals(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __glTransformNormals3x3(GLContextRecord* ctx, VertexRecord* first, int32_t count);
+// The eye normal of one record outside the batch path.
+void __glComputeEyeNormal(GLContextRecord* ctx, VertexRecord* record);

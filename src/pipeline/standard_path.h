@@ -55,3 +55,5 @@ void __glStdPointVertex3(GLContextRecord* ctx, VertexRecord* record, const GLflo
 void __glStdPointVertex4(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);
 // The validate procedure when a vertex needs its window coordinates alone.
 void __glValidateWindowCoords(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
+// The user-plane bits of one record (0x40 for plane 0 upwards) for the planes enabled in mask.
+uint32_t __glClipTestUserPlanes(GLContextRecord* ctx, VertexRecord* record, uint32_t mask);
