@@ -522,6 +522,8 @@ bool transformWholeBatch(GLContextRecord* ctx)
     PipelineFields& p = ctx->pipe;
     __glValidateIfChanged(ctx);
     runStage(ctx, ctx->procs.preStageProc);
+    // Until a stage picker has run (the coprocessor's contexts have none) nothing is drawn here.
+    if (ctx->procs.transformStageProc == nullptr) return false;
     const uint32_t codes = ctx->procs.transformStageProc(ctx);
     if ((codes >> 16) != 0)
         return false;  // every vertex lies outside one plane
@@ -872,7 +874,7 @@ void __glPickOffsetRender(GLContextRecord* ctx)
 void __glFlushPoints(GLContextRecord* ctx, int32_t)
 {
     PipelineFields& p = ctx->pipe;
-    if (p.vertexCount >= 1) {
+    if (p.vertexCount >= 1 && ctx->procs.transformStageProc != nullptr) {
         p.primitiveCount = p.vertexCount;
         __ZIRCAWriteWidePointSetup(ctx);
         const uint32_t codes = ctx->procs.transformStageProc(ctx);
