@@ -63,9 +63,7 @@ FormatSource formatSource(const Description& d)
             d.blueBits, d.alphaBits, d.accumBits, d.auxBuffers};
 }
 
-}  // namespace
-
-int32_t __wglChipTypeFromBoard(const BoardRecord& board)
+int32_t chipTypeFromBoard(const BoardRecord& board)
 {
     using namespace HardwareId;
     if (board.pciVendorId == valueChipVendor && board.pciDeviceId == valueChipDevice) {
@@ -80,18 +78,10 @@ int32_t __wglChipTypeFromBoard(const BoardRecord& board)
     return static_cast<int32_t>(board.pciDeviceId);
 }
 
-void __wglLayOutDepthStencil(GLContextRecord* ctx, uint32_t requestedDepth,
-                             uint32_t requestedStencil)
+void layOutDepthStencil(GLContextRecord* ctx, const DepthStencilRequest& request)
 {
     ContextLife& life = ctx->life;
-    const DepthStencilLayout l = depthStencilLayout({
-        .chipType = life.chipType,
-        .localBufferBits = life.boardRecord->localBufferBits,
-        .drawableCodeMode = life.drawableCodeMode != 0,
-        .fastClearOption = driverOptions.fastClearOption != 0,
-        .depthBits = requestedDepth,
-        .stencilBits = requestedStencil,
-    });
+    const DepthStencilLayout l = depthStencilLayout(request);
     life.depthBits = l.depthBits;
     life.stencilBits = l.stencilBits;
     life.stencilShift = l.stencilShift;
@@ -101,13 +91,22 @@ void __wglLayOutDepthStencil(GLContextRecord* ctx, uint32_t requestedDepth,
     life.drawableCodeShift = l.drawableCodeShift;
 }
 
+// The state-change procedure and the three slots after it start as procedures that do nothing.
+void initStateChangeSlots(GLContextRecord* ctx)
+{
+    ctx->procs.stateChangeProc = &emptyStateProc;
+    for (StateProc& slot : ctx->procs.stateChangeExtraProcs) {
+        slot = &emptyStateProc;
+    }
+}
+
+// Derives the framebuffer format from the pixel format (or the layer plane) and the board; the
+// options are read on the way.
 void __wglSetupFramebufferFormat(GLContextRecord* ctx)
 {
     ContextLife& life = ctx->life;
     FormatSource f = life.layerPlane != 0 ? formatSource(life.layerPlaneDescriptor)
                                           : formatSource(life.pixelFormatDescriptor);
-    uint32_t depth = life.pixelFormatDescriptor.depthBits;
-    uint32_t stencil = life.pixelFormatDescriptor.stencilBits;
 
     life.doubleBuffered = (f.flags & PFD_DOUBLEBUFFER) != 0;
     life.stereo = (f.flags & PFD_STEREO) != 0;
@@ -129,22 +128,23 @@ void __wglSetupFramebufferFormat(GLContextRecord* ctx)
     life.blueBits = f.blueBits;
     life.alphaBits = f.alphaBits;
     life.hasAlpha = f.alphaBits != 0;
-    __wglLayOutDepthStencil(ctx, depth, stencil);
-    life.hasDepth = life.depthBits != 0;
-    life.hasStencil = life.stencilBits != 0;
-    __wglInitStateChangeSlots(ctx);
+    const DepthStencilRequest request = {
+        .chipType = life.chipType,
+        .localBufferBits = life.boardRecord->localBufferBits,
+        .drawableCodeMode = life.drawableCodeMode != 0,
+        .fastClearOption = driverOptions.fastClearOption != 0,
+        .depthBits = life.pixelFormatDescriptor.depthBits,
+        .stencilBits = life.pixelFormatDescriptor.stencilBits,
+    };
+    const FormatBits bits = formatBits(request);
+    life.hasDepth = bits.depthBits != 0;
+    life.hasStencil = bits.stencilBits != 0;
+    initStateChangeSlots(ctx);
+    layOutDepthStencil(ctx, request);
 
     life.boardCaps = life.boardRecord->capsWord;
     life.drawableCode = 0;
     life.hardwareInterface = &hardwareInterfaceTable;
-}
-
-void __wglInitStateChangeSlots(GLContextRecord* ctx)
-{
-    ctx->procs.stateChangeProc = &emptyStateProc;
-    for (StateProc& slot : ctx->procs.stateChangeExtraProcs) {
-        slot = &emptyStateProc;
-    }
 }
 
 uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
@@ -197,7 +197,7 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
     life.contextHandle = __wglTakeContextHandle();
     life.layerPlane = layerPlane;
     life.boardRecord = __wglGetBoardRecord(0);
-    life.chipType = __wglChipTypeFromBoard(*life.boardRecord);
+    life.chipType = chipTypeFromBoard(*life.boardRecord);
     life.selfRecord = record;
     life.isInitialised = 0;
     life.isCurrent = 0;
@@ -224,6 +224,8 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
     __wglUnlock();
     return handle;
 }
+
+}  // namespace
 
 extern "C" uintptr_t STDCALL DrvCreateContext(HDC dc) { return __wglCreateContext(dc, 0); }
 

@@ -31,14 +31,25 @@ constexpr uint32_t fastClearWidth(uint32_t wordBits, uint32_t used)
     return used >= wordBits ? 0 : std::min<uint32_t>(wordBits - used, 8);
 }
 
+// The depth and stencil bits that the format gets: on the older chips a 32-bit depth request does
+// not fit a word of at most 32 bits beside the other fields, so it becomes 24 depth bits and 4
+// stencil bits (none with drawable codes). Whether the context has a depth or a stencil buffer
+// follows from these, not from the layout, which gives chip types 4 and 7 a depth field even for a
+// format without depth.
+struct FormatBits {
+    uint32_t depthBits, stencilBits;
+};
+
+constexpr FormatBits formatBits(const DepthStencilRequest& r)
+{
+    if (r.localBufferBits <= 32 && !isV3KXCore(r.chipType) && r.depthBits == 32)
+        return {24, r.drawableCodeMode ? 0u : 4u};
+    return {r.depthBits, r.stencilBits};
+}
+
 constexpr DepthStencilLayout depthStencilLayout(const DepthStencilRequest& r)
 {
-    uint32_t d = r.depthBits;
-    uint32_t s = r.stencilBits;
-    if (r.localBufferBits <= 32 && !isV3KXCore(r.chipType) && d == 32) {
-        d = 24;
-        s = r.drawableCodeMode ? 0 : 4;
-    }
+    const auto [d, s] = formatBits(r);
     const uint32_t code = r.drawableCodeMode ? 4 : 0;
     const uint32_t localBits = r.localBufferBits;
 

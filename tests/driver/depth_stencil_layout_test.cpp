@@ -53,4 +53,34 @@ INSTANTIATE_TEST_SUITE_P(
             "Vestrane4Local16Code", {12, 16, true, false, 16, 0}, {16, 0, 16, 0, 16, 1, 16}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+// Whether a format has depth and stencil buffers follows from what it asks for (after the cut of a
+// 32-bit depth request), not from the word: chip types 4 and 7 lay out a 16-bit depth field even
+// for a format without depth.
+struct BuffersCase {
+    const char* name;
+    DepthStencilRequest request;
+    bool depth, stencil;
+};
+
+void PrintTo(const BuffersCase& c, std::ostream* os) { *os << c.name; }
+
+class FormatBuffers : public testing::TestWithParam<BuffersCase> {};
+
+TEST_P(FormatBuffers, FollowTheRequestedBits)
+{
+    const FormatBits bits = formatBits(GetParam().request);
+    EXPECT_EQ(bits.depthBits != 0, GetParam().depth);
+    EXPECT_EQ(bits.stencilBits != 0, GetParam().stencil);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FormatBuffers,
+    testing::Values(
+        BuffersCase{"VestraneNoDepth", {4, 16, false, false, 0, 0}, false, false},
+        BuffersCase{"Vestrane2NoDepth", {7, 32, false, false, 0, 0}, false, false},
+        BuffersCase{"K2Depth32GainsStencil", {2, 32, false, false, 32, 0}, true, true},
+        BuffersCase{"K2Depth32CodeLosesStencil", {2, 32, true, false, 32, 8}, true, false},
+        BuffersCase{"V3KXDepth32KeepsItsBits", {10, 32, true, false, 32, 0}, true, false}),
+    [](const testing::TestParamInfo<BuffersCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
