@@ -22,11 +22,13 @@ inline ShareCheck checkSharing(const GLContextRecord& first, const GLContextReco
     const TextureNamespace* textures = second.tex.textureNamespace;
     if (!textures || !textures->usedRanges)
         return ShareCheck::Proceed;
-    // Only a single range that is exactly the private name may go; any other name is the
-    // application's.
+    // Only a single range that is exactly the context's own line texture may go; any other name
+    // is the application's, the private name too in a context that never made the line texture.
     const TextureNameRange* range = textures->usedRanges;
-    bool onlyLineTexture = second.tex.textureNameRangeCount == 1 && range->next == nullptr &&
-                           range->first == lineTexturePrivateName && range->count == 1;
+    const uint32_t lineTexture = second.config.lineTextureName;
+    bool onlyLineTexture = lineTexture != 0 && second.tex.textureNameRangeCount == 1 &&
+                           range->next == nullptr && range->first == lineTexture &&
+                           range->count == 1;
     if (!onlyLineTexture)
         return ShareCheck::Refuse;
     // When both already use one name space the texture is the first context's as well.

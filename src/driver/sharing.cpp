@@ -39,7 +39,7 @@ BOOL STDCALL DrvShareLists(DrvHandle first, DrvHandle second)
         __wglSystemError("DrvShareLists", Reason::SecondHoldsNames);
         return FALSE;
     case ShareCheck::ProceedDroppingLineTexture:
-        __glDeleteTextureRangeInContext(lineTexturePrivateName, 1, to);
+        __glDeleteTextureRangeInContext(to->config.lineTextureName, 1, to);
         break;
     case ShareCheck::Proceed:
         break;

@@ -39,6 +39,10 @@ struct Pair {
         second->tex.textureNameRangeCount = n;
     }
 
+    // The second context made its private line texture (chip type 7 does at its first
+    // make-current).
+    void madeLineTexture() { second->config.lineTextureName = 0xF0F0FDFD; }
+
     ShareCheck check() const { return checkSharing(*first, *second); }
 };
 
@@ -58,8 +62,18 @@ TEST(SharingInto, AContextWithListNamesIsRefused)
 TEST(SharingInto, AContextWithOnlyItsLineTextureGivesItUp)
 {
     Pair p;
+    p.madeLineTexture();
     p.textures({{0xF0F0FDFD, 1}});
     EXPECT_EQ(p.check(), ShareCheck::ProceedDroppingLineTexture);
+}
+
+// A context without a line texture of its own may still hold a texture by that number: it is the
+// application's.
+TEST(SharingInto, AnApplicationTextureUnderThePrivateNameIsRefused)
+{
+    Pair p;
+    p.textures({{0xF0F0FDFD, 1}});
+    EXPECT_EQ(p.check(), ShareCheck::Refuse);
 }
 
 // One range is not enough: it must be exactly the private name, or the application loses
@@ -67,6 +81,7 @@ TEST(SharingInto, AContextWithOnlyItsLineTextureGivesItUp)
 TEST(SharingInto, ASingleRangeOfApplicationTexturesIsRefused)
 {
     Pair p;
+    p.madeLineTexture();
     p.textures({{1, 5}});
     EXPECT_EQ(p.check(), ShareCheck::Refuse);
 }
@@ -74,6 +89,7 @@ TEST(SharingInto, ASingleRangeOfApplicationTexturesIsRefused)
 TEST(SharingInto, ARangeThatStartsAtTheLineTextureButGoesOnIsRefused)
 {
     Pair p;
+    p.madeLineTexture();
     p.textures({{0xF0F0FDFD, 2}});
     EXPECT_EQ(p.check(), ShareCheck::Refuse);
 }
@@ -81,6 +97,7 @@ TEST(SharingInto, ARangeThatStartsAtTheLineTextureButGoesOnIsRefused)
 TEST(SharingInto, TheLineTextureBesideOtherNamesIsRefused)
 {
     Pair p;
+    p.madeLineTexture();
     p.textures({{3, 1}, {0xF0F0FDFD, 1}});
     EXPECT_EQ(p.check(), ShareCheck::Refuse);
 }
@@ -89,6 +106,7 @@ TEST(SharingInto, TheLineTextureBesideOtherNamesIsRefused)
 TEST(SharingInto, AContextAlreadySharingKeepsTheLineTexture)
 {
     Pair p;
+    p.madeLineTexture();
     p.textures({{0xF0F0FDFD, 1}});
     p.first->tex.textureNamespace = &p.secondTextures;
     EXPECT_EQ(p.check(), ShareCheck::Proceed);
