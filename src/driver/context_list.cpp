@@ -19,17 +19,6 @@ struct ListGuard {
     ListGuard& operator=(const ListGuard&) = delete;
 };
 
-GLContextRecord* findWindowContextFrom(HWND window, GLContextRecord* record)
-{
-    for (; record != nullptr; record = record->life.nextRecord) {
-        if (record != nullContextCtx && record->life.isInitialised &&
-            record->life.boundWindow == window) {
-            return record;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void __wglInitContextListLock() { InitializeCriticalSection(&contextListLock); }
@@ -79,16 +68,4 @@ GLContextRecord* __wglFindContext(uint32_t handle)
         }
     }
     return nullptr;
-}
-
-GLContextRecord* __wglFindWindowContext(HWND window)
-{
-    ListGuard guard;
-    return findWindowContextFrom(window, nullContextCtx->life.nextRecord);
-}
-
-GLContextRecord* __wglNextWindowContext(HWND window, GLContextRecord* from)
-{
-    ListGuard guard;
-    return findWindowContextFrom(window, from);
 }

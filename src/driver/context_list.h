@@ -21,6 +21,3 @@ void __wglUnlinkContext(GLContextRecord* record);
 uint32_t __wglTakeContextHandle();
 // The record with the handle, or null; the null context is never returned.
 GLContextRecord* __wglFindContext(uint32_t handle);
-// The first initialised record bound to the window, from the head or from `from` on.
-GLContextRecord* __wglFindWindowContext(HWND window);
-GLContextRecord* __wglNextWindowContext(HWND window, GLContextRecord* from);

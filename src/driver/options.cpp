@@ -16,12 +16,6 @@ namespace {
 
 using namespace option_rules;
 
-// The options as the system holds them: the open option key and the process environment.
-struct SystemSource {
-    bool value(const char* name, uint32_t* out) { return __wglQueryDword(name, out); }
-    EnvSwitch env(const char* name) { return __wglReadEnvSwitch(name); }
-};
-
 // What the board flags set in the context.
 void applyBoardFlags(GLContextRecord* ctx, const DriverOptions& o, const BoardRecord& board)
 {
@@ -58,6 +52,27 @@ void publishOptions(const DriverOptions& next)
 // The option key lives in one process-wide handle, replaced at every reading and closed after it.
 constinit HKEY optionKey = nullptr;
 
+// Windows 95/98: the board name that the display driver gives for the registry path; TRUE when
+// the escape succeeded and the name was copied.
+bool __wglGetRegistryKeyName(char* name)
+{
+    char buffer[100] = {};
+    uint32_t size = sizeof(buffer);
+    memcpy(buffer, &size, sizeof(size));
+    HDC screen = GetDC(nullptr);
+    int result = ExtEscape(screen, 10006, sizeof(buffer), buffer, sizeof(buffer), buffer);
+    ReleaseDC(nullptr, screen);
+    if (result < 1)
+        return false;
+    buffer[sizeof(buffer) - 1] = 0;
+    size_t length = 0;
+    while (length < 31 && buffer[64 + length] != 0)
+        ++length;
+    memcpy(name, buffer + 64, length);
+    name[length] = 0;
+    return true;
+}
+
 HKEY openRegistryKey(const char* path, uint32_t access)
 {
     HKEY key = nullptr;
@@ -92,16 +107,7 @@ void closeOptionKey()
     optionKey = nullptr;
 }
 
-}  // namespace
-
-// The native library lets the words be read by name, so that a test can see what a reading
-// produced; the product exports nothing but its entry points.
-#if QUIRNDAL_IN_DLL
-constinit DriverOptions driverOptions = optionsAtLoad();
-#else
-__attribute__((visibility("default"))) constinit DriverOptions driverOptions = optionsAtLoad();
-#endif
-
+// TRUE when the value exists in the open option key; the out value is 0 when it does not.
 bool __wglQueryDword(const char* valueName, uint32_t* value)
 {
     *value = 0;
@@ -116,6 +122,22 @@ bool __wglQueryDword(const char* valueName, uint32_t* value)
     return true;
 }
 
+// The options as the system holds them: the open option key and the process environment.
+struct SystemSource {
+    bool value(const char* name, uint32_t* out) { return __wglQueryDword(name, out); }
+    EnvSwitch env(const char* name) { return __wglReadEnvSwitch(name); }
+};
+
+}  // namespace
+
+// The native library lets the words be read by name, so that a test can see what a reading
+// produced; the product exports nothing but its entry points.
+#if QUIRNDAL_IN_DLL
+constinit DriverOptions driverOptions = optionsAtLoad();
+#else
+__attribute__((visibility("default"))) constinit DriverOptions driverOptions = optionsAtLoad();
+#endif
+
 EnvSwitch __wglReadEnvSwitch(const char* variable)
 {
     char text[40];
@@ -126,25 +148,6 @@ EnvSwitch __wglReadEnvSwitch(const char* variable)
         return EnvSwitch::Other;
     return (strcmp(text, "TRUE") == 0 || strcmp(text, "true") == 0) ? EnvSwitch::Set
                                                                     : EnvSwitch::Other;
-}
-
-bool __wglGetRegistryKeyName(char* name)
-{
-    char buffer[100] = {};
-    uint32_t size = sizeof(buffer);
-    memcpy(buffer, &size, sizeof(size));
-    HDC screen = GetDC(nullptr);
-    int result = ExtEscape(screen, 10006, sizeof(buffer), buffer, sizeof(buffer), buffer);
-    ReleaseDC(nullptr, screen);
-    if (result < 1)
-        return false;
-    buffer[sizeof(buffer) - 1] = 0;
-    size_t length = 0;
-    while (length < 31 && buffer[64 + length] != 0)
-        ++length;
-    memcpy(name, buffer + 64, length);
-    name[length] = 0;
-    return true;
 }
 
 void __wglOpenOptionKey()

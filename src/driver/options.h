@@ -91,12 +91,6 @@ void __wglReadOptions(GLContextRecord* ctx);
 // Opens the option key at start-up and reads the one value that is read only then.
 void __wglOpenOptionKey();
 
-// Windows 95/98: the board name that the display driver gives for the registry path.
-bool __wglGetRegistryKeyName(char* name);
-
-// TRUE when the value exists in the open option key; the out value is 0 when it does not.
-bool __wglQueryDword(const char* valueName, uint32_t* value);
-
 // An environment switch is on only when its text is exactly "TRUE" or "true".
 enum class EnvSwitch { Absent, Set, Other };
 EnvSwitch __wglReadEnvSwitch(const char* variable);
