@@ -74,9 +74,14 @@ void rememberHook(DWORD threadId, HHOOK hook)
     LeaveCriticalSection(&hookListLock);
 }
 
-// Removes the hook of one thread (all threads when threadId is 0).
+// Removes the hook of one thread, or of every thread. The system also calls the process detach
+// after a refused attach, which may have stopped before the list's lock was made: with no hook
+// installed there is nothing to take the lock for.
 void removeHooks(bool allThreads, DWORD threadId)
 {
+    if (installedHooks == nullptr) {
+        return;
+    }
     EnterCriticalSection(&hookListLock);
     HookEntry** link = &installedHooks;
     while (*link != nullptr) {

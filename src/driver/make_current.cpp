@@ -217,7 +217,7 @@ void readWindowTitles(GLContextRecord* ctx, HWND window)
 {
     ContextLife& life = ctx->life;
     if (char* title = titleBuffer(life.windowTitle); title != nullptr) {
-        GetWindowTextA(window, title, titleBytes - 1);
+        GetWindowTextA(window, title, titleBytes);
     }
     life.proDesignerDialog = 0;
     life.parentWindow = GetParent(window);
@@ -228,7 +228,7 @@ void readWindowTitles(GLContextRecord* ctx, HWND window)
     if (title == nullptr) {
         return;
     }
-    GetWindowTextA(life.parentWindow, title, titleBytes - 1);
+    GetWindowTextA(life.parentWindow, title, titleBytes);
     if (titleIs(title, "Material Editor") || titleIs(title, "Options") || titleIs(title, "gc")) {
         life.proDesignerDialog = 1;
     }
