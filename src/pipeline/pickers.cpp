@@ -264,14 +264,22 @@ void __glPickBufferBases(GLContextRecord* ctx)
     default:
         break;
     }
+    // The read buffer follows the same rule: its default, GL_BACK or GL_FRONT, must name a
+    // descriptor too, or the pixel paths would read through none.
     switch (ctx->state.readBuffer) {
     case GL_FRONT_LEFT:
     case GL_FRONT_RIGHT:
+    case GL_FRONT:
         p.readBase = life.frontBufferDesc;
         break;
     case GL_BACK_LEFT:
     case GL_BACK_RIGHT:
+    case GL_BACK:
         p.readBase = life.backBufferDesc;
+        break;
+    case GL_LEFT:
+    case GL_RIGHT:
+        p.readBase = life.doubleBuffered ? life.backBufferDesc : life.frontBufferDesc;
         break;
     default:
         break;
@@ -303,8 +311,9 @@ void __glPickTextureProcs(GLContextRecord* ctx)
         ctx->procs.texGenProcs[unit] = proc;
     }
 
-    TextureUnitEnables& active =
-        ctx->state.activeTextureEnables != nullptr ? *ctx->state.activeTextureEnables : e.textureUnits[0];
+    TextureUnitEnables& active = ctx->state.activeTextureEnables != nullptr
+                                     ? *ctx->state.activeTextureEnables
+                                     : e.textureUnits[0];
     const uint32_t rememberedTarget = p.targetInUse;
     p.textureInUse = nullptr;
     p.targetInUse = 0;

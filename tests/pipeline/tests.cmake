@@ -18,3 +18,25 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   gtest_discover_tests(test_pipeline_batch TEST_PREFIX "pipeline." PROPERTIES LABELS pipeline
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The mode word, validation, the pickers and the renderer choice on their own: their driver files
+# and the driver's placeholders are built into one program with a few stand-ins (choice/), so that
+# a test sees which procedure lands in which slot and the exact words validation writes.
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB pipeline_choice_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/choice/*.cpp)
+  set(pipeline_choice_units
+      ${PROJECT_SOURCE_DIR}/src/pipeline/mode_word.cpp
+      ${PROJECT_SOURCE_DIR}/src/pipeline/state_validation.cpp
+      ${PROJECT_SOURCE_DIR}/src/pipeline/pickers.cpp
+      ${PROJECT_SOURCE_DIR}/src/pipeline/renderer_choice.cpp
+      ${PROJECT_SOURCE_DIR}/src/raster/color_pack.cpp
+      ${PROJECT_SOURCE_DIR}/src/pending.cpp)
+  add_executable(test_pipeline_choice ${pipeline_choice_tests} ${pipeline_choice_units})
+  target_include_directories(test_pipeline_choice PRIVATE ${PROJECT_SOURCE_DIR}/src
+                             ${CMAKE_CURRENT_LIST_DIR}/choice)
+  target_compile_options(test_pipeline_choice PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_pipeline_choice PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_pipeline_choice PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_pipeline_choice TEST_PREFIX "pipeline." PROPERTIES LABELS pipeline
+                       DISCOVERY_TIMEOUT 120)
+endif()
