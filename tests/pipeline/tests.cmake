@@ -20,8 +20,8 @@ if(QUIRNDAL_BUILD STREQUAL "native")
 endif()
 
 # The mode word, validation, the pickers and the renderer choice on their own: their driver files
-# and the driver's placeholders are built into one program with a few stand-ins (choice/), so that
-# a test sees which procedure lands in which slot and the exact words validation writes.
+# are built into one program with stand-ins for what they call (choice/), so that a test sees
+# which procedure lands in which slot and the exact words validation writes.
 if(QUIRNDAL_BUILD STREQUAL "native")
   file(GLOB pipeline_choice_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/choice/*.cpp)
   set(pipeline_choice_units
@@ -29,8 +29,7 @@ if(QUIRNDAL_BUILD STREQUAL "native")
       ${PROJECT_SOURCE_DIR}/src/pipeline/state_validation.cpp
       ${PROJECT_SOURCE_DIR}/src/pipeline/pickers.cpp
       ${PROJECT_SOURCE_DIR}/src/pipeline/renderer_choice.cpp
-      ${PROJECT_SOURCE_DIR}/src/raster/color_pack.cpp
-      ${PROJECT_SOURCE_DIR}/src/pending.cpp)
+      ${PROJECT_SOURCE_DIR}/src/raster/color_pack.cpp)
   add_executable(test_pipeline_choice ${pipeline_choice_tests} ${pipeline_choice_units})
   target_include_directories(test_pipeline_choice PRIVATE ${PROJECT_SOURCE_DIR}/src
                              ${CMAKE_CURRENT_LIST_DIR}/choice)

@@ -1,6 +1,6 @@
 // What the mode word, validation, the pickers and the renderer choice call outside their files:
 // the driver's process-wide words, and the few driver procedures they use, kept as simple as
-// the tests need. The renderers and the state of unbuilt parts are the driver's placeholders.
+// the tests need. The procedures of other parts are in other_parts.cpp.
 #include "choice_fixture.h"
 
 #include "driver/options.h"
