@@ -39,3 +39,14 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   gtest_discover_tests(test_pipeline_choice TEST_PREFIX "pipeline." PROPERTIES LABELS pipeline
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The transforms through the real DLL once per emulated processor: plain on the Pentium II, SSE on
+# the Pentium III, and 3DNow! where the Athlon has it.
+if(QUIRNDAL_BUILD STREQUAL "sim32")
+  foreach(cpu pentium2 pentium3 athlon)
+    add_test(NAME ${label}.TransformRoad.on.${cpu} COMMAND ${program}
+             --gtest_filter=EveryForm/TransformRoad.*)
+    set_tests_properties(${label}.TransformRoad.on.${cpu} PROPERTIES LABELS ${label}
+                         ENVIRONMENT QEMU_CPU=${cpu})
+  endforeach()
+endif()
