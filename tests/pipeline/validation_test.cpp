@@ -280,3 +280,31 @@ TEST_F(DestinationRead, BlendFactorsThatReadTheDestinationTurnItOn)
 }
 
 }  // namespace
+
+namespace {
+
+// The coprocessor's clock: the first state change picks the usual clock, and with no large
+// list it is never asked for again.
+class CoprocessorClock : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K2+orbex"}; }
+};
+
+TEST_F(CoprocessorClock, TheFirstStateChangeSetsTheUsualClockOnce)
+{
+    finish();
+    const auto clockRequests = [] {
+        std::vector<uint32_t> modes;
+        for (const KernelRequest& r : simKernelRequests())
+            if (r.command == 0x131 && r.words.size() > 7)
+                modes.push_back(r.words[7]);
+        return modes;
+    };
+    EXPECT_EQ(clockRequests(), (std::vector<uint32_t>{1}));
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    finish();
+    EXPECT_EQ(clockRequests(), (std::vector<uint32_t>{1}));
+}
+
+}  // namespace

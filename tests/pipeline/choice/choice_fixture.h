@@ -16,6 +16,7 @@ struct ChoiceLog {
     int submits = 0;
     int vertexProcSelections = 0;
     std::vector<uint32_t> clockModes;
+    uint32_t listVertexCount = 0;  // the largest list the clock switch is told of
 };
 extern ChoiceLog choiceLog;
 

@@ -5,6 +5,7 @@
 #include "choice_fixture.h"
 #include "driver/options.h"
 #include "gl/enums.h"
+#include "coproc/orbex_state.h"
 #include "pipeline/mode_word.h"
 #include "pipeline/state_validation.h"
 #include "raster/triangle_setup.h"
@@ -209,6 +210,24 @@ TEST(ModeWordBuild, SimpleSmoothLinesNeedPlainStateAndAThinLine)
     seven.ctx()->state.enables.depthTest = 1;
     __glDeriveStateHost(seven.ctx());
     EXPECT_EQ(seven.ctx()->pipe.simpleSmoothLines, 0);
+}
+
+TEST(CoreClock, LargeListsTakeTheFastClockAndLeavingItFreezesTheSwitch)
+{
+    ChoiceContext c(ChipK2);
+    driverOptions.orbexPresent = 1;
+    choiceLog.listVertexCount = 25001;
+    __ZIRCAOrbexDeriveState(c.ctx());
+    choiceLog.listVertexCount = 25000;
+    __ZIRCAOrbexDeriveState(c.ctx());
+    EXPECT_EQ(c.ctx()->pipe.coreClockMode, 0xFFFFu);
+    choiceLog.listVertexCount = 30000;
+    __ZIRCAOrbexDeriveState(c.ctx());
+    EXPECT_EQ(choiceLog.clockModes, (std::vector<uint32_t>{2, 1}));
+    EXPECT_EQ(choiceLog.submits, 2);
+    // The derivation still rebuilt the word and asked for the decomposition check.
+    EXPECT_NE(c.ctx()->pipe.modeWord & Repick, 0u);
+    EXPECT_EQ(c.ctx()->pipe.flatUsesColourUnit, 1);
 }
 
 // ---- Validation ----

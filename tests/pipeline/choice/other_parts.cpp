@@ -407,7 +407,6 @@ WEAK void __glMarkFlatForLighting(GLContextRecord*) {}
 WEAK void __glMarkFlatForLightingTwoSided(GLContextRecord*) {}
 WEAK void __glMarkTrianglesForLighting(GLContextRecord*) {}
 WEAK void __glMarkTrianglesForLightingTwoSided(GLContextRecord*) {}
-WEAK uint32_t __glMaxListVertexCount(GLContextRecord const*) { return {}; }
 WEAK void __glPickClipInterp(GLContextRecord*) {}
 WEAK void __glPickColorProc(GLContextRecord*) {}
 WEAK void __glPickLineStagesHost(GLContextRecord*) {}

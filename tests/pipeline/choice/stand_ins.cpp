@@ -8,6 +8,7 @@
 #include "hw/command_buffer.h"
 #include "hw/hardware_interface.h"
 #include "hw/register_writers.h"
+#include "lists/list_state.h"
 #include "pipeline/immediate_mode.h"
 #include "pipeline/vertex_store.h"
 #include "state/matrix.h"
@@ -47,3 +48,4 @@ void __glNormalize(const float*, float*) {}
 void __glNormalizeAbs(const float*, float*) {}
 void __glSelectVertexProcs(GLContextRecord*) { ++choiceLog.vertexProcSelections; }
 void __glTransformPoint4Identity(float*, const float*, const MatrixRecord*) {}
+uint32_t __glMaxListVertexCount(const GLContextRecord*) { return choiceLog.listVertexCount; }
