@@ -88,6 +88,12 @@ int32_t submitAndSwitch(KernelLinkBlock* link, const CommandPacket& packet, Entr
     return result;
 }
 
+// The escape wrappers that answer 1 or 0; the library's entries give their own result instead.
+int32_t escapeResultAsOne(int32_t result)
+{
+    return siblingTable() != nullptr ? result : positiveAsOne(result);
+}
+
 // With DMA flushes switched off and no trace to record them, submits send nothing.
 bool submitsSuppressed() { return driverOptions.disableDmaFlushes && !__ZTraceIsActive(); }
 
@@ -95,18 +101,20 @@ bool submitsSuppressed() { return driverOptions.disableDmaFlushes && !__ZTraceIs
 
 int32_t createKernelContext(KernelLinkBlock* link, int32_t layerPlane)
 {
-    uint32_t spread = attachForBenchmark ? static_cast<uint32_t>(-2) : 10u;
-    CommandPacket packet =
-        layerPlane == 0 ? CommandPacket(EscapeCommand::CreateContext, 1, 1).arg(spread).arg(2)
-                        : CommandPacket(EscapeCommand::CreateLayerContext, 1, 1)
-                              .argSigned(layerPlane)
-                              .arg(10)
-                              .arg(2);
     int32_t result;
     if (const SiblingTable* sibling = siblingTable()) {
+        // The library's attach takes the short packet: the handle word and the 10 only.
+        CommandPacket packet = CommandPacket(EscapeCommand::CreateContext, 1, 1).arg(10);
         result = forwardCall(packet.data(), packet.bytes(), nullptr, sibling->createKernelContext,
                              link->escapeDC, packet.data(), link);
     } else {
+        uint32_t spread = attachForBenchmark ? static_cast<uint32_t>(-2) : 10u;
+        CommandPacket packet =
+            layerPlane == 0 ? CommandPacket(EscapeCommand::CreateContext, 1, 1).arg(spread).arg(2)
+                            : CommandPacket(EscapeCommand::CreateLayerContext, 1, 1)
+                                  .argSigned(layerPlane)
+                                  .arg(10)
+                                  .arg(2);
         AttachReply reply{};
         result = positiveAsOne(sendPacket(link, packet, &reply, sizeof reply));
         if (result)
@@ -392,7 +400,7 @@ int32_t selectTextureHandle(GLContextRecord*, KernelLinkBlock* link, uint32_t ha
     CommandPacket packet = texturePacket(link, EscapeCommand::SelectTextureHandle);
     packet.arg(handle);
     const SiblingTable* sibling = siblingTable();
-    return positiveAsOne(
+    return escapeResultAsOne(
         sendOrForward(link, packet, sibling ? sibling->selectTextureHandle : nullptr));
 }
 
@@ -416,7 +424,7 @@ int32_t textureCommand83(GLContextRecord*, KernelLinkBlock* link, uint32_t a, ui
     CommandPacket packet = texturePacket(link, EscapeCommand::Opaque83);
     packet.arg(a).arg(b).arg(c);
     const SiblingTable* sibling = siblingTable();
-    return positiveAsOne(
+    return escapeResultAsOne(
         sendOrForward(link, packet, sibling ? sibling->textureCommand83 : nullptr));
 }
 
@@ -446,7 +454,7 @@ int32_t loadTextureColors(GLContextRecord* ctx, KernelLinkBlock* link)
             .arg(copy.magFilter)
             .arg(packBorderColor(copy.borderColor));
     const SiblingTable* sibling = siblingTable();
-    return positiveAsOne(
+    return escapeResultAsOne(
         sendOrForward(link, packet, sibling ? sibling->loadTextureColors : nullptr));
 }
 
@@ -498,7 +506,7 @@ int32_t loadTextureLevelInlineChecked(GLContextRecord*, KernelLinkBlock* link, u
                               static_cast<void*>(&reply))
                 : sendEscape(escapeDCOf(link), buffer, bytes, &reply, sizeof reply);
     *levelHandle = result > 0 ? reply : 0;
-    return positiveAsOne(result);
+    return escapeResultAsOne(result);
 }
 
 int32_t loadTextureLevel(GLContextRecord*, KernelLinkBlock* link, uint32_t a, uint32_t b,

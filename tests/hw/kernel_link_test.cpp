@@ -29,8 +29,9 @@ TEST_P(EveryPlatform, FirstMakeCurrentAttachesMapsAndBindsTheContext)
         if (r.command == 0x70)
             attach.push_back(r);
     ASSERT_EQ(attach.size(), 1u);
+    // The library's attach packet ends after the 10.
     EXPECT_EQ(std::vector<uint32_t>(attach[0].words.begin(), attach[0].words.begin() + 8),
-              (std::vector<uint32_t>{0x70, 1, 0, 0, 0, 1, 10, 2}));
+              (std::vector<uint32_t>{0x70, 1, 0, 0, 0, 1, 10, win9x ? 0u : 2u}));
     // Windows NT maps the kernel's buffer by escape; the library maps it itself.
     EXPECT_EQ(sent(0x97), !win9x);
     EXPECT_TRUE(sent(0x6f) || sent(0xa2));
