@@ -121,3 +121,35 @@ TEST_F(BoardPixels, NeighboursShareNoPixel)
 }
 
 }  // namespace
+
+namespace {
+
+// A line between the slots V0 and V1, drawn forward (0x263) or back (0x264): from its start up
+// to, not including, its end, in the constant colour.
+TEST_F(BoardPixels, LinesRunFromTheirStartUpToTheirEnd)
+{
+    for (uint32_t command : {0x263u, 0x264u}) {
+        boardFillColour(BoardBuffer::Front, 0);
+        const uint32_t words[] = {252,
+                                  1,
+                                  253,
+                                  0xFF00FF00,
+                                  0x0C008230,
+                                  floatWord(8),
+                                  floatWord(20.5f),
+                                  0x0C008240,
+                                  floatWord(40),
+                                  floatWord(20.5f),
+                                  command,
+                                  0x10006};
+        const uint16_t runs[1] = {static_cast<uint16_t>(std::size(words))};
+        ASSERT_TRUE(boardRunSubBuffer(board, words, std::size(words), 999, runs, 1));
+        EXPECT_EQ(boardPixelWord(BoardBuffer::Front, 7, 20), 0u) << command;
+        for (int x = 8; x < 40; ++x)
+            near(boardPixel(BoardBuffer::Front, x, 20), 0, 255, 0);
+        EXPECT_EQ(boardPixelWord(BoardBuffer::Front, 40, 20), 0u) << command;
+        EXPECT_EQ(boardPixelWord(BoardBuffer::Front, 20, 21), 0u) << command;
+    }
+}
+
+}  // namespace
