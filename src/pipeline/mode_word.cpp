@@ -216,9 +216,8 @@ void __glDeriveStateHost(GLContextRecord* ctx)
 
     if (driverOptions.setupEngineInUse == 1) {
         const GLStateFields& s = ctx->state;
-        const TextureUnitEnables* active = s.activeTextureEnables != nullptr
-                                               ? s.activeTextureEnables
-                                               : &s.enables.textureUnits[0];
+        const TextureUnitEnables* active =
+            s.activeTextureEnables != nullptr ? s.activeTextureEnables : &s.enables.textureUnits[0];
         p.hostTexturedTriangles = (active->texturingOn && p.textureFilterSplit) ? 1 : 0;
         const bool perSegment = s.enables.lineSmooth || s.lineWidthInteger > 1 ||
                                 driverOptions.drawLineEndPoints != 0 || p.hostTexturedTriangles;
