@@ -106,6 +106,23 @@ TEST_F(EscapeTrace, WithFlushesOffSubmitsAreRecordedButNotSent)
     EXPECT_EQ(block->dmaWordCount, 0u);
 }
 
+// A submit that carries a texture download (142) keeps its command words in the record.
+TEST_F(EscapeTrace, ASubmitWithATextureIsRecordedWithItsWords)
+{
+    attachAndCarve();
+    block->capture = 1;
+    ReleaseSemaphore(ready, 1, nullptr);
+    reserveStateWords(2, 0x700);
+    const uint32_t* subBuffer = dma().dmaSubBuffers[dma().dmaSubBufferIndex];
+    hw().sendDMABufferWithTexture(ctx.get(), link(), 5, 0);
+    ASSERT_TRUE(recordWaiting());
+    EXPECT_EQ(recordedCommand(), 0x8eu);
+    ASSERT_EQ(block->dmaWordCount, dma().dmaWordsUsed);
+    EXPECT_EQ(std::vector<uint32_t>(block->dmaWords, block->dmaWords + block->dmaWordCount),
+              std::vector<uint32_t>(subBuffer, subBuffer + dma().dmaWordsUsed));
+    EXPECT_EQ(block->dmaWords[1], 0x700u);
+}
+
 TEST_F(EscapeTrace, ClosingMarksTheEndOfTheTrace)
 {
     __ZTraceClose();
