@@ -1,0 +1,79 @@
+// Triangles an application draws on a board with the set-up engine: the words of the renderers
+// in the submitted sub-buffers, and the pixels on the screen.
+#include <algorithm>
+
+#include "kit/kit.h"
+
+namespace {
+
+class SetupEngineTriangles : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K2+setup"}; }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void drawTriangle()
+    {
+        glBegin(GL_TRIANGLES);
+        glColor3f(1, 0, 0);
+        glVertex2f(8, 8);
+        glColor3f(0, 1, 0);
+        glVertex2f(56, 8);
+        glColor3f(0, 0, 1);
+        glVertex2f(8, 56);
+        glEnd();
+        finish();
+    }
+    // The set-up engine draw commands decoded so far.
+    std::vector<BoardPrimitive> triangles()
+    {
+        std::vector<BoardPrimitive> out;
+        for (const BoardPrimitive& p : drawn())
+            if (p.tag == 0x261)
+                out.push_back(p);
+        return out;
+    }
+    // Whether the submitted words hold this run of words.
+    static bool submitted(const std::vector<uint32_t>& run)
+    {
+        for (const KernelSubmit& s : simKernelSubmits())
+            if (std::search(s.words.begin(), s.words.end(), run.begin(), run.end()) !=
+                s.words.end())
+                return true;
+        return false;
+    }
+};
+
+TEST_F(SetupEngineTriangles, FlatTriangleReachesTheScreenInItsThirdVertexColour)
+{
+    glShadeModel(GL_FLAT);
+    drawTriangle();
+
+    const std::vector<BoardPrimitive> t = triangles();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].value, 0x10041u);
+    // The slots V0, V1, V2 (groups 0x23 to 0x25) hold the vertices in window pixels.
+    EXPECT_EQ(t[0].slots[3][10], 0x41000000u);  // X = 8.0
+    EXPECT_EQ(t[0].slots[3][11], 0x41000000u);  // Y = 8.0
+    EXPECT_EQ(t[0].slots[4][10], 0x42600000u);  // X = 56.0
+    EXPECT_EQ(t[0].slots[5][11], 0x42600000u);  // Y = 56.0
+    // Blue in register 0xFE, then the command.
+    EXPECT_TRUE(submitted({0x1C008250, 0x41000000, 0x42600000}));
+    EXPECT_TRUE(submitted({0xFE, 0xFFFF0000, 0x261, 0x10041}));
+
+    const Screen s = backBuffer();
+    for (auto [x, y] : {std::pair{9, 9}, {53, 9}, {9, 53}, {24, 24}})
+        EXPECT_THAT(s.at(x, y), IsColor(blue)) << x << ", " << y;
+    EXPECT_THAT(s.at(40, 40), IsColor(black));  // beyond the long edge
+    EXPECT_THAT(s.at(4, 4), IsColor(black));
+}
+
+}  // namespace
