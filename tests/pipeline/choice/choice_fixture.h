@@ -11,12 +11,20 @@
 #include "context/context.h"
 #include "hw/board_record.h"
 #include "hw/packet_writer.h"
+#include "state/lighting.h"
 
 struct ChoiceLog {
     int submits = 0;
     int vertexProcSelections = 0;
     std::vector<uint32_t> clockModes;
     uint32_t listVertexCount = 0;  // the largest list the clock switch is told of
+    // What the lighting and texture state report.
+    LightingChoice lighting{};
+    bool twoSided = false;
+    bool textureBound = false;  // the active unit has an object on its enabled target
+    uint32_t downloadState = 0;
+    uint32_t minFilter = 0x2601, magFilter = 0x2601;  // GL_LINEAR
+    int textureReloads = 0;
 };
 extern ChoiceLog choiceLog;
 

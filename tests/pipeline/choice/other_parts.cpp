@@ -79,7 +79,6 @@ WEAK void __ZIRCAOrbexWriteViewport(GLContextRecord*) {}
 WEAK uint64_t __ZIRCAPackColorWord(GLContextRecord*, unsigned int) { return {}; }
 WEAK void __ZIRCAReadPixels(GLContextRecord*, int, int, int, int, unsigned int, unsigned int, void*)
 {}
-WEAK void __ZIRCAReloadTextureRegisters(GLContextRecord*) {}
 WEAK void __ZIRCASetupTriangle_Depth_Flat(GLContextRecord*, VertexRecord*, VertexRecord*,
                                           VertexRecord*, TriangleSetup*)
 {}
@@ -399,10 +398,7 @@ WEAK void __glLightBatchOneInfinite(GLContextRecord*, VertexRecord*, int) {}
 WEAK void __glLightBatchOneInfiniteTwoSided(GLContextRecord*, VertexRecord*, int) {}
 WEAK void __glLightBatchOneLocal(GLContextRecord*, VertexRecord*, int) {}
 WEAK void __glLightBatchOneLocalViewer(GLContextRecord*, VertexRecord*, int) {}
-WEAK bool __glLightModelTwoSided(GLContextRecord const*) { return false; }
-WEAK LightingChoice __glLightingChoice(GLContextRecord const*) { return {}; }
 WEAK void __glLightingStage(GLContextRecord*) {}
-WEAK TextureObject* __glLookupBoundTexObject(GLContextRecord*, unsigned int) { return {}; }
 WEAK void __glMarkFlatForLighting(GLContextRecord*) {}
 WEAK void __glMarkFlatForLightingTwoSided(GLContextRecord*) {}
 WEAK void __glMarkTrianglesForLighting(GLContextRecord*) {}
@@ -433,8 +429,6 @@ WEAK void __glTexGenMixed(GLContextRecord*, VertexRecord*, int) {}
 WEAK void __glTexGenNone(GLContextRecord*, VertexRecord*, int) {}
 WEAK void __glTexGenObjectLinear(GLContextRecord*, VertexRecord*, int) {}
 WEAK void __glTexGenSphereMap(GLContextRecord*, VertexRecord*, int) {}
-WEAK uint32_t __glTextureDownloadState(TextureObject const*) { return {}; }
-WEAK void __glTextureFilters(TextureObject const*, unsigned int*, unsigned int*) {}
 WEAK uint32_t __glTextureLevel0Address(TextureObject const*) { return {}; }
 WEAK uint32_t __glTextureLevel0Components(TextureObject const*) { return {}; }
 WEAK uint32_t __glTransformStage(GLContextRecord*) { return {}; }

@@ -5,7 +5,9 @@
 #include "choice_fixture.h"
 #include "driver/options.h"
 #include "gl/enums.h"
+#include "driver/startup.h"
 #include "hw/hardware_ids.h"
+#include "pipeline/batch_pipeline.h"
 #include "pipeline/pickers.h"
 #include "pipeline/renderer_choice.h"
 #include "pipeline/state_validation.h"
@@ -17,6 +19,8 @@
 #include "setup/vindo_renderers.h"
 #include "state/facet_normal.h"
 #include "state/feedback.h"
+#include "state/lighting.h"
+#include "texture/texture_state.h"
 
 namespace {
 
@@ -451,6 +455,195 @@ TEST(Pickers, TheStandardPipeSwitchKeepsTheBatchPathOff)
     driverOptions.useStandardGeometryPipe = 0;
     __glPickAllProcs(c.ctx());
     EXPECT_EQ(c.ctx()->pipe.batchPathAllowed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The texture picker ----
+
+void bindTexture2D(GLContextRecord* c, uint32_t downloadState)
+{
+    c->state.enables.textureUnits[0].texture2D = 1;
+    choiceLog.textureBound = true;
+    choiceLog.downloadState = downloadState;
+}
+
+TEST(TexturePicker, ATextureNeverLoadedLeavesTheUnitWithout)
+{
+    ChoiceContext c(ChipK2);
+    bindTexture2D(c.ctx(), 0);
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->state.enables.textureUnits[0].texturingOn, 0);
+    EXPECT_EQ(c.ctx()->pipe.modeWord & 0x4u, 0u);
+    EXPECT_EQ(c.ctx()->pipe.textureInUse, nullptr);
+}
+
+TEST(TexturePicker, ALoadedTextureTexturesTheUnitAndAPendingOneWaitsForTheSubmit)
+{
+    ChoiceContext c(ChipK3);
+    bindTexture2D(c.ctx(), 1);
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->state.enables.textureUnits[0].texturingOn, 1);
+    EXPECT_EQ(c.ctx()->pipe.modeWord & 0x4u, 0x4u);
+    EXPECT_EQ(c.ctx()->pipe.targetInUse, static_cast<uint32_t>(GL_TEXTURE_2D));
+    EXPECT_EQ(c.ctx()->pipe.downloadPending[0], 0);
+    // The target in use changed from none to 2D: the texture registers are reloaded.
+    EXPECT_EQ(choiceLog.textureReloads, 1);
+
+    choiceLog.downloadState = 2;
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->pipe.downloadPending[0], 1);
+    EXPECT_NE(c.ctx()->pipe.pendingTexture, nullptr);
+    EXPECT_EQ(choiceLog.textureReloads, 1);
+}
+
+TEST(TexturePicker, AColourIndexContextNeverTextures)
+{
+    ChoiceContext c(ChipK2);
+    colourIndex(c.ctx());
+    bindTexture2D(c.ctx(), 1);
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->state.enables.textureUnits[0].texturingOn, 0);
+}
+
+TEST(TexturePicker, K2SplitsFiltersOnWindowsNtOnly)
+{
+    ChoiceContext c(ChipK2);
+    bindTexture2D(c.ctx(), 1);
+    choiceLog.minFilter = GL_LINEAR_MIPMAP_LINEAR;
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->pipe.textureFilterSplit, 1);
+    // Turning the split on reloads once more than the change of target alone.
+    EXPECT_EQ(choiceLog.textureReloads, 2);
+    // Equal plain filters need no split; different ones do.
+    choiceLog.minFilter = GL_LINEAR;
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->pipe.textureFilterSplit, 0);
+    choiceLog.minFilter = GL_NEAREST;
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->pipe.textureFilterSplit, 1);
+
+    ChoiceContext nine(ChipK2);
+    isWin9x = TRUE;
+    bindTexture2D(nine.ctx(), 1);
+    choiceLog.minFilter = GL_LINEAR_MIPMAP_LINEAR;
+    __glPickTextureProcs(nine.ctx());
+    isWin9x = FALSE;
+    EXPECT_EQ(nine.ctx()->pipe.textureFilterSplit, 0);
+}
+
+TEST(TexturePicker, OnlyMatchingGenerationOfSAndTTakesItsOwnProcedure)
+{
+    ChoiceContext c(ChipK2);
+    TextureUnitEnables& u = c.ctx()->state.enables.textureUnits[1];
+    u.genS = u.genT = 1;
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.texGenProcs[1], &__glTexGenEyeLinear);
+    EXPECT_EQ(c.ctx()->procs.texGenProcs[0], &__glTexGenNone);
+    u.genQ = 1;
+    __glPickTextureProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.texGenProcs[1], &__glTexGenMixed);
+}
+
+// ---- The lighting procedure ----
+
+struct LightingCase {
+    const char* name;
+    LightingChoice lights;
+    bool twoSided;
+    State state;
+    LightingProc proc;
+};
+
+void lit(GLContextRecord* c) { c->state.enables.lighting = 1; }
+
+const LightingCase lightingCases[] = {
+    {"OneInfinite", {1, 0, true, false}, false, lit, &__glLightBatchOneInfinite},
+    {"OneLocalViewer", {1, 1, false, true}, false, lit, &__glLightBatchOneLocalViewer},
+    {"OneLocal", {1, 1, false, false}, false, lit, &__glLightBatchOneLocal},
+    {"ExponentialFogTakesTheGeneralProcedure",
+     {1, 0, true, false},
+     false,
+     all({lit, fog}),
+     &__glLightBatchGeneral},
+    {"LinearFogKeepsTheFastOne",
+     {1, 0, true, false},
+     false,
+     all({lit, fog, [](GLContextRecord* c) { c->state.fogState.mode = GL_LINEAR; }}),
+     &__glLightBatchOneInfinite},
+    {"TwoSidedSingleInfinite", {1, 0, true, false}, true, lit, &__glLightBatchOneInfiniteTwoSided},
+    {"TwoSidedSingleInfiniteWithAKindBit", {1, 1, true, false}, true, lit, &__glLightBatchGeneral},
+    {"SeveralInfinite", {3, 0, false, false}, false, lit, &__glLightBatchInfinite},
+    {"SeveralLocal", {2, 1, false, false}, false, lit, &__glLightBatchLocal},
+    {"SeveralSpots", {2, 9, false, false}, false, lit, &__glLightBatchLocalSpot},
+    {"SeveralWithColourMaterial",
+     {2, 0, false, false},
+     false,
+     all({lit, [](GLContextRecord* c) { c->state.enables.colorMaterial = 1; }}),
+     &__glLightBatchGeneral},
+    {"ColourIndex", {1, 0, true, false}, false, all({lit, colourIndex}), &__glLightBatchGeneral},
+};
+
+class LightingPicker : public testing::TestWithParam<LightingCase> {};
+
+TEST_P(LightingPicker, PicksTheBatchLightingProcedure)
+{
+    ChoiceContext c(ChipK2);
+    choiceLog.lighting = GetParam().lights;
+    choiceLog.twoSided = GetParam().twoSided;
+    GetParam().state(c.ctx());
+    __glPickRenderProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.lightingProc, GetParam().proc);
+    EXPECT_NE(c.ctx()->procs.lightingStageProc, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LightingPicker, testing::ValuesIn(lightingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StagePicker, TwoSidedLightingAndCullingTakeTheGeneralRenderAndCull)
+{
+    ChoiceContext c(ChipK2);
+    __glPickRenderProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.cullStageProc, &__glCullTrianglesOneSided);
+    EXPECT_EQ(c.ctx()->pipe.triangleRenderProc, &__glRenderTriangleBatch);
+    c.ctx()->state.enables.cullFace = 1;
+    __glPickRenderProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.cullStageProc, &__glCullTriangles);
+    choiceLog.twoSided = true;
+    lit(c.ctx());
+    __glPickRenderProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->pipe.triangleRenderProc, &__glRenderTriangleBatchOffset);
+    EXPECT_EQ(c.ctx()->pipe.pickedTriangleRenderProc, &__glRenderTriangleBatchOffset);
+}
+
+TEST(StagePicker, TheSetupEngineSkipsUnclippedBatchesUnlessCullingOrFacesNeedThem)
+{
+    ChoiceContext c(ChipK2);
+    driverOptions.setupEngineInUse = 1;
+    __glPickRenderProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.cullStageProc, &__glCullTrianglesGuardBandOneSided);
+    EXPECT_EQ(c.ctx()->pipe.unclippedSkipAllowed, 1);
+    EXPECT_EQ(c.ctx()->pipe.templatesAllowed, 1);
+    c.ctx()->state.enables.cullFace = 1;
+    __glPickRenderProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.cullStageProc, &__glCullTrianglesGuardBand);
+    EXPECT_EQ(c.ctx()->pipe.unclippedSkipAllowed, 0);
+    c.ctx()->state.enables.cullFace = 0;
+    c.ctx()->state.polygonModeFront = GL_LINE;
+    __glPickRenderProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.preStageProc, &__glPickOffsetRender);
+    EXPECT_EQ(c.ctx()->procs.cullStageProc, &__glCullTriangles);
+    EXPECT_EQ(c.ctx()->pipe.templatesAllowed, 0);
+    // Culling the back faces of front faces drawn as lines goes through the line-mode pre-stage.
+    c.ctx()->state.polygonModeFront = GL_FILL;
+    c.ctx()->state.polygonModeBack = GL_LINE;
+    c.ctx()->state.enables.cullFace = 1;
+    c.ctx()->state.cullFaceMode = GL_FRONT;
+    __glPickRenderProcs(c.ctx());
+    EXPECT_EQ(c.ctx()->procs.preStageProc, &__glPickPolygonModeRender);
+    EXPECT_EQ(c.ctx()->procs.cullStageProc, &__glCullTrianglesPolygonMode);
 }
 
 }  // namespace

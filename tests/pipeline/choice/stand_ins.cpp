@@ -9,6 +9,7 @@
 #include "hw/hardware_interface.h"
 #include "hw/register_writers.h"
 #include "lists/list_state.h"
+#include "texture/texture_state.h"
 #include "pipeline/immediate_mode.h"
 #include "pipeline/vertex_store.h"
 #include "state/matrix.h"
@@ -49,3 +50,21 @@ void __glNormalizeAbs(const float*, float*) {}
 void __glSelectVertexProcs(GLContextRecord*) { ++choiceLog.vertexProcSelections; }
 void __glTransformPoint4Identity(float*, const float*, const MatrixRecord*) {}
 uint32_t __glMaxListVertexCount(const GLContextRecord*) { return choiceLog.listVertexCount; }
+LightingChoice __glLightingChoice(const GLContextRecord*) { return choiceLog.lighting; }
+bool __glLightModelTwoSided(const GLContextRecord*) { return choiceLog.twoSided; }
+
+// One texture object stands for whatever the active unit has bound.
+namespace {
+alignas(8) unsigned char boundTexture[8];
+}
+TextureObject* __glLookupBoundTexObject(GLContextRecord*, uint32_t)
+{
+    return choiceLog.textureBound ? reinterpret_cast<TextureObject*>(boundTexture) : nullptr;
+}
+uint32_t __glTextureDownloadState(const TextureObject*) { return choiceLog.downloadState; }
+void __glTextureFilters(const TextureObject*, uint32_t* minFilter, uint32_t* magFilter)
+{
+    *minFilter = choiceLog.minFilter;
+    *magFilter = choiceLog.magFilter;
+}
+void __ZIRCAReloadTextureRegisters(GLContextRecord*) { ++choiceLog.textureReloads; }
