@@ -90,7 +90,7 @@ void installUnsegmented(CommandBuffer& dma)
 {
     dma.dmaReserveState = __ZIRCAReserveDMAUnsegmented;
     dma.dmaReserveData = __ZIRCAReserveDMAUnsegmented;
-    dma.dmaReservePair = __ZIRCAReturnZeroPair;
+    dma.dmaReservePair = __ZIRCAReturnZero;
     dma.dmaExtendData = __ZIRCAExtendDMAUnsegmented;
     dma.dmaBeginRun = __ZIRCACheckDMAUnsegmented;
     dma.dmaUnsegmented = true;
@@ -293,7 +293,7 @@ void __ZIRCACheckDMAUnsegmented(GLContextRecord* ctx, uint32_t words, uint32_t)
         __ZIRCASubmitDMA(ctx);
 }
 
-uint32_t __ZIRCAReturnZeroPair(GLContextRecord*, uint32_t, uint32_t) { return 0; }
+uint32_t __ZIRCAReturnZero(GLContextRecord*, uint32_t, uint32_t) { return 0; }
 
 void __ZIRCAReserveDMAInline(GLContextRecord* ctx, uint32_t words)
 {

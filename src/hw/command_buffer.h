@@ -49,7 +49,7 @@ void __ZIRCAExtendDMAData(GLContextRecord* ctx, uint32_t words);
 uint32_t __ZIRCAReserveDMAUnsegmented(GLContextRecord* ctx, uint32_t words);
 void __ZIRCAExtendDMAUnsegmented(GLContextRecord* ctx, uint32_t words);
 void __ZIRCACheckDMAUnsegmented(GLContextRecord* ctx, uint32_t words, uint32_t runKind);
-uint32_t __ZIRCAReturnZeroPair(GLContextRecord* ctx, uint32_t first, uint32_t second);
+uint32_t __ZIRCAReturnZero(GLContextRecord* ctx, uint32_t first, uint32_t second);
 
 // Moves to the next sub-buffer in cyclic order with nothing in it; the threshold and the run
 // kinds are left alone (the submit-and-switch hardware slots).

@@ -24,7 +24,6 @@ using S = RegisterShadow;
 
 // The clear room for the whole sequence, opened as one data run.
 constexpr uint32_t clearRoomWords = 300;
-constexpr uint32_t dataRunKind = 999;
 
 // Render commands of the rectangle: 64 draws with the current state, 72 fills with word 345.
 constexpr uint32_t renderDraw = 64;
@@ -88,7 +87,7 @@ void sendRectangle(GLContextRecord* ctx, uint32_t left, uint32_t right, uint32_t
                    uint32_t stepY, uint32_t rows, uint32_t render)
 {
     PacketWriter out = reserveData(ctx, 9);
-    out.put(0xff8000u);  // the edge-walk group, registers 0 to 7
+    out.put(groupHeader(tagOf(Reg::LongEdgeStartX) / 16, 0xff));  // registers 0 to 7
     out.put(left << 16);
     out.put(0);
     out.put(right << 16);
@@ -104,6 +103,24 @@ void sendWindowRectangle(GLContextRecord* ctx, uint32_t render)
 {
     const uint32_t width = ctx->life.drawableWidth, height = ctx->life.drawableHeight;
     sendRectangle(ctx, 0, width, height - 1, 0xffff0000u, height, render);
+}
+
+// A rectangle of window pixels: columns left .. right - 1, rows bottom .. top - 1.
+struct WindowSpan {
+    uint32_t left, right, bottom, top;
+};
+
+uint32_t clampToWindow(int64_t v, uint32_t size)
+{
+    return v <= 0 ? 0 : v >= int64_t(size) ? size : uint32_t(v);
+}
+
+WindowSpan scissorInsideWindow(const GLContextRecord* ctx)
+{
+    const ScissorRect& r = ctx->state.scissorRect;
+    const uint32_t width = ctx->life.drawableWidth, height = ctx->life.drawableHeight;
+    return {clampToWindow(r.x, width), clampToWindow(int64_t(r.x) + r.width, width),
+            clampToWindow(r.y, height), clampToWindow(int64_t(r.y) + r.height, height)};
 }
 
 bool windowHasSize(const GLContextRecord* ctx)
@@ -237,7 +254,7 @@ void __ZIRCAClearBuffers(GLContextRecord* ctx, uint32_t mask)
     const int32_t chip = ctx->life.chipType;
     const bool fastColorAllowed = colorFastClearAllowed(ctx);
 
-    ctx->dma.dmaBeginRun(ctx, clearRoomWords, dataRunKind);
+    ctx->dma.dmaBeginRun(ctx, clearRoomWords, kRunKindData);
 
     RegisterShadow& s = shadowOf(ctx);
     const SavedWords<14> saved(olderSaved, s);
@@ -331,12 +348,14 @@ void __ZIRCAClearBuffers(GLContextRecord* ctx, uint32_t mask)
                    driverOptions.supportSoftimage351) {
             kernelFastClearWindow(ctx, ctx->life.fastClearBits, s.depthClearCopy);
         } else {
-            const ScissorRect& r = ctx->state.scissorRect;
-            if (r.width > 0 && r.height > 0) {
+            // Only the part of the scissor box inside the window is drawn: edges beyond it
+            // would not fit the rectangle's 16.16 words.
+            const WindowSpan box = scissorInsideWindow(ctx);
+            if (box.right > box.left && box.top > box.bottom) {
                 s.bufferEnables &= ~bit(0);
                 sendOne(ctx, Reg::BufferEnables, s.bufferEnables);
-                sendRectangle(ctx, uint32_t(r.x), uint32_t(r.x + r.width), uint32_t(r.y), 0x10000u,
-                              uint32_t(r.height), renderDraw);
+                sendRectangle(ctx, box.left, box.right, box.bottom, 0x10000u, box.top - box.bottom,
+                              renderDraw);
             }
         }
     }
@@ -386,7 +405,7 @@ void __ZIRCAV3KXClearBuffers(GLContextRecord* ctx, uint32_t mask)
     const bool depth = mask & GL_DEPTH_BUFFER_BIT;
     const bool stencil = (mask & GL_STENCIL_BUFFER_BIT) && ctx->life.stencilBits != 0;
 
-    ctx->dma.dmaBeginRun(ctx, clearRoomWords, dataRunKind);
+    ctx->dma.dmaBeginRun(ctx, clearRoomWords, kRunKindData);
 
     RegisterShadow& s = shadowOf(ctx);
     const SavedWords<14> saved(newerSaved, s);

@@ -309,10 +309,11 @@ PixelFormatProcs pixelFormatProcsFor(int32_t chip, uint32_t formatWord, bool has
     const uint32_t code = ColorFormatBits::code.get(formatWord);
     const PixelFormatProcs& eight = hasAlphaBits ? procs8888 : procs888;
     const PixelFormatProcs& oneFive = hasAlphaBits ? procs1555 : procs555With1555Span;
+    const PixelFormatProcs& four = hasAlphaBits ? procs4444 : procs444;
     if (isNewerCore(chip)) {
         switch (code) {
         case V3KXFormat::rgba4444:
-            return procs4444;
+            return four;
         case V3KXFormat::rgba1555:
             return oneFive;
         case V3KXFormat::rgb565:
@@ -332,7 +333,7 @@ PixelFormatProcs pixelFormatProcsFor(int32_t chip, uint32_t formatWord, bool has
         return procs1555;
     case 3:
     case 4:
-        return hasAlphaBits ? procs4444 : procs444;
+        return four;
     case 5:
     case 6:
         return procs332;

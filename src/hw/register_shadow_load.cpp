@@ -281,15 +281,19 @@ constexpr UploadRow v3kxExtra[] = {row(Reg::SetupEngineExtra618, &S::setupEngine
 constexpr UploadRow vestrane4Extra[] = {row(Reg::SetupEngineExtra618, &S::setupEngineExtra618),
                                         row(Reg::SetupEngineExtra747, &S::setupEngineExtra747)};
 
-// One group: one state reservation of its size, one single-register packet per row.
-void uploadGroup(GLContextRecord* ctx, std::span<const UploadRow> rows)
+// One group: one state reservation of its size, one single-register packet per row; a chip's
+// own rows, where it has any, close the group of its family.
+void uploadGroup(GLContextRecord* ctx, std::span<const UploadRow> rows,
+                 std::span<const UploadRow> chipRows = {})
 {
-    if (rows.empty())
+    const size_t count = rows.size() + chipRows.size();
+    if (count == 0)
         return;
     const RegisterShadow& s = shadowOf(ctx);
-    PacketWriter out = reserveState(ctx, uint32_t(2 * rows.size()));
-    for (const UploadRow& r : rows)
-        out.put(r.reg, r.word ? s.*r.word : r.constant);
+    PacketWriter out = reserveState(ctx, uint32_t(2 * count));
+    for (std::span<const UploadRow> part : {rows, chipRows})
+        for (const UploadRow& r : part)
+            out.put(r.reg, r.word ? s.*r.word : r.constant);
 }
 
 }  // namespace
@@ -362,13 +366,13 @@ void __ZIRCAUploadRegisterShadow(GLContextRecord* ctx)
     }
 
     if (traits.alphaRangeTest) {
-        uploadGroup(ctx, alphaRangeChips);
-        if (chip == ChipVestrane2)
-            uploadGroup(ctx, vestrane2Extra);
+        uploadGroup(ctx, alphaRangeChips,
+                    chip == ChipVestrane2 ? std::span<const UploadRow>(vestrane2Extra)
+                                          : std::span<const UploadRow>());
     } else if (traits.rasterModeWords) {
-        uploadGroup(ctx, rasterModeChips);
-        if (chip == ChipK3)
-            uploadGroup(ctx, k3Extra);
+        uploadGroup(ctx, rasterModeChips,
+                    chip == ChipK3 ? std::span<const UploadRow>(k3Extra)
+                                   : std::span<const UploadRow>());
     } else if (traits.newerCore) {
         uploadGroup(ctx, newerCoreChips);
     }

@@ -4,7 +4,6 @@
 
 #include "context/context.h"
 #include "coproc/orbex_registers.h"
-#include "driver/make_current.h"
 #include "driver/options.h"
 #include "driver/startup.h"
 #include "gl/enums.h"
@@ -128,8 +127,6 @@ constexpr int32_t saturatingSum(int32_t a, int32_t b)
     return int32_t(sum);
 }
 
-}  // namespace
-
 uint32_t blendSourceCode(uint32_t factor, uint32_t saturateCode)
 {
     switch (factor) {
@@ -200,6 +197,8 @@ uint32_t stencilOpCode(uint32_t op)
     }
 }
 
+}  // namespace
+
 uint32_t colorWriteMaskFor(int32_t chip, uint32_t formatWord, uint32_t channels, bool fiveAlphaBits)
 {
     const uint32_t code = ColorFormatBits::code.get(formatWord);
@@ -258,6 +257,14 @@ uint32_t indexWriteMaskFor(int32_t chip, uint32_t formatWord, uint32_t mask)
     return byteReplicated(mask & 0xff);
 }
 
+namespace {
+
+// The alpha range test of chip types 4 and 7 for a function and a reference byte.
+struct AlphaRange {
+    uint32_t modeBits;  // bit 1 pass only inside, bit 2 reject inside, neither: always pass
+    uint32_t low, high;
+};
+
 AlphaRange alphaRangeFor(uint32_t function, uint32_t r)
 {
     constexpr uint32_t passInside = bit(1), rejectInside = bit(2);
@@ -281,6 +288,8 @@ AlphaRange alphaRangeFor(uint32_t function, uint32_t r)
         return {0, 0, 255};
     }
 }
+
+}  // namespace
 
 void __ZIRCAWriteAlphaTestEnable(GLContextRecord* ctx)
 {
@@ -581,6 +590,13 @@ void __ZIRCAWriteFogIndex(GLContextRecord* ctx, float index)
     send(ctx, Reg::FogColor, s.fogColor);
 }
 
+namespace {
+
+// The window clip of the scissor state, with saturating far edges.
+struct ClipRect {
+    int32_t left, top, right, bottom;
+};
+
 ClipRect windowClipFor(uint32_t width, uint32_t height, bool scissorTest, int32_t x, int32_t y,
                        int32_t scissorWidth, int32_t scissorHeight)
 {
@@ -594,6 +610,8 @@ ClipRect windowClipFor(uint32_t width, uint32_t height, bool scissorTest, int32_
     return clip;
 }
 
+}  // namespace
+
 void __ZIRCAUpdateWindowClip(GLContextRecord* ctx)
 {
     submitBeforeKernel(ctx);
@@ -602,12 +620,16 @@ void __ZIRCAUpdateWindowClip(GLContextRecord* ctx)
     const uint32_t width = uint32_t(client.right - client.left);
     const uint32_t height = uint32_t(client.bottom - client.top);
     if (width != ctx->life.drawableWidth || height != ctx->life.drawableHeight) {
-        // A resize this context has not seen yet: bring the sizes, the scissor box and the
-        // accumulation storage along, as a window-geometry update does.
-        __wglUpdateWindowGeometry(ctx);
+        // A resize this context has not seen yet: the sizes, the scissor box and the
+        // accumulation storage follow it here. The viewport does not: the caller may be
+        // glViewport itself, whose new viewport must stand; the next window-geometry update
+        // still sees the change and resets it as a make-current does.
         ctx->life.drawableWidth = width;
         ctx->life.drawableHeight = height;
         __glComputeScissorBox(ctx);
+        AccumBufferRecord& accum = ctx->pixel.accum;
+        if (ctx->life.hasAccum && accum.allocated != 0 && accum.allocateProc != nullptr)
+            accum.allocateProc(ctx, &accum);
     }
     const ScissorRect& r = ctx->state.scissorRect;
     const ClipRect clip = windowClipFor(width, height, ctx->state.enables.scissorTest != 0, r.x,

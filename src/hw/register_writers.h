@@ -7,12 +7,6 @@
 
 struct GLContextRecord;
 
-// Register codes of the blend factors (source 1-4, destination 5-7) and stencil operations;
-// 0xffffffff for a value outside the table.
-uint32_t blendSourceCode(uint32_t factor, uint32_t saturateCode);
-uint32_t blendDestinationCode(uint32_t factor);
-uint32_t stencilOpCode(uint32_t op);
-
 // The colour write mask of a pixel format: chip type, colour format register word, which
 // channels are written (red, green, blue, alpha bits 0-3) and whether the format has 5 alpha
 // bits; before the framebuffer write mask is applied.
@@ -20,13 +14,6 @@ uint32_t colorWriteMaskFor(int32_t chip, uint32_t colorFormatWord, uint32_t chan
                            bool fiveAlphaBits);
 // The index write mask of a pixel format, before the framebuffer write mask.
 uint32_t indexWriteMaskFor(int32_t chip, uint32_t colorFormatWord, uint32_t mask);
-
-// The alpha range test of chip types 4 and 7 for a function and a reference byte.
-struct AlphaRange {
-    uint32_t modeBits;  // bit 1 pass only inside, bit 2 reject inside, neither: always pass
-    uint32_t low, high;
-};
-AlphaRange alphaRangeFor(uint32_t function, uint32_t referenceByte);
 
 void __ZIRCAWriteAlphaTestEnable(GLContextRecord* ctx);
 void __ZIRCAWriteAlphaFunc(GLContextRecord* ctx, uint32_t function, float reference);
@@ -66,13 +53,6 @@ void __ZIRCANotifyClipChange(GLContextRecord* ctx);
 void __ZIRCAWriteRegister304(GLContextRecord* ctx);
 void __ZIRCAWriteDrawableCode(GLContextRecord* ctx);
 void __ZIRCAV3KXWriteDrawBufferEnables(GLContextRecord* ctx);
-
-// The window clip of the scissor state, with saturating far edges.
-struct ClipRect {
-    int32_t left, top, right, bottom;
-};
-ClipRect windowClipFor(uint32_t width, uint32_t height, bool scissorTest, int32_t x, int32_t y,
-                       int32_t scissorWidth, int32_t scissorHeight);
 
 // The raster-position fog factor for an eye distance, clamped to 0 .. 1 and stored into the
 // record's fog field.

@@ -379,6 +379,40 @@ TEST(HardwareClearOnTheBoard, ScissoredDepthClearStaysInsideTheScissorBox)
     EXPECT_EQ(boardDepth(8, 14), 0u);
 }
 
+TEST(HardwareClearOnTheBoard, ScissorBoxBeyondTheWindowClearsItsPartInsideTheWindow)
+{
+    struct Case {
+        ScissorRect box;
+        int insideX, insideY, outsideX, outsideY;  // a pixel cleared and one left alone
+    };
+    // The window is 64 x 48. A box far larger than the window, whose far edges do not fit the
+    // rectangle's 16.16 words, and boxes that start left of or below the window.
+    const Case cases[] = {
+        {{0, 0, 100000, 100000}, 63, 47, -1, -1},
+        {{-20, 10, 30, 5}, 0, 10, 10, 9},
+        {{40, -7, 100, 10}, 63, 0, 39, 0},
+    };
+    for (const Case& c : cases) {
+        RegisterMachine m(ChipK2, depthOnly(), true);
+        m.ctx()->life.fastClearBits = 8;
+        m.makeCurrentFirstTime();
+        m.submit();
+        boardFillLocal(0);
+        auto& st = m.ctx()->state;
+        st.enables.scissorTest = 1;
+        st.scissorRect = c.box;
+        m.ctx()->shadow.wholeWindowClip = 0;
+        st.clearDepthValue = 1.0;
+        clear(m, GL_DEPTH_BUFFER_BIT);
+        EXPECT_EQ(boardDepth(c.insideX, c.insideY), 0xffffffu) << c.box.x << "," << c.box.y;
+        EXPECT_EQ(boardDepth(std::max(c.box.x, 0), std::max(c.box.y, 0)), 0xffffffu)
+            << c.box.x << "," << c.box.y;
+        if (c.outsideX >= 0) {
+            EXPECT_EQ(boardDepth(c.outsideX, c.outsideY), 0u) << c.box.x << "," << c.box.y;
+        }
+    }
+}
+
 TEST(HardwareClearOnTheBoard, NewerCoreStencilClearLeavesWriteProtectedBits)
 {
     RegisterMachine m(ChipK5, depthStencil(), true);

@@ -182,6 +182,17 @@ TEST(PixelWords, NewerCoreCodesAndTheirProcedures)
     EXPECT_EQ(p.unpackPixel, &__ZIRCAUnpackPixel555);
     EXPECT_EQ(p.spanToRGBA, &__ZIRCAConvertSpan1555ToRGBA);
     EXPECT_EQ(p.spanToRGB, &__ZIRCAConvertSpan555ToRGB);
+    // 4-4-4-4 without alpha bits reads alpha 255 whatever the word holds above the colour.
+    for (int32_t chip : {ChipV3KX, ChipK2}) {
+        const uint32_t code = isV3KXCore(chip) ? 1 : 4;
+        const UnpackedPixel opaque =
+            pixelFormatProcsFor(chip, format(code), false).unpackPixel(0x000a0b0cu);
+        EXPECT_EQ(opaque.alpha, 255u) << chip;
+        EXPECT_EQ(opaque.red, 0xa0u) << chip;
+        EXPECT_EQ(pixelFormatProcsFor(chip, format(code), true).unpackPixel(0x0f0a0b0cu).alpha,
+                  0xf0u)
+            << chip;
+    }
     // Older chips: bit 16 makes codes 0 and 1 the 5-6-5 layout; code 13 is 1-5-5-5.
     EXPECT_EQ(pixelFormatProcsFor(ChipK2, format(1, true), false).unpackPixel,
               &__ZIRCAUnpackPixel565);

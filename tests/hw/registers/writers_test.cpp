@@ -506,7 +506,7 @@ TEST(WindowClip, ScissorEdgesSaturateAndNeverCross)
     EXPECT_EQ(m.ctx()->shadow.wholeWindowClip, 1);
 }
 
-TEST(WindowClip, AResizeSeenFirstHereUpdatesTheWindowGeometry)
+TEST(WindowClip, AResizeSeenFirstHereUpdatesTheSizesAndTheScissorBoxButNotTheViewport)
 {
     RegisterMachine m(ChipK2);
     m.makeCurrentFirstTime();
@@ -514,10 +514,10 @@ TEST(WindowClip, AResizeSeenFirstHereUpdatesTheWindowGeometry)
     m.clientWidth = 100;
     m.clientHeight = 30;
     __ZIRCAUpdateWindowClip(m.ctx());
-    ASSERT_EQ(m.calls().size(), 3u);
-    EXPECT_EQ(m.calls()[0].what, "windowGeometry");
-    EXPECT_EQ(m.calls()[1].what, "scissorBox");
-    EXPECT_EQ(m.calls()[2].args, (std::vector<uint32_t>{0, 0, 100, 30}));
+    // No window-geometry update: it would reset the viewport that glViewport has just set.
+    ASSERT_EQ(m.calls().size(), 2u);
+    EXPECT_EQ(m.calls()[0].what, "scissorBox");
+    EXPECT_EQ(m.calls()[1].args, (std::vector<uint32_t>{0, 0, 100, 30}));
     EXPECT_EQ(m.ctx()->life.drawableWidth, 100u);
     m.forget();
     __ZIRCAUpdateWindowClip(m.ctx());
