@@ -30,7 +30,7 @@ struct RegisterShadow {
     uint32_t unused30[16];
     uint32_t textureApplication;  //  46  208 (older chips)
     uint32_t textureMode;         //  47  156 (type 6)
-    uint32_t opaque212;           //  48  212
+    uint32_t fogStart;            //  48  212
     uint32_t unused49[2];
     uint32_t fogColor;    //  51  211
     uint32_t fogMode;     //  52  210
@@ -113,8 +113,8 @@ struct RegisterShadow {
     uint32_t textureStage1638;        // 154  1638
     uint32_t v3kxTextureApplication;  // 155  208
     uint32_t opaque209;               // 156  209
-    uint32_t opaque1779;              // 157  1779
-    uint32_t opaque1778;              // 158  1778
+    uint32_t vertexSize;              // 157  1779
+    uint32_t vertexFormat;            // 158  1778
     uint32_t renderControl;           // 159  1780
     uint32_t readControl;             // 160  31 (type 13)
     uint32_t alphaTestEnableCopy;     // 161  264 (types 2, 6, 10, 12, 13)

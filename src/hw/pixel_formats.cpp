@@ -136,9 +136,9 @@ FormatCode olderColorFormatCode(const OlderFormatQuery& q)
         return {1, false};
     }
     if (r == 4 && g == 4 && b == 4) {
-        if (q.registerAccessMode == 4)
+        if (q.registerAccessMode == RegisterAccess::kernelBlend)
             return {q.doubleBuffered ? 4u : 3u, false};
-        if (q.registerAccessMode == 8)
+        if (q.registerAccessMode == RegisterAccess::opaque8)
             return {3, false};
         return {board16 ? 2u : 4u, false};
     }

@@ -228,7 +228,7 @@ constexpr UploadRow commonOlder[] = {
     row(Reg::Opaque274, &S::readExtra),
     row(Reg::AlphaTest, &S::alphaTest),
     row(Reg::FogColor, &S::fogColor),
-    row(Reg::Opaque212, &S::opaque212),
+    row(Reg::FogStart, &S::fogStart),
     row(Reg::FogMode, &S::fogMode),
     row(Reg::ConstantColor, &S::constantColor),
     row(Reg::Shading, &S::shading),
@@ -265,7 +265,7 @@ constexpr UploadRow commonNewer[] = {
     row(Reg::Opaque1715, &S::opaque1715),
     row(Reg::AlphaTest, &S::alphaTest),
     row(Reg::FogColor, &S::fogColor),
-    row(Reg::Opaque212, &S::opaque212),
+    row(Reg::FogStart, &S::fogStart),
     row(Reg::FogMode, &S::fogMode),
     row(Reg::ConstantColor, &S::constantColor),
     row(Reg::Shading, &S::shading),
@@ -354,7 +354,7 @@ void __ZIRCAUploadRegisterShadow(GLContextRecord* ctx)
     const ChipTraits& traits = chipTraits(chip);
     RegisterShadow& s = shadowOf(ctx);
 
-    if (ctx->life.registerAccessMode == 4) {
+    if (ctx->life.registerAccessMode == RegisterAccess::kernelBlend) {
         kernelWriteRegisterDirect(ctx, s.blendMode);
     } else if (traits.newerCore) {
         PacketWriter out = reserveState(ctx, 4);

@@ -409,13 +409,13 @@ constexpr uint16_t v3kxInitialList[32] = {560, 561, 562, 512, 513, 514, 565, 566
 
 void writeV3KXInitialRegisters(GLContextRecord* ctx, RegisterShadow& s)
 {
-    s.opaque1779 = 0x2a0;
-    s.opaque1778 = 0;
+    s.vertexSize = 0x2a0;
+    s.vertexFormat = 0;
     s.renderControl = 0x10000;
     {
         PacketWriter out = reserveState(ctx, 6);
-        out.put(Reg::Opaque1779, s.opaque1779);
-        out.put(Reg::Opaque1778, s.opaque1778);
+        out.put(Reg::VertexSize, s.vertexSize);
+        out.put(Reg::VertexFormat, s.vertexFormat);
         out.put(Reg::RenderControl, s.renderControl);
     }
     PacketWriter out = reserveState(ctx, 64);

@@ -359,7 +359,7 @@ void __ZIRCAComputeBlendMode(GLContextRecord* ctx, uint32_t source, uint32_t des
 void __ZIRCAWriteBlendFunc(GLContextRecord* ctx, uint32_t source, uint32_t destination)
 {
     __ZIRCAComputeBlendMode(ctx, source, destination);
-    if (ctx->life.registerAccessMode == 4) {
+    if (ctx->life.registerAccessMode == RegisterAccess::kernelBlend) {
         kernelWriteRegisterDirect(ctx, shadowOf(ctx).blendMode);
     } else {
         send(ctx, Reg::BlendMode, shadowOf(ctx).blendMode);

@@ -75,7 +75,7 @@ enum class Reg : uint16_t {
     Opaque209 = 209,
     FogMode = 210,         // bit 0 fog enable, bit 1 colour-index mode
     FogColor = 211,        // RGBA8 (red in bits 0-7 ... alpha in 24-31), or the index in 0-7
-    Opaque212 = 212,       // uploaded with the fog registers
+    FogStart = 212,        // the fog start, uploaded with the other fog registers
     Shading = 252,         // bit 0 colour unit, bit 1 Gouraud
     ConstantColor = 253,   // the flat colour in framebuffer format (or the packed index)
     RectangleColor = 254,  // the colour of a cleared rectangle (render command 64)
@@ -117,9 +117,9 @@ enum class Reg : uint16_t {
     AlphaRangeHigh = 481,   // types 4, 7: bits 24-31 the upper alpha byte of the range
     AlphaRangeLow = 482,    // types 4, 7: bits 24-31 the lower alpha byte of the range
     SetupEngineMode = 608,  // the set-up engine's mode word: bit 0x40 smooth shading
-    SetupDrawTriangle = 609,   // draws the triangle held in the vertex slots V0, V1, V2
-    SetupDrawLine = 611,       // draws the line from V0 to V1
-    SetupDrawLineBack = 612,   // draws the line from V1 to V0
+    SetupDrawTriangle = 609,        // draws the triangle held in the vertex slots V0, V1, V2
+    SetupDrawLine = 611,            // draws the line from V0 to V1
+    SetupDrawLineBack = 612,        // draws the line from V1 to V0
     SetupEngineExtra618 = 618,      // types 10, 12
     PolygonStippleRowSelect = 623,  // type 2 split stipple: which rows the next pattern feeds
     Opaque656 = 656,
@@ -153,13 +153,20 @@ enum class Reg : uint16_t {
     DepthAddress = 1696,  // newer core: bit 0 depth/stencil buffer access
     ColorAddress = 1700,  // newer core: bit 0 colour buffer access
     Opaque1715 = 1715,
-    Opaque1778 = 1778,
-    Opaque1779 = 1779,
-    RenderControl = 1780,
+    VertexFormat = 1778,     // newer core: which words a vertex-data packet carries
+    VertexSize = 1779,       // newer core: bits 0-4 words per vertex
+    RenderControl = 1780,    // newer core: how the vertex data is drawn
     InitialList1792 = 1792,  // 1792 .. 1823: the newer core's initial register list
 };
 
 constexpr uint32_t tagOf(Reg r) { return static_cast<uint32_t>(r); }
+
+// The register access modes of the attach reply that the register code tests: with
+// kernelBlend the blend register reaches the chip through the kernel, never the command buffer;
+// mode 8 only changes the colour format code of 4-4-4 pixels, and is otherwise not known.
+namespace RegisterAccess {
+constexpr uint32_t kernelBlend = 4, opaque8 = 8;
+}
 
 // A bit field of a register or shadow word.
 struct BitField {
