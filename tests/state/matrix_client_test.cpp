@@ -74,7 +74,7 @@ struct ScissorClear {
 
 std::ostream& operator<<(std::ostream& os, const ScissorClear& c) { return os << c.name; }
 
-class ScissoredClear : public GLTest, public testing::WithParamInterface<ScissorClear> {
+class SingleBufferedClear : public GLTest {
 protected:
     AppSetup setup() const override
     {
@@ -83,6 +83,9 @@ protected:
         return s;
     }
 };
+
+class ScissoredClear : public SingleBufferedClear,
+                       public testing::WithParamInterface<ScissorClear> {};
 
 TEST_P(ScissoredClear, ReachesOnlyTheScissorRectangle)
 {
@@ -96,6 +99,19 @@ TEST_P(ScissoredClear, ReachesOnlyTheScissorRectangle)
     const Screen s = screen();
     EXPECT_THAT(s.at(c.insideX, c.insideY), IsColor(red));
     EXPECT_THAT(s.at(c.outsideX, c.outsideY), IsColor(black));
+}
+
+// Before any glScissor the rectangle is the whole window, so enabling the test clips nothing.
+TEST_F(SingleBufferedClear, TheFirstScissorRectangleIsTheWholeWindow)
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Screen s = screen();
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}, {32, 32}})
+        EXPECT_THAT(s.at(x, y), IsColor(red)) << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
