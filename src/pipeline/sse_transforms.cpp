@@ -255,12 +255,12 @@ QUIRNDAL_SSE uint32_t sseTransform(GLContextRecord* ctx, MatrixRecord* record,
 
 }  // namespace
 
-const float* sseOne = nullptr;
-const float* sseHalf = nullptr;
-const float* sse8192 = nullptr;
-const float* sseAbsMask = nullptr;
-const float* sseZTestMask = nullptr;
-const float* sseCodeBits[6] = {};
+constinit const float* sseOne = nullptr;
+constinit const float* sseHalf = nullptr;
+constinit const float* sse8192 = nullptr;
+constinit const float* sseAbsMask = nullptr;
+constinit const float* sseZTestMask = nullptr;
+constinit const float* sseCodeBits[6] = {};
 
 void __glInitSSEConstants()
 {
