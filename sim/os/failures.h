@@ -11,10 +11,16 @@ enum class SimService : std::uint8_t {
     GlobalAlloc,
     GlobalReAlloc,
     VirtualAlloc,
+    // Releases and queries of memory: a failed release leaves the block live, as on Windows.
+    GlobalFree,
+    GlobalSize,
+    VirtualFree,
     // Version, process and libraries.
     GetVersionEx,
     GetModuleFileName,
+    GetModuleHandle,
     LoadLibrary,
+    FreeLibrary,
     GetProcAddress,
     // Thread-local storage.
     TlsAlloc,
@@ -30,6 +36,7 @@ enum class SimService : std::uint8_t {
     CreateFileMapping,
     OpenFileMapping,
     MapViewOfFile,
+    UnmapViewOfFile,
     CreateFile,
     WriteFile,
     CloseHandle,
@@ -37,13 +44,16 @@ enum class SimService : std::uint8_t {
     // Registry.
     RegOpenKey,
     RegQueryValue,
+    RegCloseKey,
     // Windows and hooks.
     WindowFromDC,
     GetDC,
+    ReleaseDC,
     GetClientRect,
     GetWindowPlacement,
     GetWindowText,
     SetWindowsHook,
+    UnhookWindowsHook,
     // Pixel formats and escapes.
     GetPixelFormat,
     DescribePixelFormat,

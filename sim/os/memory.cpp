@@ -158,6 +158,10 @@ HANDLE STDCALL GlobalReAlloc(HANDLE block, SIZE_T bytes, UINT flags)
 SIZE_T STDCALL GlobalSize(HANDLE block)
 {
     std::size_t bytes;
+    if (simCallFails(SimService::GlobalSize)) {
+        simSetError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
     if (!blockSize(block, &bytes)) {
         simSetError(ERROR_INVALID_HANDLE);
         return 0;
@@ -168,6 +172,10 @@ SIZE_T STDCALL GlobalSize(HANDLE block)
 HANDLE STDCALL GlobalFree(HANDLE block)
 {
     std::size_t bytes;
+    if (simCallFails(SimService::GlobalFree)) {
+        simSetError(ERROR_INVALID_HANDLE);
+        return block;
+    }
     if (!blockSize(block, &bytes)) {
         simNoteBadRelease();
         simSetError(ERROR_INVALID_HANDLE);
@@ -200,6 +208,10 @@ void* STDCALL VirtualAlloc(void* address, SIZE_T size, DWORD allocationType, DWO
 
 BOOL STDCALL VirtualFree(void* address, SIZE_T size, DWORD freeType)
 {
+    if (simCallFails(SimService::VirtualFree)) {
+        simSetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     HeapState& h = heap();
     std::size_t bytes;
     {

@@ -177,6 +177,10 @@ HANDLE STDCALL GetCurrentProcess()
 
 HMODULE STDCALL GetModuleHandleA(const char* name)
 {
+    if (simCallFails(SimService::GetModuleHandle)) {
+        simSetError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
     if (!name)
         return applicationModule;
     std::string file = moduleFileName(name);
@@ -229,6 +233,10 @@ HMODULE STDCALL LoadLibraryA(const char* name)
 
 BOOL STDCALL FreeLibrary(HMODULE module)
 {
+    if (simCallFails(SimService::FreeLibrary)) {
+        simSetError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     ProcessState& p = process();
     std::lock_guard guard(p.lock);
     unsigned* references = module == clientModule    ? &p.clientReferences

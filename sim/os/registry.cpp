@@ -137,6 +137,8 @@ LONG STDCALL RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* ty
 
 LONG STDCALL RegCloseKey(HKEY key)
 {
+    if (simCallFails(SimService::RegCloseKey))
+        return static_cast<LONG>(ERROR_INVALID_HANDLE);
     RegistryState& r = registry();
     std::lock_guard guard(r.lock);
     if (r.openKeys.erase(reinterpret_cast<uintptr_t>(key)) == 0) {

@@ -135,6 +135,10 @@ void* STDCALL MapViewOfFile(HANDLE mapping, DWORD, DWORD offsetHigh, DWORD offse
 
 BOOL STDCALL UnmapViewOfFile(const void* view)
 {
+    if (simCallFails(SimService::UnmapViewOfFile)) {
+        simSetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     std::shared_ptr<KernelObject> dropped;
     std::lock_guard guard(simObjectLock());
     auto found = views().find(const_cast<void*>(view));

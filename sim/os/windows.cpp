@@ -317,6 +317,8 @@ HDC STDCALL GetDC(HWND window)
 
 int STDCALL ReleaseDC(HWND, HDC dc)
 {
+    if (simCallFails(SimService::ReleaseDC))
+        return 0;
     WindowState& s = state();
     std::lock_guard guard(s.lock);
     DeviceContext* context = findDC(dc);
@@ -431,6 +433,10 @@ LRESULT STDCALL CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lPara
 
 BOOL STDCALL UnhookWindowsHookEx(HHOOK hook)
 {
+    if (simCallFails(SimService::UnhookWindowsHook)) {
+        simSetError(ERROR_HOOK_NOT_INSTALLED);
+        return FALSE;
+    }
     WindowState& s = state();
     std::lock_guard guard(s.lock);
     for (auto& [thread, chain] : s.hooks) {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "os/failures.h"
 #include "os/leaks.h"
 #include "os/machine.h"
 #include "platform/win32_kernel.h"
+#include "platform/win32_registry.h"
 
 namespace {
 
@@ -113,6 +115,49 @@ TEST_F(Faults, ReleasingWhatIsNotLiveIsCounted)
     int local = 0;
     EXPECT_FALSE(UnmapViewOfFile(&local));
     EXPECT_EQ(simBadReleases(), 3u);
+}
+
+// A release that fails leaves what it was given live, as on Windows, so a driver that ignores the
+// failure shows a leak; the same release made again succeeds.
+TEST_F(Faults, AFailedReleaseKeepsTheResourceLive)
+{
+    void* block = GlobalAlloc(GMEM_FIXED, 24);
+    void* pages = VirtualAlloc(nullptr, 100, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    HANDLE section =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr);
+    void* view = MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, 0);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNtOptionKey, 0, KEY_READ, &key), 0);
+    CloseHandle(section);
+    const SimResourceCounts live = simLiveResources();
+
+    struct Release {
+        SimService service;
+        std::function<bool()> release;
+    };
+    const Release releases[] = {
+        {SimService::GlobalFree, [&] { return GlobalFree(block) == nullptr; }},
+        {SimService::VirtualFree, [&] { return VirtualFree(pages, 0, MEM_RELEASE) != FALSE; }},
+        {SimService::UnmapViewOfFile, [&] { return UnmapViewOfFile(view) != FALSE; }},
+        {SimService::RegCloseKey, [&] { return RegCloseKey(key) == 0; }},
+    };
+    for (const Release& r : releases) {
+        SCOPED_TRACE(simServiceName(r.service));
+        simFailCall(r.service);
+        EXPECT_FALSE(r.release());
+        EXPECT_EQ(simLiveResources(), live);
+    }
+    EXPECT_EQ(GlobalSize(block), 24u);
+    simFailCall(SimService::GlobalSize);
+    EXPECT_EQ(GlobalSize(block), 0u);
+
+    for (const Release& r : releases)
+        EXPECT_TRUE(r.release()) << simServiceName(r.service);
+    EXPECT_EQ(simLiveResources().heapBlocks, live.heapBlocks - 1);
+    EXPECT_EQ(simLiveResources().pageBlocks, live.pageBlocks - 1);
+    EXPECT_EQ(simLiveResources().views, live.views - 1);
+    EXPECT_EQ(simLiveResources().registryKeys, live.registryKeys - 1);
+    EXPECT_EQ(simBadReleases(), 0u);
 }
 
 TEST_F(Faults, HeapBlocksAreAlignedSizedAndZeroedOnlyWhenAsked)
