@@ -539,25 +539,63 @@ bool __glLightModelTwoSided(const GLContextRecord*) { return false; }
 #include "texture/texture_state.h"
 
 void __ZIRCAV3KXPickEmitters(GLContextRecord*) {}
-void __ZIRCASetupTriangle_PolygonSmooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Textured_K1(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_TexturedFilter_K2(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Textured(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_General(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Smooth_Alpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
-void __ZIRCASetupTriangle_Depth_Smooth_Alpha_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*, TriangleSetup*) {}
+void __ZIRCASetupTriangle_PolygonSmooth(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                        VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Textured_K1(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
+                                      TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_TexturedFilter_K2(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                            VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Textured(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
+                                   TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                                 VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                                  VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_General(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
+                                  TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
+                                 TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                       VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
+                               TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
+                                     TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                         VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                             VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                       VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                           VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                               VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                             VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Smooth_Alpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                                 VertexRecord*, TriangleSetup*)
+{}
+void __ZIRCASetupTriangle_Depth_Smooth_Alpha_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                                     VertexRecord*, TriangleSetup*)
+{}
 void __glDrawTriangle_PolygonMode(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __glDrawTriangle_Offset(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __glDrawTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
@@ -633,7 +671,8 @@ void __ZIRCAVindoTriangleStrip_IndexFlat_Fog(GLContextRecord*, VertexRecord*, in
 void __ZIRCAVindoQuadStrip_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
+{}
 void __ZIRCAVindoTriangleStrip_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
@@ -658,7 +697,8 @@ void __ZIRCAVindoTriangleStrip_Flat_HostFog(GLContextRecord*, VertexRecord*, int
 void __ZIRCAVindoQuadStrip_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
+{}
 void __ZIRCAVindoTriangleStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuadStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
@@ -683,7 +723,8 @@ void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) 
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
+{}
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
@@ -723,7 +764,8 @@ void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) 
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
+{}
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
@@ -751,7 +793,8 @@ void __ZIRCAVindoTriangleStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int
 void __ZIRCAVindoQuadStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoPolygon_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoTriangleFan_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
+{}
 void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
@@ -763,7 +806,9 @@ void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t)
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoQuads_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
+void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*,
+                                             int32_t)
+{}
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
@@ -817,14 +862,21 @@ void __glLightBatchLocal(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glLightBatchLocal_SSE(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glLightBatchLocalSpot(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAReadPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
-void __ZIRCADrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
+void __ZIRCADrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
+                       const GLubyte*)
+{}
 void __ZIRCADrawPixels(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void __ZIRCACopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void __ZIRCAV3KXCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
 // Until the pixel state exists every transfer is the identity, at zoom 1.
-PixelTransferState __glPixelTransferState(const GLContextRecord*) { return {1, 1, 1, 1, 1.0f, 1.0f}; }
+PixelTransferState __glPixelTransferState(const GLContextRecord*)
+{
+    return {1, 1, 1, 1, 1.0f, 1.0f};
+}
 void __ZIRCAOrbexCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
-void __ZIRCAOrbexDrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
+void __ZIRCAOrbexDrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
+                            const GLubyte*)
+{}
 void __ZIRCAOrbexDrawPixels(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
 void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}

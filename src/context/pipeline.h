@@ -134,19 +134,19 @@ struct PipelineFields {
     uint32_t primitiveCommandBits;  // added to primitive start commands
     // Chip type 7's line texture: the 2D name bound before it was switched in.
     uint32_t savedLineTextureName;
-    uint32_t coreClockMode;         // 1, 2, or 0xFFFF once the switch is frozen
+    uint32_t coreClockMode;  // 1, 2, or 0xFFFF once the switch is frozen
 
     // What the pickers choose besides procedures.
-    BufferDescriptor* drawBase;     // the colour buffer drawing uses
-    BufferDescriptor* readBase;     // the colour buffer reading uses
-    uint32_t vertexNeeds;           // what every standard-path vertex must have computed
-    uint32_t colorVertexNeeds;      // the colours it needs on top, 0 when flat
-    uint8_t textureFilterSplit;     // the texture filters need the split triangle set-ups
-    uint8_t downloadPending[2];     // a download waits; the second byte for mipmapped textures
-    TextureObject* pendingTexture;  // whose download waits
-    TextureObject* textureInUse;    // the active unit's texture, null when it has none
-    uint32_t targetInUse;           // its target, 0 when none
-    uint32_t lastTextureComponents; // chip type 6: the level-0 component count sent last
+    BufferDescriptor* drawBase;      // the colour buffer drawing uses
+    BufferDescriptor* readBase;      // the colour buffer reading uses
+    uint32_t vertexNeeds;            // what every standard-path vertex must have computed
+    uint32_t colorVertexNeeds;       // the colours it needs on top, 0 when flat
+    uint8_t textureFilterSplit;      // the texture filters need the split triangle set-ups
+    uint8_t downloadPending[2];      // a download waits; the second byte for mipmapped textures
+    TextureObject* pendingTexture;   // whose download waits
+    TextureObject* textureInUse;     // the active unit's texture, null when it has none
+    uint32_t targetInUse;            // its target, 0 when none
+    uint32_t lastTextureComponents;  // chip type 6: the level-0 component count sent last
     // The pixel transfers change nothing: colour, index, depth, stencil.
     uint8_t colorTransferIdentity;
     uint8_t indexTransferIdentity;
@@ -154,18 +154,18 @@ struct PipelineFields {
     uint8_t stencilTransferIdentity;
     uint8_t packedLineFastPathOk;
     uint8_t packedLitStripFastPathOk;
-    uint8_t unclippedSkipAllowed;   // unclipped set-up engine batches skip assembly and culling
-    uint8_t clampLitColours;        // the lighting procedures clamp lit components to 1.0
-    uint8_t alphaNeeded;            // some fragment operation reads alpha
-    uint32_t localReadControlShadow; // newer core: register 0x6B2 before it is complemented
+    uint8_t unclippedSkipAllowed;     // unclipped set-up engine batches skip assembly and culling
+    uint8_t clampLitColours;          // the lighting procedures clamp lit components to 1.0
+    uint8_t alphaNeeded;              // some fragment operation reads alpha
+    uint32_t localReadControlShadow;  // newer core: register 0x6B2 before it is complemented
 
     // ---- The batch pipeline's stages ----
-    uint8_t batchSkipSetup;        // unclipped and unclippedSkipAllowed: no assembly, no culling
-    uint8_t listBoxInside;         // a display list's box is wholly inside, or wholly outside
-    uint32_t listBoxClipCodes;     // the AND << 16 | OR word of that box test
-    uint8_t compositeIsAffine;     // the composite keeps w at 1
-    uint8_t clippedTriangleFacing; // the facing of the triangle handed to the clipper
-    VertexRecord* provokingVertex; // the provoking record of the triangle handed to the clipper
+    uint8_t batchSkipSetup;         // unclipped and unclippedSkipAllowed: no assembly, no culling
+    uint8_t listBoxInside;          // a display list's box is wholly inside, or wholly outside
+    uint32_t listBoxClipCodes;      // the AND << 16 | OR word of that box test
+    uint8_t compositeIsAffine;      // the composite keeps w at 1
+    uint8_t clippedTriangleFacing;  // the facing of the triangle handed to the clipper
+    VertexRecord* provokingVertex;  // the provoking record of the triangle handed to the clipper
     // The raw blocks behind the context's 16-byte-aligned scratch, for the release.
     void* alignedBlocks[24];
     int32_t alignedBlockCount;

@@ -523,7 +523,8 @@ bool transformWholeBatch(GLContextRecord* ctx)
     __glValidateIfChanged(ctx);
     runStage(ctx, ctx->procs.preStageProc);
     // Until a stage picker has run (the coprocessor's contexts have none) nothing is drawn here.
-    if (ctx->procs.transformStageProc == nullptr) return false;
+    if (ctx->procs.transformStageProc == nullptr)
+        return false;
     const uint32_t codes = ctx->procs.transformStageProc(ctx);
     if ((codes >> 16) != 0)
         return false;  // every vertex lies outside one plane

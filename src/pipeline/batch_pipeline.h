@@ -44,8 +44,8 @@ void __glRenderTriangleBatch(GLContextRecord* ctx);
 struct VertexRecord;
 struct TriangleSetup;
 // The per-unit levels of detail of one triangle into its set-up record.
-void __glTriangleTextureLod(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                            VertexRecord* c, TriangleSetup* setup);
+void __glTriangleTextureLod(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c,
+                            TriangleSetup* setup);
 // The integer parts of repeating texture coordinates, taken off before drawing on chip type 10.
 void __glApplyTextureBias(GLContextRecord* ctx);
 // Chip types 4 and 7: point alpha under the blend codes that need it zero, and the host alpha

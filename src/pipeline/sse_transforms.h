@@ -11,11 +11,11 @@ void __glFreeAlignedBlocks(GLContextRecord* ctx);
 // The process-wide aligned constants, built once at start-up: one value in four lanes each, null
 // without SSE.
 void __glInitSSEConstants();
-extern const float* sseOne;        // 1.0
-extern const float* sseHalf;       // 0.5
-extern const float* sse8192;       // 8192.0
-extern const float* sseAbsMask;    // 0x7FFFFFFF
-extern const float* sseZTestMask;  // 0x7FFFFFFC: the magnitude with its two lowest bits clear
+extern const float* sseOne;          // 1.0
+extern const float* sseHalf;         // 0.5
+extern const float* sse8192;         // 8192.0
+extern const float* sseAbsMask;      // 0x7FFFFFFF
+extern const float* sseZTestMask;    // 0x7FFFFFFC: the magnitude with its two lowest bits clear
 extern const float* sseCodeBits[6];  // the clip-code bits 1, 2, 4, 8, 16, 32
 
 // The SSE forms of four batch transforms, four records at a time.

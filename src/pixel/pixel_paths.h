@@ -28,5 +28,5 @@ void __ZIRCADrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLen
                        GLenum type, const GLvoid* pixels);
 void __ZIRCACopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
                        GLenum kind);
-void __ZIRCAV3KXCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
-                           GLsizei height, GLenum kind);
+void __ZIRCAV3KXCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                           GLenum kind);

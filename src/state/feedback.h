@@ -12,6 +12,5 @@ void __glFeedbackPoint(GLContextRecord* ctx, VertexRecord* record);
 void __glSelectPoint(GLContextRecord* ctx, VertexRecord* record);
 void __glFeedbackLine(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __glSelectLine(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __glFeedbackTriangle(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                          VertexRecord* c);
+void __glFeedbackTriangle(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
 void __glSelectTriangle(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b, VertexRecord* c);
