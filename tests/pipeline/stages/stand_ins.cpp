@@ -241,4 +241,6 @@ void StageTest::setTriangle(int i, int a, int b, int c, uint32_t clipOr)
     d.provoking = &v[c];
     d.clipOr = clipOr;
     d.edgeFlags[0] = d.edgeFlags[1] = d.edgeFlags[2] = 1;
+    d.sortPositions[1] = 1;
+    d.sortPositions[2] = 2;
 }
