@@ -98,14 +98,6 @@ struct Sequence {
 
 uint32_t withBit0(uint32_t word, bool on) { return setBits(word, bit(0), on); }
 
-bool onChips(int32_t chip, std::initializer_list<int32_t> chips)
-{
-    for (int32_t c : chips)
-        if (chip == c)
-            return true;
-    return false;
-}
-
 int activeUnitIndex(const GLContextRecord* ctx)
 {
     const TextureUnitEnables* active = ctx->state.activeTextureEnables;
@@ -182,186 +174,271 @@ void v3kxTextureRows(GLContextRecord* ctx, Sequence& out, uint32_t w, bool unit1
     }
 }
 
-// The register table: a row for each changed bit, in the order the chip takes them.
+// ---- The register table ----
+
+// Chip types as bits of a set.
+constexpr uint16_t chipBit(int32_t chip) { return static_cast<uint16_t>(1u << chip); }
+constexpr uint16_t allChips = 0xFFFF;
+constexpr uint16_t newerCore = chipBit(ChipV3KX) | chipBit(ChipVestrane4) | chipBit(ChipK5);
+constexpr uint16_t olderChips = allChips & ~newerCore;
+constexpr uint16_t alphaCopyChips = chipBit(ChipK2) | chipBit(ChipK3) | newerCore;
+constexpr uint16_t rasterModeChips = chipBit(ChipK2) | chipBit(ChipK3);
+constexpr uint16_t valueChips = chipBit(ChipVestrane) | chipBit(ChipVestrane2);
+
+enum class When : uint8_t {
+    Always,
+    Coprocessor,              // only with the geometry coprocessor
+    NoValueChipDrawableCode,  // not on chip types 4 and 7 while they bind a drawable code
+};
+
+// Rows whose value is not one mode-word bit.
+enum class Special : uint8_t {
+    None,
+    AlphaPassesAll,    // the alpha test is off or its function is GL_ALWAYS
+    LocalReadControl,  // newer core 0x6B2: sent complemented
+    TexGenEnables,     // coprocessor 0x2A1 bits 13-16: the active unit's generation enables
+    TextureUnit0,      // the newer core's texture rows are code
+    TextureUnit1,
+};
+
+using ShadowWord = uint32_t& (*)(RegisterShadow& s);
+template <uint32_t RegisterShadow::*M>
+uint32_t& word(RegisterShadow& s)
+{
+    return s.*M;
+}
+template <int K>
+uint32_t& orbexWord(RegisterShadow& s)
+{
+    return s.orbex[K];
+}
+
+// One update of a shadow word for a changed mode-word bit: the bits of mask become on or off as
+// the source bit of the wanted word is set or clear; write sends the word after the update.
+struct ValidationRow {
+    uint32_t changed;  // the mode-word bits whose change runs the row
+    uint16_t chips;
+    When when;
+    uint32_t tag;
+    ShadowWord shadow;
+    uint32_t source;  // the wanted word's bit that decides the value
+    uint32_t mask, on, off;
+    bool write;
+    Special special = Special::None;
+};
+
+using RS = RegisterShadow;
+constexpr uint32_t b0 = bit(0);
+
+constexpr ValidationRow validationRows[] = {
+    {ModeBit::Blend, newerCore, When::Always, Tag::ColorBlend, &word<&RS::colorBlend>,
+     ModeBit::Blend, b0, b0, 0, true},
+    {ModeBit::Blend, newerCore, When::Always, Tag::AlphaBlend, &word<&RS::alphaBlend>,
+     ModeBit::Blend, b0, b0, 0, true},
+    {ModeBit::Blend, olderChips, When::Always, Tag::BlendMode, &word<&RS::blendMode>,
+     ModeBit::Blend, b0, b0, 0, true},
+    {ModeBit::Antialias, allChips, When::Always, Tag::Antialias, &word<&RS::antialiasMode>,
+     ModeBit::Antialias, b0, b0, 0, true},
+    {ModeBit::AlphaTest, alphaCopyChips, When::Always, Tag::AlphaTestEnableCopy,
+     &word<&RS::alphaTestEnableCopy>, 0, b0, b0, 0, true, Special::AlphaPassesAll},
+    {ModeBit::AlphaTest, allChips, When::Always, Tag::AlphaTest, &word<&RS::alphaTest>,
+     ModeBit::AlphaTest, b0, b0, 0, true},
+    {ModeBit::DepthTest, allChips, When::Always, Tag::DepthMode, &word<&RS::depthMode>,
+     ModeBit::DepthTest, b0, b0, 0, true},
+    {ModeBit::DepthTest, allChips, When::Always, Tag::SetupEngineMode, &word<&RS::setupEngineMode>,
+     ModeBit::DepthTest, bit(7), bit(7), 0, false},
+    {ModeBit::Dither, allChips, When::Always, Tag::ColorFormat, &word<&RS::colorFormat>,
+     ModeBit::Dither, bit(1), bit(1), 0, true},
+    {ModeBit::Fog, allChips, When::Always, Tag::FogMode, &word<&RS::fogMode>, ModeBit::Fog, b0, b0,
+     0, true},
+    {ModeBit::Fog, allChips, When::Always, Tag::SetupEngineMode, &word<&RS::setupEngineMode>,
+     ModeBit::Fog, bit(4), bit(4), 0, false},
+    {ModeBit::Fog, allChips, When::Coprocessor, Tag::OrbexEnables, &orbexWord<orbexWordEnables>,
+     ModeBit::Fog, bit(1), bit(1), 0, true},
+    {ModeBit::Fog, newerCore, When::Always, Tag::RenderControl, &word<&RS::renderControl>,
+     ModeBit::Fog, bit(14), bit(14), 0, true},
+    {ModeBit::LineStipple, allChips, When::Always, Tag::LineStipple, &word<&RS::lineStippleMode>,
+     ModeBit::LineStipple, b0, b0, 0, true},
+    {ModeBit::LineStipple, allChips, When::Coprocessor, Tag::OrbexLineStipple,
+     &orbexWord<orbexWordLineStipple>, ModeBit::LineStipple, b0, b0, 0, true},
+    {ModeBit::PolygonStipple, allChips, When::Always, Tag::PolygonStipple,
+     &word<&RS::polygonStippleMode>, ModeBit::PolygonStipple, b0, b0, 0, true},
+    {ModeBit::LogicOp, allChips, When::Always, Tag::LogicOp, &word<&RS::logicOp>, ModeBit::LogicOp,
+     b0, b0, 0, true},
+    {ModeBit::StencilTest, allChips, When::NoValueChipDrawableCode, Tag::StencilMode,
+     &word<&RS::stencilMode>, ModeBit::StencilTest, b0, b0, 0, true},
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Tag::Shading,
+     &word<&RS::shading>, ModeBit::ColorUnit, b0, b0, 0, false},
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Tag::Shading,
+     &word<&RS::shading>, ModeBit::Gouraud, bit(1), bit(1), 0, true},
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Tag::SetupEngineMode,
+     &word<&RS::setupEngineMode>, ModeBit::Gouraud, bit(6), bit(6), 0, false},
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Coprocessor, Tag::OrbexEnables,
+     &orbexWord<orbexWordEnables>, ModeBit::Gouraud, bit(21), 0, bit(21), true},
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Coprocessor, Tag::SetupEngineMode,
+     &word<&RS::setupEngineMode>, ModeBit::Gouraud, bit(22), bit(22), 0, false},
+    {ModeBit::TextureUnit0, olderChips, When::Always, Tag::TextureApplication,
+     &word<&RS::textureApplication>, ModeBit::TextureUnit0, b0, b0, 0, true},
+    {ModeBit::TextureUnit0, rasterModeChips, When::Always, Tag::RasterMode0,
+     &word<&RS::rasterMode0>, ModeBit::TextureUnit0, b0, b0, 0, true},
+    {ModeBit::TextureUnit0, rasterModeChips, When::Always, Tag::PerspectiveTexture,
+     &word<&RS::perspectiveTexture>, ModeBit::TextureUnit0, b0, b0, 0, true},
+    {ModeBit::TextureUnit0, chipBit(ChipK2), When::Always, Tag::TextureMode,
+     &word<&RS::textureMode>, ModeBit::TextureUnit0, b0, b0, 0, false},
+    {ModeBit::TextureUnit0, chipBit(ChipK3), When::Always, Tag::TextureMode,
+     &word<&RS::textureMode>, ModeBit::TextureUnit0, b0, b0, 0, true},
+    {ModeBit::TextureUnit0, valueChips, When::Always, Tag::AlphaMapWord206, &word<&RS::opaque206>,
+     ModeBit::TextureUnit0, b0, b0, 0, true},
+    {ModeBit::TextureUnit0, valueChips, When::Always, Tag::PerspectiveTexture,
+     &word<&RS::perspective>, ModeBit::TextureUnit0, b0, b0, 0, true},
+    {ModeBit::TextureUnit0, newerCore, When::Always, 0, nullptr, 0, 0, 0, 0, false,
+     Special::TextureUnit0},
+    {ModeBit::TextureUnit0, allChips, When::Always, Tag::SetupEngineMode,
+     &word<&RS::setupEngineMode>, ModeBit::TextureUnit0, bit(5), bit(5), 0, false},
+    {ModeBit::TextureUnit0, allChips, When::Coprocessor, Tag::OrbexTexGen,
+     &orbexWord<orbexWordTexGen>, 0, 0, 0, 0, true, Special::TexGenEnables},
+    {ModeBit::TextureUnit0, allChips, When::Coprocessor, Tag::OrbexEnables,
+     &orbexWord<orbexWordEnables>, ModeBit::TextureUnit0, b0, b0, 0, true},
+    {ModeBit::TextureUnit1, newerCore, When::Always, 0, nullptr, 0, 0, 0, 0, false,
+     Special::TextureUnit1},
+    {ModeBit::TextureUnit1, newerCore, When::Always, Tag::SetupEngineMode,
+     &word<&RS::setupEngineMode>, ModeBit::TextureUnit1, bit(26), bit(26), 0, false},
+    {ModeBit::LocalRead, newerCore, When::Always, Tag::LocalReadControl, nullptr, 0, 0, 0, 0, true,
+     Special::LocalReadControl},
+    {ModeBit::LocalRead, newerCore, When::Always, Tag::LocalReadEnable, &word<&RS::opaque1715>,
+     ModeBit::LocalRead, 0xFF, 3, 0, true},
+    {ModeBit::LocalRead, olderChips, When::Always, Tag::ReadWidth, &word<&RS::readWidth>,
+     ModeBit::LocalRead, bit(10), bit(10), 0, true},
+    {ModeBit::LocalWrite, allChips, When::Always, Tag::FramebufferLayout,
+     &word<&RS::framebufferLayout>, ModeBit::LocalWrite, b0, b0, 0, true},
+    {ModeBit::DestinationRead, newerCore, When::Always, Tag::LocalBufferControl,
+     &word<&RS::localBufferControl>, ModeBit::DestinationRead, b0, b0, 0, true},
+    {ModeBit::DestinationRead, newerCore, When::Always, Tag::BufferEnables,
+     &word<&RS::bufferEnables>, ModeBit::DestinationRead, bit(4), 0, bit(4), true},
+    {ModeBit::DestinationRead, olderChips, When::Always, Tag::WidthProducts,
+     &word<&RS::widthProducts>, ModeBit::DestinationRead, bit(10), bit(10), 0, true},
+    {ModeBit::ColorWrites, allChips, When::Always, Tag::BufferEnables, &word<&RS::bufferEnables>,
+     ModeBit::ColorWrites, b0, b0, 0, true},
+    {ModeBit::HostRaster, allChips, When::Always, Tag::GeneralMode, &word<&RS::generalMode>,
+     ModeBit::HostRaster, 0x30, 0x20, 0, true},
+};
+
+bool rowApplies(const GLContextRecord* ctx, const ValidationRow& row)
+{
+    if ((row.chips & chipBit(ctx->life.chipType)) == 0)
+        return false;
+    switch (row.when) {
+    case When::Always:
+        return true;
+    case When::Coprocessor:
+        return driverOptions.orbexPresent == 1;
+    case When::NoValueChipDrawableCode:
+        return !((valueChips & chipBit(ctx->life.chipType)) != 0 && ctx->life.drawableCodeMode);
+    }
+    return true;
+}
+
+// The words of the newer core's texture code: 0x663 and 0x664 (unit 0 only), 0x66B with the
+// flush word and its two zeros, then the unit's ten or nine registers.
+constexpr uint32_t texture0CodeWords = 2 * 2 + 2 + 3 + 10 * 2;
+constexpr uint32_t texture1CodeWords = 2 + 3 + 9 * 2;
+
+// The words of a validation in which every bit changed. With the coprocessor a context has one
+// texture unit, so the second unit's row never runs.
+constexpr uint32_t longestSequence(int32_t chip, bool coprocessor)
+{
+    uint32_t words = 0;
+    bool setupWord = false;
+    for (const ValidationRow& row : validationRows) {
+        if ((row.chips & chipBit(chip)) == 0)
+            continue;
+        if (row.when == When::Coprocessor && !coprocessor)
+            continue;
+        if (row.special == Special::TextureUnit0)
+            words += texture0CodeWords;
+        if (row.special == Special::TextureUnit1 && !coprocessor)
+            words += texture1CodeWords;
+        if (row.write)
+            words += 2;
+        if (!row.write && row.tag == Tag::SetupEngineMode)
+            setupWord = true;
+    }
+    if (setupWord)
+        words += chip == ChipVestrane4 ? 4 : 2;
+    return words;
+}
+
+constexpr bool sequencesFit()
+{
+    for (int32_t chip :
+         {ChipK1, ChipK2, ChipVestrane, ChipK3, ChipVestrane2, ChipV3KX, ChipVestrane4, ChipK5})
+        for (bool coprocessor : {false, true})
+            if (longestSequence(chip, coprocessor) > maxValidationWords)
+                return false;
+    return true;
+}
+static_assert(longestSequence(ChipVestrane4, false) == maxValidationWords,
+              "chip type 12 with both units fills the longest sequence exactly");
+static_assert(sequencesFit());
+
+// The active unit's s, t, r and q generation enables as bits 0-3.
+uint32_t texGenEnables(const GLContextRecord* ctx)
+{
+    const TextureUnitEnables& unit = activeUnit(ctx);
+    return (unit.genS ? 1u : 0u) | (unit.genT ? 2u : 0u) | (unit.genR ? 4u : 0u) |
+           (unit.genQ ? 8u : 0u);
+}
+
+// Runs the rows of every changed bit in table order; the set-up word, which several rows touch,
+// goes out once after them.
 void registerRows(GLContextRecord* ctx, Sequence& out, uint32_t changed, uint32_t w)
 {
     RegisterShadow& s = *ctx->shadow.registerShadow;
-    const int32_t chip = ctx->life.chipType;
-    const bool v3kx = isV3KXCore(chip);
-    const bool orbex = driverOptions.orbexPresent == 1;
-    const GLEnableFlags& e = ctx->state.enables;
-    const auto has = [&](uint32_t b) { return (changed & b) != 0; };
-    const auto on = [&](uint32_t b) { return (w & b) != 0; };
     bool setupWordTouched = false;
-
-    if (has(ModeBit::Blend)) {
-        if (v3kx) {
-            s.colorBlend = withBit0(s.colorBlend, on(ModeBit::Blend));
-            s.alphaBlend = withBit0(s.alphaBlend, on(ModeBit::Blend));
-            out.reg(Tag::ColorBlend, s.colorBlend);
-            out.reg(Tag::AlphaBlend, s.alphaBlend);
-        } else {
-            s.blendMode = withBit0(s.blendMode, on(ModeBit::Blend));
-            out.reg(Tag::BlendMode, s.blendMode);
-        }
-    }
-    if (has(ModeBit::Antialias)) {
-        s.antialiasMode = withBit0(s.antialiasMode, on(ModeBit::Antialias));
-        out.reg(Tag::Antialias, s.antialiasMode);
-    }
-    if (has(ModeBit::AlphaTest)) {
-        if (onChips(chip, {ChipK2, ChipK3, ChipV3KX, ChipVestrane4, ChipK5})) {
-            const bool passesAll = !e.alphaTest || AlphaTestBits::function.get(s.alphaTest) == 7;
-            s.alphaTestEnableCopy = withBit0(s.alphaTestEnableCopy, passesAll);
-            out.reg(Tag::AlphaTestEnableCopy, s.alphaTestEnableCopy);
-        }
-        s.alphaTest = withBit0(s.alphaTest, on(ModeBit::AlphaTest));
-        out.reg(Tag::AlphaTest, s.alphaTest);
-    }
-    if (has(ModeBit::DepthTest)) {
-        s.depthMode = withBit0(s.depthMode, on(ModeBit::DepthTest));
-        out.reg(Tag::DepthMode, s.depthMode);
-        s.setupEngineMode = setBits(s.setupEngineMode, bit(7), on(ModeBit::DepthTest));
-        setupWordTouched = true;
-    }
-    if (has(ModeBit::Dither)) {
-        s.colorFormat = setBits(s.colorFormat, bit(1), on(ModeBit::Dither));
-        out.reg(Tag::ColorFormat, s.colorFormat);
-    }
-    if (has(ModeBit::Fog)) {
-        const bool fog = on(ModeBit::Fog);
-        s.fogMode = withBit0(s.fogMode, fog);
-        out.reg(Tag::FogMode, s.fogMode);
-        s.setupEngineMode = setBits(s.setupEngineMode, bit(4), fog);
-        setupWordTouched = true;
-        if (orbex) {
-            uint32_t& enables = s.orbex[orbexWordEnables];
-            enables = setBits(enables, bit(1), fog);
-            out.reg(Tag::OrbexEnables, enables);
-        }
-        if (v3kx) {
-            s.renderControl = setBits(s.renderControl, bit(14), fog);
-            out.reg(Tag::RenderControl, s.renderControl);
-        }
-    }
-    if (has(ModeBit::LineStipple)) {
-        s.lineStippleMode = withBit0(s.lineStippleMode, on(ModeBit::LineStipple));
-        out.reg(Tag::LineStipple, s.lineStippleMode);
-        if (orbex) {
-            uint32_t& stipple = s.orbex[orbexWordLineStipple];
-            stipple = withBit0(stipple, on(ModeBit::LineStipple));
-            out.reg(Tag::OrbexLineStipple, stipple);
-        }
-    }
-    if (has(ModeBit::PolygonStipple)) {
-        s.polygonStippleMode = withBit0(s.polygonStippleMode, on(ModeBit::PolygonStipple));
-        out.reg(Tag::PolygonStipple, s.polygonStippleMode);
-    }
-    if (has(ModeBit::LogicOp)) {
-        s.logicOp = withBit0(s.logicOp, on(ModeBit::LogicOp));
-        out.reg(Tag::LogicOp, s.logicOp);
-    }
-    if (has(ModeBit::StencilTest) &&
-        !(onChips(chip, {ChipVestrane, ChipVestrane2}) && ctx->life.drawableCodeMode)) {
-        s.stencilMode = withBit0(s.stencilMode, on(ModeBit::StencilTest));
-        out.reg(Tag::StencilMode, s.stencilMode);
-    }
-    if (has(ModeBit::ColorUnit | ModeBit::Gouraud)) {
-        const bool gouraud = on(ModeBit::Gouraud);
-        s.shading = setBits(s.shading, bit(0), on(ModeBit::ColorUnit));
-        s.shading = setBits(s.shading, bit(1), gouraud);
-        out.reg(Tag::Shading, s.shading);
-        s.setupEngineMode = setBits(s.setupEngineMode, bit(6), gouraud);
-        setupWordTouched = true;
-        if (orbex) {
-            uint32_t& enables = s.orbex[orbexWordEnables];
-            enables = setBits(enables, bit(21), !gouraud);
-            out.reg(Tag::OrbexEnables, enables);
-            s.setupEngineMode = setBits(s.setupEngineMode, bit(22), gouraud);
-        }
-    }
-    if (has(ModeBit::TextureUnit0)) {
-        const bool w2 = on(ModeBit::TextureUnit0);
-        if (!v3kx) {
-            s.textureApplication = withBit0(s.textureApplication, w2);
-            out.reg(Tag::TextureApplication, s.textureApplication);
-            if (chip == ChipK2 || chip == ChipK3) {
-                s.rasterMode0 = withBit0(s.rasterMode0, w2);
-                s.perspectiveTexture = withBit0(s.perspectiveTexture, w2);
-                out.reg(Tag::RasterMode0, s.rasterMode0);
-                out.reg(Tag::PerspectiveTexture, s.perspectiveTexture);
-                s.textureMode = withBit0(s.textureMode, w2);
-                if (chip == ChipK3)
-                    out.reg(Tag::TextureMode, s.textureMode);
-            } else if (chip == ChipVestrane || chip == ChipVestrane2) {
-                s.opaque206 = withBit0(s.opaque206, w2);
-                s.perspective = withBit0(s.perspective, w2);
-                out.reg(Tag::AlphaMapWord206, s.opaque206);
-                out.reg(Tag::PerspectiveTexture, s.perspective);
-            }
-        } else {
+    for (const ValidationRow& row : validationRows) {
+        if ((changed & row.changed) == 0 || !rowApplies(ctx, row))
+            continue;
+        switch (row.special) {
+        case Special::TextureUnit0:
             v3kxTextureRows(ctx, out, w, false);
-        }
-        s.setupEngineMode = setBits(s.setupEngineMode, bit(5), w2);
-        setupWordTouched = true;
-        if (orbex) {
-            const TextureUnitEnables& unit = activeUnit(ctx);
-            uint32_t gen = 0;
-            if (w2)
-                gen = (unit.genS ? 1u : 0u) | (unit.genT ? 2u : 0u) | (unit.genR ? 4u : 0u) |
-                      (unit.genQ ? 8u : 0u);
-            uint32_t& texGen = s.orbex[orbexWordTexGen];
-            texGen = BitField{13, 4}.with(texGen, gen);
-            out.reg(Tag::OrbexTexGen, texGen);
-            uint32_t& enables = s.orbex[orbexWordEnables];
-            enables = withBit0(enables, w2);
-            out.reg(Tag::OrbexEnables, enables);
-        }
-    }
-    if (has(ModeBit::TextureUnit1) && v3kx) {
-        v3kxTextureRows(ctx, out, w, true);
-        s.setupEngineMode = setBits(s.setupEngineMode, bit(26), on(ModeBit::TextureUnit1));
-        setupWordTouched = true;
-    }
-    if (has(ModeBit::LocalRead)) {
-        if (v3kx) {
+            continue;
+        case Special::TextureUnit1:
+            v3kxTextureRows(ctx, out, w, true);
+            continue;
+        case Special::LocalReadControl: {
             uint32_t& control = ctx->pipe.localReadControlShadow;
             control = (control & ~0xFCu) | 3u;
-            out.reg(Tag::LocalReadControl, ~control);
-            s.opaque1715 = (s.opaque1715 & ~0xFFu) | (on(ModeBit::LocalRead) ? 3u : 0u);
-            out.reg(Tag::LocalReadEnable, s.opaque1715);
-        } else {
-            s.readWidth = setBits(s.readWidth, bit(10), on(ModeBit::LocalRead));
-            out.reg(Tag::ReadWidth, s.readWidth);
+            out.reg(row.tag, ~control);
+            continue;
         }
-    }
-    if (has(ModeBit::LocalWrite)) {
-        s.framebufferLayout = withBit0(s.framebufferLayout, on(ModeBit::LocalWrite));
-        out.reg(Tag::FramebufferLayout, s.framebufferLayout);
-    }
-    if (has(ModeBit::DestinationRead)) {
-        const bool read = on(ModeBit::DestinationRead);
-        if (v3kx) {
-            s.localBufferControl = withBit0(s.localBufferControl, read);
-            out.reg(Tag::LocalBufferControl, s.localBufferControl);
-            s.bufferEnables = setBits(s.bufferEnables, bit(4), !read);
-            out.reg(Tag::BufferEnables, s.bufferEnables);
-        } else {
-            s.widthProducts = setBits(s.widthProducts, bit(10), read);
-            out.reg(Tag::WidthProducts, s.widthProducts);
+        case Special::TexGenEnables: {
+            uint32_t& texGen = row.shadow(s);
+            const uint32_t gen = (w & ModeBit::TextureUnit0) != 0 ? texGenEnables(ctx) : 0u;
+            texGen = BitField{13, 4}.with(texGen, gen);
+            out.reg(row.tag, texGen);
+            continue;
         }
-    }
-    if (has(ModeBit::ColorWrites)) {
-        s.bufferEnables = withBit0(s.bufferEnables, on(ModeBit::ColorWrites));
-        out.reg(Tag::BufferEnables, s.bufferEnables);
-    }
-    if (has(ModeBit::HostRaster)) {
-        s.generalMode = BitField{4, 2}.with(s.generalMode, on(ModeBit::HostRaster) ? 2u : 0u);
-        out.reg(Tag::GeneralMode, s.generalMode);
+        case Special::AlphaPassesAll: {
+            uint32_t& copy = row.shadow(s);
+            const bool passes =
+                !ctx->state.enables.alphaTest || AlphaTestBits::function.get(s.alphaTest) == 7;
+            copy = withBit0(copy, passes);
+            out.reg(row.tag, copy);
+            continue;
+        }
+        case Special::None:
+            break;
+        }
+        uint32_t& shadowWord = row.shadow(s);
+        shadowWord = (shadowWord & ~row.mask) | ((w & row.source) != 0 ? row.on : row.off);
+        if (row.write)
+            out.reg(row.tag, shadowWord);
+        else if (row.tag == Tag::SetupEngineMode)
+            setupWordTouched = true;
     }
     if (setupWordTouched) {
         out.reg(Tag::SetupEngineMode, s.setupEngineMode);
-        if (chip == ChipVestrane4)
+        if (ctx->life.chipType == ChipVestrane4)
             out.reg(Tag::SetupEngineExtra747, s.setupEngineExtra747);
     }
 }
