@@ -130,14 +130,13 @@ void deriveFogShadeBits(GLContextRecord* ctx, RegisterShadow& s)
 {
     namespace B = SetupEngineModeBits;
     const auto& e = ctx->state.enables;
-    const uint32_t mode = ctx->pipe.modeWord;
     uint32_t w = s.setupEngineMode;
     w = setBits(w, B::fog, e.fog != 0);
     w = setBits(w, B::smooth, ctx->state.shadeModel == GL_SMOOTH);
     w = setBits(w, B::depthTest, e.depthTest != 0);
     w = setBits(w, B::cullFace, e.cullFace != 0);
-    w = setBits(w, B::texture0, (mode & bit(2)) != 0);
-    s.setupEngineMode = setBits(w, B::texture1, (mode & bit(3)) != 0);
+    w = setBits(w, B::texture0, e.textureUnits[0].texturingOn != 0);
+    s.setupEngineMode = setBits(w, B::texture1, e.textureUnits[1].texturingOn != 0);
 }
 
 // One register of an upload: its tag and the shadow word it sends, or a constant.

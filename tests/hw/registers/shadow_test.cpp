@@ -307,6 +307,25 @@ TEST(ShadowDerivation, FlatShadingUsesTheColourUnitOnTheNewerCore)
     EXPECT_EQ(m.shadow().shading & 3u, 1u);
 }
 
+TEST(ShadowDerivation, SetupEngineModeWordFollowsTheEnablesOnType7)
+{
+    RegisterMachine m(ChipVestrane2);
+    __ZIRCAInitRegisterShadow(m.ctx());
+    m.fillGLDefaults();
+    auto& st = m.ctx()->state;
+    st.enables.fog = 1;
+    st.enables.cullFace = 1;
+    st.enables.textureUnits[1].texturingOn = 1;
+    st.shadeModel = GL_FLAT;
+    // The mode word says nothing of texturing here: the enables decide.
+    m.ctx()->pipe.modeWord = 0;
+    __ZIRCADeriveRegisters(m.ctx());
+    // Fog bit 4, cull bit 17 and unit 1 bit 26; flat (bit 6), no depth test (7), no unit 0 (5).
+    EXPECT_EQ(m.shadow().setupEngineMode &
+                  ((1u << 4) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 17) | (1u << 26)),
+              (1u << 4) | (1u << 17) | (1u << 26));
+}
+
 TEST(ShadowDerivation, PolygonStippleIsSentWithTheDerivation)
 {
     RegisterMachine m(ChipK1);
