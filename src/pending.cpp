@@ -395,7 +395,6 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, GLint, GLint, GLsizei, GLs
 void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum,
                                     const GLvoid*)
 {}
-void __glClipPolygonStd(GLContextRecord*, VertexRecord*, GLint) {}
 void __glInitRasterAndRing(GLContextRecord*) {}
 void __glStdVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
@@ -471,26 +470,6 @@ void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 #include "raster/v3kx_render.h"
 #include "setup/vindo_render.h"
 
-// The flushes leave the buffer empty, so that the store procedures always find room.
-void __glFlushLines(GLContextRecord* ctx, int32_t)
-{
-    ctx->pipe.vertexCount = 0;
-    ctx->pipe.firstNewVertex = 0;
-}
-void __glFlushLineStrip(GLContextRecord* ctx, int32_t)
-{
-    ctx->pipe.vertexCount = 0;
-    ctx->pipe.firstNewVertex = 0;
-    ctx->pipe.subPrimitiveStarts[0] = 0;
-    ctx->pipe.subPrimitiveCount = 1;
-}
-void __glFlushLineLoop(GLContextRecord* ctx, int32_t)
-{
-    ctx->pipe.vertexCount = 0;
-    ctx->pipe.firstNewVertex = 0;
-    ctx->pipe.subPrimitiveStarts[0] = 0;
-    ctx->pipe.subPrimitiveCount = 1;
-}
 void __ZIRCAVindoRenderLines(GLContextRecord*) {}
 void __ZIRCAVindoRenderLineLoop(GLContextRecord*) {}
 void __ZIRCAVindoRenderLineStrip(GLContextRecord*) {}
@@ -611,6 +590,7 @@ void __ZIRCALineSegment_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {
 void __ZIRCALineSegment_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_General(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_TextureAA(GLContextRecord*, VertexRecord*, VertexRecord*) {}
+void __ZIRCARenderLines(GLContextRecord*) {}
 void __ZIRCALineBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCALineStripBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCADrawPoint_Smooth(GLContextRecord*, VertexRecord*) {}
@@ -828,15 +808,9 @@ void __ZIRCAVindoLineStrip_SmoothAlpha_XY(GLContextRecord*, VertexRecord*, int32
 void __ZIRCAVindoLineStrip_Smooth_XY(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Flat_XY(GLContextRecord*, VertexRecord*, int32_t) {}
 
-void __glClipLine(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __glPickLineStagesHost(GLContextRecord*) {}
-void __glPickLineStagesVindo(GLContextRecord*) {}
-void __glClipTriangleStd(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
-void __glPickClipInterp(GLContextRecord*) {}
 void __glStdPointVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdPointVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdPointVertex4(GLContextRecord*, VertexRecord*, const GLfloat*) {}
-void __glValidateWindowCoords(GLContextRecord*, VertexRecord*, uint32_t) {}
 void __glFeedbackPoint(GLContextRecord*, VertexRecord*) {}
 void __glSelectPoint(GLContextRecord*, VertexRecord*) {}
 void __glFeedbackLine(GLContextRecord*, VertexRecord*, VertexRecord*) {}
@@ -905,7 +879,6 @@ void __ZIRCAReloadTextureRegisters(GLContextRecord*) {}
 void __ZIRCAWriteTextureBaseAddress(GLContextRecord*, uint32_t) {}
 void __ZIRCAWriteTextureEnvMode(GLContextRecord*) {}
 void __ZIRCAWriteReadBufferRegister(GLContextRecord*) {}
-void __glClipTriangle(GLContextRecord*, PrimitiveDescriptor*, GLint, GLuint) {}
 TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}; }
 
 // Behind the batch pipeline: the clipper, the user planes, the line pipeline's validation and
@@ -916,11 +889,6 @@ TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}
 #include "raster/polygon_offset.h"
 #include "texture/texture_state.h"
 uint32_t __glClipTestUserPlanes(GLContextRecord*, VertexRecord*, uint32_t) { return 0; }
-void __glValidateLineState(GLContextRecord*) {}
-void __glRenderStripPolygonMode(GLContextRecord*) {}
-void __glRenderStripPolygonModeTwoSided(GLContextRecord*) {}
-void __glRenderQuadStripPolygonMode(GLContextRecord*) {}
-void __glRenderQuadStripPolygonModeTwoSided(GLContextRecord*) {}
 void __ZIRCAWriteWidePointSetup(GLContextRecord*) {}
 int32_t __glPolygonOffsetSlope(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
                                float* offset)

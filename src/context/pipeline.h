@@ -37,6 +37,20 @@ inline constexpr int32_t maxSubPrimitives = 17;
 // The modes that have a descriptor template: triangles, strips, fans, quads and quad strips.
 inline constexpr int32_t descriptorTemplateCount = 5;
 
+// One segment of a line batch.
+struct LineDescriptor {
+    VertexRecord* a;
+    VertexRecord* b;
+    uint32_t clipOr;   // 0: wholly inside
+    uint32_t clipAnd;  // non-zero: outside one plane; renderers skip the segment
+};
+
+// (context, new record, a, b, t): each attribute of the member as b + t (a - b).
+using ClipInterpProc = void (*)(GLContextRecord* ctx, VertexRecord* out, const VertexRecord* a,
+                                const VertexRecord* b, float t);
+// Two new records for each of the six view planes and the six user planes.
+inline constexpr int32_t clipVertexPoolRecords = 24;
+
 // The three fast-path flags of the chip types with the shared core.
 enum FastPath : int32_t {
     FastSimplePoints = 0,
@@ -174,4 +188,22 @@ struct PipelineFields {
     float* sseLightBlocks[16];
     float* sseMaterialProductBlocks[2];
     float* sseMaterialBlocks[2];
+
+    // ---- The polygon and line clipper ----
+    // New vertices of one clipped polygon or line: two for each plane it may cross.
+    VertexRecord clipVertexPool[clipVertexPoolRecords];
+    VertexRecord* clipVertexPoolNext;
+    ClipInterpProc clipInterpProcs[2];  // lines, polygons
+    // The top and bottom record of the last triangle the host set-ups set up, whose long edge the
+    // next triangle may reuse; cleared wherever records are refilled at the same addresses.
+    VertexRecord* setupReusePair[2];
+
+    // ---- The line pipeline ----
+    // A line batch's segments; a merged strip or loop works on its own stretch of the array.
+    LineDescriptor lineDescriptorArray[batchDescriptorCount];
+    LineDescriptor* lineDescriptors;
+    uint32_t lineLoopFlags;            // 1: the loop's first vertex is in this batch; 2: it ends here
+    uint8_t lineUnclippedSkipAllowed;  // an unclipped line batch skips set-up and lighting marks
+    uint32_t lineStippleBit;           // the host stipple pattern bit, 0 at a primitive start
+    uint32_t lineStippleRepeat;        // the host stipple repeat counter
 };

@@ -169,4 +169,7 @@ struct ProcedureSlots {
     LightingProc lightingProc;
     // The window stage of line batches, which the user clip stage runs in their place.
     StageProc lineWindowStageProc;
+    // The line batch's own stages: the pre-stage and the marking of the records to light.
+    StageProc linePreStageProc;
+    StageProc lineLightingNeedStageProc;
 };

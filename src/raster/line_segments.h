@@ -23,3 +23,7 @@ void __ZIRCALineSegment_General(GLContextRecord* ctx, VertexRecord* from, Vertex
 void __ZIRCALineSegment_TextureAA(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCALineBatch_TextureAA(GLContextRecord* ctx, VertexRecord* first, int32_t lines);
 void __ZIRCALineStripBatch_TextureAA(GLContextRecord* ctx, VertexRecord* first, int32_t segments);
+
+// The set-up engine path's host route for simple antialiased line strips of one colour: an
+// unclipped batch in one go, else each segment through the segment procedure or the clipper.
+void __ZIRCARenderLines(GLContextRecord* ctx);

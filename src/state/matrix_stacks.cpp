@@ -14,6 +14,7 @@
 #include "driver/options.h"
 #include "gl/enums.h"
 #include "hw/register_writers.h"
+#include "pipeline/clipper.h"
 #include "platform/win32_runtime.h"
 #include "state/error_recorder.h"
 #include "state/lighting.h"
@@ -283,6 +284,7 @@ void __glInitTransformState(GLContextRecord* ctx)
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 4; ++j)
             m.viewVolumePlanes[i][j] = planes[i][j];
+    __glInitClipPool(ctx);
 
     m.depthRange[0] = 0.0;
     m.depthRange[1] = 1.0;

@@ -12,6 +12,7 @@
 #include "driver/startup.h"
 #include "hw/register_writers.h"
 #include "pipeline/batch_transforms.h"
+#include "pipeline/clipper.h"
 #include "pipeline/sse_transforms.h"
 #include "pipeline/vertex_batch.h"
 #include "platform/current_context.h"
@@ -75,6 +76,7 @@ void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
 void __ZIRCAOrbexUploadMatrix(GLContextRecord*) { ++standIns.matrixUploads; }
 void __glTestUnitScreenSpan(GLContextRecord*) {}
 void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
+void __glInitClipPool(GLContextRecord*) {}
 void __ZIRCAUpdateWindowClip(GLContextRecord*) { ++standIns.windowClipUpdates; }
 void __ZIRCANotifyClipChange(GLContextRecord*) {}
 void __glFlushVertexBatch(GLContextRecord*, int) { ++standIns.batchFlushes; }
