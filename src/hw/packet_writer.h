@@ -4,6 +4,7 @@
 // written are the words reserved, so a packet that miscounts fails where it is written.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "context/context.h"
@@ -57,7 +58,7 @@ public:
         put(static_cast<uint32_t>(tag));
         put(value);
     }
-    void putFloat(float value) { put(__builtin_bit_cast(uint32_t, value)); }
+    void putFloat(float value) { put(std::bit_cast<uint32_t>(value)); }
     void putWords(const uint32_t* words, uint32_t count)
     {
         for (uint32_t i = 0; i < count; ++i)
