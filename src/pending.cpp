@@ -536,45 +536,6 @@ void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*
 void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
                                                   VertexRecord*, TriangleSetup*)
 {}
-void __ZIRCASetupTriangle_General(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
-                                  TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
-                                 TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                       VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
-                               TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
-                                     TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                         VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                             VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                       VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                           VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                               VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                             VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Smooth_Alpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                                 VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Depth_Smooth_Alpha_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                                     VertexRecord*, TriangleSetup*)
-{}
 void __glDrawTriangle_PolygonMode(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __glDrawTriangle_Offset(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __glDrawTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}

@@ -2,10 +2,10 @@
 // mixed with the fog colour by the vertex's fog weight (1 unfogged).
 #pragma once
 
-// Weights outside 0 .. 1 are taken as the nearest end.
+// Weights outside 0 .. 1 are taken as the nearest end; one that is not a number as 0.
 inline float clampFogWeight(float f)
 {
-    if (f < 0.0f)
+    if (!(f >= 0.0f))
         return 0.0f;
     if (f > 1.0f)
         return 1.0f;

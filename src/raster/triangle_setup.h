@@ -49,6 +49,9 @@ void __ZIRCASetupTriangle_Depth_Smooth_Alpha_Fog(GLContextRecord* ctx, VertexRec
 void __ZIRCASetupTriangle_Depth_Smooth_Alpha_HostFog(GLContextRecord* ctx, VertexRecord* a,
                                                      VertexRecord* b, VertexRecord* c,
                                                      TriangleSetup* setup);
+// The single-scanline form of __ZIRCASetupTriangle_Depth_Smooth_Fog.
+void __ZIRCASetupTriangleFog(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                             VertexRecord* c, TriangleSetup* setup);
 
 // The standard path's triangle procedures: three records in any order.
 void __glDrawTriangle_PolygonMode(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,

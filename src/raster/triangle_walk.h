@@ -1,0 +1,140 @@
+// What every host triangle set-up computes before it writes: the value forms of the words it
+// sends, the edge walk of a triangle sorted top to bottom (slopes, scanlines, the two halves and
+// the distances of their first scanline centres) and the gradients of one interpolated value.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "context/context.h"
+#include "hw/packet_writer.h"
+#include "pipeline/window_fixed.h"
+#include "raster/fixed_point.h"
+
+// The packet groups of the edge walk and of the interpolated values.
+namespace TriGroup {
+inline constexpr uint32_t Edge = 0x00;
+inline constexpr uint32_t Fog = 0x0D;
+inline constexpr uint32_t Colour = 0x0F;
+inline constexpr uint32_t Depth = 0x13;
+}  // namespace TriGroup
+
+// Render commands: an area walked with the current state; bit 0x4000 applies fog, and stays set
+// with fog off. The host-fog members send their colours already fogged.
+inline constexpr uint32_t triangleRender = 0x14041;
+inline constexpr uint32_t triangleRenderHostFog = 0x10041;
+
+// The registers of the flat colour and of the shade mode.
+inline constexpr uint32_t flatColourTag = 0xFE;
+inline constexpr uint32_t constantColourTag = 0xFD;
+inline constexpr uint32_t shadeModeTag = 0xFC;
+inline constexpr uint32_t shadeModeSmooth = 3;
+
+// Word counts of the lower half's continue packet.
+inline constexpr uint32_t continueWords = 4;
+
+// A scaled value rounded to the nearest integer, halves to even, as the processor rounds.
+inline int64_t roundScaled(double scaled)
+{
+    int64_t whole = static_cast<int64_t>(scaled);
+    const double fraction = scaled - double(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) {
+        ++whole;
+    } else if (fraction < -0.5 || (fraction == -0.5 && (whole & 1) != 0)) {
+        --whole;
+    }
+    return whole;
+}
+
+// Positions and steps: 16.16, 0 from 32768 up (infinities and NaN too).
+inline uint32_t edgeWord(float v) { return static_cast<uint32_t>(windowToFixed(v)); }
+
+// Colours and colour gradients: 1.0 is 2^23, and a word above 0x7F8000 gives up 0x8000 so that
+// a full channel stays 0x7F8000. Magnitudes of 256 and more (and NaN) are sent as 0.
+inline uint32_t colourWord(float v)
+{
+    if ((std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) >= 0x43800000u)
+        return 0;
+    int64_t w = roundScaled(double(v) * 8388608.0);
+    if (w > 0x7F8000)
+        w -= 0x8000;
+    return static_cast<uint32_t>(w);
+}
+
+inline uint32_t fogWord(float v) { return static_cast<uint32_t>(__ZIRCAFloatToFixed22(v)); }
+
+// A depth value scaled to the depth buffer: integer word, then fraction word.
+inline void putDepth(PacketWriter& out, float z, float depthMax)
+{
+    uint32_t words[2];
+    __ZIRCAFloatToFixed32_32(z * depthMax, words);
+    out.put(words[0]);
+    out.put(words[1]);
+}
+
+// The scanline whose centre a 16.16 y reaches first: the smallest n with n + 0.5 >= y.
+inline int32_t scanlineOf(int32_t yFixed)
+{
+    return static_cast<int32_t>((int64_t{yFixed} + 0x7FFF) >> 16);
+}
+
+// The edge walk of one triangle, a top, b middle, c bottom.
+struct TriangleWalk {
+    float kLong, kLower;  // the X-gradient weights, signed by the orientation
+    double invLong;       // 1 / long-edge dy
+    float longSlope, upperSlope, lowerSlope;
+    int32_t sA, sB, sC;
+    bool upper, lower;  // the halves that cover a scanline centre
+    float dA;           // from a to the first drawn scanline's centre
+    float dB;           // from b to scanline sB's centre
+};
+
+// The scanlines are those of the 16.16 y values given, the fixed ones or ones formed from floats.
+inline TriangleWalk walkTriangle(const VertexRecord* a, const VertexRecord* b,
+                                 const TriangleSetup* s, int32_t yA, int32_t yB, int32_t yC)
+{
+    TriangleWalk w;
+    const float upperDX = a->window[0] - b->window[0];
+    const float upperDY = a->window[1] - b->window[1];
+    const float r = 1.0f / s->area2;
+    w.kLong = s->dy02 * r;
+    w.kLower = s->dy12 * r;
+    if (s->orientation == 0) {
+        w.kLong = -w.kLong;
+        w.kLower = -w.kLower;
+    }
+    w.invLong = 1.0 / double(s->dy02);
+    w.longSlope = static_cast<float>(double(s->dx02) * w.invLong);
+    w.upperSlope = upperDX / upperDY;
+    w.lowerSlope = s->dx12 / s->dy12;
+    w.sA = scanlineOf(yA);
+    w.sB = scanlineOf(yB);
+    w.sC = scanlineOf(yC);
+    w.upper = upperDY != 0.0f && w.sA != w.sB;
+    w.lower = s->dy12 != 0.0f && w.sB != w.sC;
+    const float first = static_cast<float>(w.upper ? w.sA : w.sB) + 0.5f;
+    w.dA = first - a->window[1];
+    w.dB = (static_cast<float>(w.sB) + 0.5f) - b->window[1];
+    return w;
+}
+
+// One interpolated value: its start at distance d below a along the long edge, its change per
+// pixel from the long edge toward the middle vertex's side, and its change per scanline along
+// the long edge.
+struct Gradient {
+    float start, x, along;
+};
+
+inline Gradient gradientOf(const TriangleWalk& w, float va, float vb, float vc, float d)
+{
+    Gradient g;
+    const float fromA = va - vc;
+    const float fromB = vb - vc;
+    const float lowerTerm = fromA * w.kLower;
+    const float longTerm = fromB * w.kLong;
+    g.x = lowerTerm - longTerm;
+    g.along = static_cast<float>(double(fromA) * w.invLong);
+    const float travelled = g.along * d;
+    g.start = va + travelled;
+    return g;
+}

@@ -1,0 +1,23 @@
+// The procedures of other parts of the driver that the set-ups and triangle procedures call.
+#include "raster_fixture.h"
+
+#include "driver/options.h"
+#include "pipeline/batch_pipeline.h"
+#include "pipeline/line_pipeline.h"
+#include "pipeline/state_validation.h"
+#include "raster/point_size.h"
+#include "state/lighting.h"
+
+RasterStandIns rasterStandIns;
+constinit DriverOptions driverOptions{};
+
+void __glValidateIfChanged(GLContextRecord*) { ++rasterStandIns.validateIfChanged; }
+void __glValidateLineState(GLContextRecord*) { ++rasterStandIns.validateLineState; }
+void __ZIRCAWriteWidePointSetup(GLContextRecord*) { ++rasterStandIns.widePointSetup; }
+void __glTriangleTextureLod(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
+                            TriangleSetup* setup)
+{
+    ++rasterStandIns.textureLod;
+    setup->lodFlags = 1;
+}
+bool __glLightModelTwoSided(const GLContextRecord*) { return rasterStandIns.twoSided; }
