@@ -851,12 +851,6 @@ TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}
 #include "texture/texture_state.h"
 uint32_t __glClipTestUserPlanes(GLContextRecord*, VertexRecord*, uint32_t) { return 0; }
 void __ZIRCAWriteWidePointSetup(GLContextRecord*) {}
-int32_t __glPolygonOffsetSlope(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
-                               float* offset)
-{
-    *offset = 0.0f;
-    return 1;
-}
 const TextureObject* __glUnitTextureInUse(GLContextRecord*, int) { return nullptr; }
 void __glTextureWraps(const TextureObject*, uint32_t* wrapS, uint32_t* wrapT)
 {
