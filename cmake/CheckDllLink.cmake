@@ -2,7 +2,10 @@
 # - no object of it has a dynamic initialiser or finaliser: the DLL has no start-up code to run
 #   it, so such a global would silently stay zero (every global must be constinit);
 # - of the compiler's runtime only the pure arithmetic helpers of libgcc came in: nothing that
-#   needs start-up code, threads, the stack probe or processor detection.
+#   needs start-up code, threads, the stack probe or processor detection;
+# - it runs on a plain Pentium: SSE, 3DNow!, MMX and the later Pentium Pro instructions (cmov,
+#   fcomi, fcmov) stand only in the processor-specific files (named for SSE or 3DNow!, and the
+#   processor probe), whose procedures the probe selects.
 # OBJECTS: the object files, separated by "|".
 string(REPLACE "|" ";" OBJECTS "${OBJECTS}")
 foreach(object IN LISTS OBJECTS)
@@ -13,6 +16,18 @@ foreach(object IN LISTS OBJECTS)
   if(sections MATCHES "[ \t](\\.ctors|\\.dtors|\\.init_array|\\.fini_array|\\.CRT\\$X[CIPT][A-Z]*)[ \t\n.]")
     message(FATAL_ERROR "${object} has a dynamic initialiser (${CMAKE_MATCH_1}): "
                         "make its globals constinit")
+  endif()
+  get_filename_component(file ${object} NAME)
+  if(NOT file MATCHES "(sse|3dnow|cpu_features)[^/]*$")
+    execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${object} OUTPUT_VARIABLE code
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "cannot disassemble ${object}")
+    endif()
+    if(code MATCHES "\t([a-z0-9]+ +[^\n]*%x?mm[0-7][^\n]*|(cmov|fcomi|fucomi|fcmov|femms|pf|pi2f|prefetch|[lsm]fence|movnt|[ls]dmxcsr)[a-z0-9]*( [^\n]*)?)\n")
+      message(FATAL_ERROR "${object} uses \"${CMAKE_MATCH_1}\", which a plain Pentium lacks: "
+                          "such code belongs in a processor-specific file, chosen by the probe")
+    endif()
   endif()
 endforeach()
 
