@@ -53,20 +53,27 @@ endif()
 
 # The batch transforms and the stages of the batch pipeline on their own: their driver files are
 # built into one program with stand-ins for what they call (stages/stand_ins.cpp), so that a test
-# sets records and descriptors directly and sees what reaches the renderers and the clipper.
+# sets records and descriptors directly and sees what reaches the renderers and the clipper. The
+# 32-bit tree runs it on an emulated Athlon, which has SSE and 3DNow!.
+file(GLOB pipeline_stage_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/stages/*.cpp)
+set(pipeline_stage_units
+    ${PROJECT_SOURCE_DIR}/src/pipeline/batch_transforms.cpp
+    ${PROJECT_SOURCE_DIR}/src/pipeline/sse_transforms.cpp
+    ${PROJECT_SOURCE_DIR}/src/pipeline/transforms_3dnow.cpp
+    ${PROJECT_SOURCE_DIR}/src/pipeline/batch_pipeline.cpp
+    ${PROJECT_SOURCE_DIR}/src/state/matrix_math.cpp)
+add_executable(test_pipeline_stages ${pipeline_stage_tests} ${pipeline_stage_units})
+target_include_directories(test_pipeline_stages PRIVATE ${PROJECT_SOURCE_DIR}/src
+                           ${CMAKE_CURRENT_LIST_DIR}/stages)
+target_compile_options(test_pipeline_stages PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+target_link_options(test_pipeline_stages PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
 if(QUIRNDAL_BUILD STREQUAL "native")
-  file(GLOB pipeline_stage_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/stages/*.cpp)
-  set(pipeline_stage_units
-      ${PROJECT_SOURCE_DIR}/src/pipeline/batch_transforms.cpp
-      ${PROJECT_SOURCE_DIR}/src/pipeline/sse_transforms.cpp
-      ${PROJECT_SOURCE_DIR}/src/pipeline/batch_pipeline.cpp
-      ${PROJECT_SOURCE_DIR}/src/state/matrix_math.cpp)
-  add_executable(test_pipeline_stages ${pipeline_stage_tests} ${pipeline_stage_units})
-  target_include_directories(test_pipeline_stages PRIVATE ${PROJECT_SOURCE_DIR}/src
-                             ${CMAKE_CURRENT_LIST_DIR}/stages)
-  target_compile_options(test_pipeline_stages PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
-  target_link_options(test_pipeline_stages PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
   target_link_libraries(test_pipeline_stages PRIVATE GTest::gtest_main GTest::gmock)
   gtest_discover_tests(test_pipeline_stages TEST_PREFIX "pipeline." PROPERTIES LABELS pipeline
                        DISCOVERY_TIMEOUT 120)
+else()
+  target_link_libraries(test_pipeline_stages PRIVATE gtest_main gmock)
+  add_test(NAME ${label}.Stages.on.athlon COMMAND test_pipeline_stages)
+  set_tests_properties(${label}.Stages.on.athlon PROPERTIES LABELS ${label}
+                       ENVIRONMENT QEMU_CPU=athlon)
 endif()
