@@ -27,7 +27,6 @@ void STDCALL glMaterialf(GLenum, GLenum, GLfloat) {}
 void STDCALL glMaterialfv(GLenum, GLenum, const GLfloat*) {}
 void STDCALL glMateriali(GLenum, GLenum, GLint) {}
 void STDCALL glMaterialiv(GLenum, GLenum, const GLint*) {}
-void STDCALL glShadeModel(GLenum) {}
 void STDCALL glGetLightfv(GLenum, GLenum, GLfloat*) {}
 void STDCALL glGetLightiv(GLenum, GLenum, GLint*) {}
 void STDCALL glGetMaterialfv(GLenum, GLenum, GLfloat*) {}
@@ -344,7 +343,6 @@ void __glFreePixelMaps(GLContextRecord*) {}
 void __glFreeAttribStack(GLContextRecord*) {}
 void __glFreeClientAttribStack(GLContextRecord*) {}
 void __glFreeEvaluatorState(GLContextRecord*) {}
-void __glFreeLightingState(GLContextRecord*) {}
 bool __glInitTextureState(GLContextRecord*) { return true; }
 void __glFreeTextureState(GLContextRecord*) {}
 
@@ -432,7 +430,6 @@ void __glEvalCoord2Proc(GLContextRecord*, GLfloat, GLfloat) {}
 void __glResetFeedback(GLContextRecord*) {}
 void __glInitSelectState(GLContextRecord*) {}
 void __glInitFogState(GLContextRecord*) {}
-void __glInitLightingState(GLContextRecord*) {}
 void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 
 // Placeholders behind the GL state calls: pickers, lighting, maths, palettes, pixel unpack,
@@ -440,7 +437,6 @@ void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 #include "state/lighting.h"
 #include "texture/color_table.h"
 void __glUpdateLightingState(GLContextRecord*) {}
-void __glColorProcColorMaterial(GLContextRecord*) {}
 void __glLoadSharedPalette(GLContextRecord*) {}
 void __glLoadBoundTexturePalette(GLContextRecord*) {}
 void __glUnpackImage(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLvoid*) {}
@@ -783,7 +779,6 @@ void __glFacetNormalFacing(GLContextRecord*) {}
 float __glFogFactor(GLContextRecord*, VertexRecord*) { return 1.0f; }
 void __glFogColorByFactor(GLContextRecord*, float*, float) {}
 void __glFogColorByDistance(GLContextRecord*, float*, float) {}
-void __glPickColorProc(GLContextRecord*) {}
 void __glPickVertexLightProc(GLContextRecord*) {}
 LightingChoice __glLightingChoice(const GLContextRecord*) { return {}; }
 void __glClearGreyLighting(GLContextRecord*) {}

@@ -104,6 +104,8 @@ struct ProcedureSlots {
     BitmapProc bitmapProc;
     StateProc stdBeginProcs[10];  // by primitive mode
     StateProc stdEndProc;
+    // Completes the standard path's records that the open primitive still uses.
+    StateProc stdPendingProc;
     RectangleProc rectangleProc;
     ValidateVertexProc validateVertexProcs[3];  // 2, 3 and 4 coordinates
     PolygonProc stdPolygonProc;

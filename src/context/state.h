@@ -6,6 +6,7 @@
 #include "context/state_enables.h"
 #include "context/state_errors.h"
 #include "context/state_fragment.h"
+#include "context/state_lighting.h"
 #include "context/state_matrix.h"
 
 struct FogState {
@@ -64,7 +65,8 @@ struct GLStateFields {
     uint16_t lineStipplePattern;
     uint32_t packedStipple[32];  // the polygon stipple rows as the chip takes them
 
-    uint32_t shadeModel;
+    uint32_t shadeModel;  // travels with the lighting group
+    LightingFields lighting;
     uint32_t perspectiveHint;
     ScissorRect scissorRect;
     // The viewport covers the whole window at its screen origin (the guard band is usable).

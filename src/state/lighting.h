@@ -3,10 +3,63 @@
 
 #include <cstdint>
 
+#include "gl/types.h"
+
 struct GLContextRecord;
+struct VertexRecord;
+struct LightDerived;
+struct MaterialState;
+struct MaterialProducts;
+struct SpecularPowerTable;
 
 void __glFreeLightingState(GLContextRecord* ctx);
 void __glInitLightingState(GLContextRecord* ctx);
+// Writes both materials into their SSE copies (after a pop of the lighting group).
+void __glRefreshMaterialCopies(GLContextRecord* ctx);
+// The normalised eye-space spot direction of a light after a position or direction change.
+void __glTransformSpotDirection(GLContextRecord* ctx, int32_t light);
+
+// One checked store of one material parameter; false after an error was recorded.
+bool __glStoreMaterialParam(GLContextRecord* ctx, MaterialState* material, GLenum pname,
+                            const GLfloat* params);
+bool __glStoreMaterialParamInt(GLContextRecord* ctx, MaterialState* material, GLenum pname,
+                               const GLint* params);
+
+// Value counts of the parameters, for list compilation; -1280 for an unknown name.
+int32_t __glLightParamCount(GLenum pname);
+int32_t __glLightParamCountInt(GLenum pname);
+int32_t __glLightModelParamCount(GLenum pname);
+int32_t __glMaterialParamCount(GLenum pname);
+
+// Integer colours: (2c + 1) / 4294965000, unclamped or clamped to 0..1; floor(c x 4294965000 / 2)
+// back (saturating).
+void __glColorFromInt(GLfloat* out, const GLint* in);
+void __glColorFromIntClamped(GLfloat* out, const GLint* in);
+void __glColorToInt(GLint* out, const GLfloat* in);
+void __glCopyFloat4(GLfloat* out, const GLfloat* in);
+
+// The colour procedure of colour-index mode on the host path.
+void __glColorProcIndex(GLContextRecord* ctx);
+// Installs the colour-material procedure of the face and mode, and the key.
+void __glPickColorMaterialProc(GLContextRecord* ctx);
+
+// Derived values.
+void __glDeriveLights(GLContextRecord* ctx);
+void __glComputeSceneColor(GLContextRecord* ctx, const MaterialState* material,
+                           MaterialProducts* products);
+void __glComputeMaterialProducts(GLContextRecord* ctx, const MaterialState* material,
+                                 MaterialProducts* products);
+void __glLightVertexRGBA(GLContextRecord* ctx, int32_t face, VertexRecord* vertex);
+void __glLightVertexIndex(GLContextRecord* ctx, int32_t face, VertexRecord* vertex);
+
+// The power tables and their cache.
+void __glFillSpecularTable(SpecularPowerTable* table, float exponent);
+void __glCreateSpecularTableCache(GLContextRecord* ctx);
+SpecularPowerTable* __glAcquireSpecularTable(GLContextRecord* ctx, float exponent);
+void __glReleaseSpecularTable(GLContextRecord* ctx, SpecularPowerTable* table);
+void __glFreeSpecularTableCache(GLContextRecord* ctx);
+// 256 ones: the values of a face or light whose table could not be built.
+extern const float* const __glPowerTableOfOnes;
 
 // Rebuilds the enabled-light list and the derived lighting values after an enable change.
 void __glUpdateLightingState(GLContextRecord* ctx);
@@ -16,8 +69,6 @@ void __glColorProcColorMaterial(GLContextRecord* ctx);
 void __glSetupModelSpaceLighting(GLContextRecord* ctx);
 // The light model's two-sided value, whether lighting is on or not.
 bool __glLightModelTwoSided(const GLContextRecord* ctx);
-
-struct VertexRecord;
 
 // The colour-procedure and vertex-lighting pickers.
 void __glPickColorProc(GLContextRecord* ctx);

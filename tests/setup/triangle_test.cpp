@@ -59,7 +59,8 @@ TEST_F(SetupEngineTriangles, FlatTriangleReachesTheScreenInItsThirdVertexColour)
 
     const std::vector<BoardPrimitive> t = triangles();
     ASSERT_EQ(t.size(), 1u);
-    EXPECT_EQ(t[0].value, 0x10041u);
+    // Flat shading with nothing else on is the plainest state: the command carries bit 0x8.
+    EXPECT_EQ(t[0].value, 0x10049u);
     // The slots V0, V1, V2 (groups 0x23 to 0x25) hold the vertices in window pixels.
     EXPECT_EQ(t[0].slots[3][10], 0x41000000u);  // X = 8.0
     EXPECT_EQ(t[0].slots[3][11], 0x41000000u);  // Y = 8.0
@@ -67,7 +68,7 @@ TEST_F(SetupEngineTriangles, FlatTriangleReachesTheScreenInItsThirdVertexColour)
     EXPECT_EQ(t[0].slots[5][11], 0x42600000u);  // Y = 56.0
     // Blue in register 0xFE, then the command.
     EXPECT_TRUE(submitted({0x1C008250, 0x41000000, 0x42600000}));
-    EXPECT_TRUE(submitted({0xFE, 0xFFFF0000, 0x261, 0x10041}));
+    EXPECT_TRUE(submitted({0xFE, 0xFFFF0000, 0x261, 0x10049}));
 
     const Screen s = backBuffer();
     for (auto [x, y] : {std::pair{9, 9}, {53, 9}, {9, 53}, {24, 24}})
