@@ -66,9 +66,9 @@ TEST_F(SetupEngineTriangles, FlatTriangleReachesTheScreenInItsThirdVertexColour)
     EXPECT_EQ(t[0].slots[3][11], 0x41000000u);  // Y = 8.0
     EXPECT_EQ(t[0].slots[4][10], 0x42600000u);  // X = 56.0
     EXPECT_EQ(t[0].slots[5][11], 0x42600000u);  // Y = 56.0
-    // Blue in register 0xFE, then the command.
+    // Blue as the framebuffer's pixel word in register 345 (A8 R8 G8 B8), then the command.
     EXPECT_TRUE(submitted({0x1C008250, 0x41000000, 0x42600000}));
-    EXPECT_TRUE(submitted({0xFE, 0xFFFF0000, 0x261, 0x10049}));
+    EXPECT_TRUE(submitted({345, 0xFF0000FF, 0x261, 0x10049}));
 
     const Screen s = backBuffer();
     for (auto [x, y] : {std::pair{9, 9}, {53, 9}, {9, 53}, {24, 24}})
