@@ -77,3 +77,19 @@ else()
   set_tests_properties(${label}.Stages.on.athlon PROPERTIES LABELS ${label}
                        ENVIRONMENT QEMU_CPU=athlon)
 endif()
+
+# The clipper and the line pipeline on their own, with recorders behind the triangle, segment and
+# batch render slots (clip/stand_ins.cpp): the pieces, segments and stipple restarts they are given.
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB pipeline_clip_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/clip/*.cpp)
+  add_executable(test_pipeline_clip ${pipeline_clip_tests}
+                 ${PROJECT_SOURCE_DIR}/src/pipeline/clipper.cpp
+                 ${PROJECT_SOURCE_DIR}/src/pipeline/line_pipeline.cpp)
+  target_include_directories(test_pipeline_clip PRIVATE ${PROJECT_SOURCE_DIR}/src
+                             ${CMAKE_CURRENT_LIST_DIR}/clip)
+  target_compile_options(test_pipeline_clip PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_pipeline_clip PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_pipeline_clip PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_pipeline_clip TEST_PREFIX "pipeline." PROPERTIES LABELS pipeline
+                       DISCOVERY_TIMEOUT 120)
+endif()
