@@ -202,7 +202,7 @@ struct PipelineFields {
     // A line batch's segments; a merged strip or loop works on its own stretch of the array.
     LineDescriptor lineDescriptorArray[batchDescriptorCount];
     LineDescriptor* lineDescriptors;
-    uint32_t lineLoopFlags;            // 1: the loop's first vertex is in this batch; 2: it ends here
+    uint32_t lineLoopFlags;  // 1: the loop's first vertex is in this batch; 2: it ends here
     uint8_t lineUnclippedSkipAllowed;  // an unclipped line batch skips set-up and lighting marks
     uint32_t lineStippleBit;           // the host stipple pattern bit, 0 at a primitive start
     uint32_t lineStippleRepeat;        // the host stipple repeat counter

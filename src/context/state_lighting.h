@@ -38,8 +38,8 @@ struct LightState {
     float ambient[4];
     float diffuse[4];
     float specular[4];
-    float position[4];     // as the application passed it
-    float eyePosition[4];  // position through the modelview current at the call
+    float position[4];          // as the application passed it
+    float eyePosition[4];       // position through the modelview current at the call
     float eyeSpotDirection[4];  // the spot direction carried into eye space as a plane
     float spotExponent;
     float spotCutoff;

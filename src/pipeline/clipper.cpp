@@ -70,7 +70,8 @@ constexpr std::array<ClipInterpProc, sizeof...(I)> interpTable(std::index_sequen
 {
     return {&__glClipInterp<static_cast<ColourPart>(I % 5), (I / 5) % 2 == 1, (I >= 10)>...};
 }
-constexpr std::array<ClipInterpProc, 20> clipInterpTable = interpTable(std::make_index_sequence<20>{});
+constexpr std::array<ClipInterpProc, 20> clipInterpTable =
+    interpTable(std::make_index_sequence<20>{});
 
 // ---- Plane passes -------------------------------------------------------------------------
 
@@ -99,8 +100,8 @@ struct Pool {
 // The cut of the edge from "to" (which stays) toward "away" at t: the new record holds
 // to + t (away - to). Eye coordinates follow on user planes, with t unrounded.
 template <Space S>
-VertexRecord* cut(GLContextRecord* ctx, Pool& pool, ClipInterpProc interp,
-                  const VertexRecord* away, const VertexRecord* to, double t)
+VertexRecord* cut(GLContextRecord* ctx, Pool& pool, ClipInterpProc interp, const VertexRecord* away,
+                  const VertexRecord* to, double t)
 {
     VertexRecord* n = pool.take();
     if (n == nullptr)
@@ -469,7 +470,8 @@ void __glClipLine(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b)
         completeTo(ctx, b, drawNeeds | VertexHas::FrontColor);
     } else {
         completeTo(ctx, colourSource,
-                   VertexHas::FrontColor | (p.vertexNeeds & (VertexHas::Eye | VertexHas::EyeNormal)));
+                   VertexHas::FrontColor |
+                       (p.vertexNeeds & (VertexHas::Eye | VertexHas::EyeNormal)));
         a->color = colourSource->frontColor;
         b->color = colourSource->frontColor;
         const uint32_t rest = drawNeeds & ~(VertexHas::FrontColor | VertexHas::BackColor |

@@ -41,7 +41,10 @@ bool twoSidedLit(const GLContextRecord* ctx)
     return ctx->state.enables.lighting != 0 && ctx->pipe.lightTwoSided != 0;
 }
 
-bool sharedCore(uint32_t chip) { return chip == ChipV3KX || chip == ChipVestrane4 || chip == ChipK5; }
+bool sharedCore(uint32_t chip)
+{
+    return chip == ChipV3KX || chip == ChipVestrane4 || chip == ChipK5;
+}
 
 // ---- Descriptors ----------------------------------------------------------------------------
 
@@ -176,8 +179,8 @@ void runMergedLines(GLContextRecord* ctx)
         p.primitiveCount = n - 1;
         if constexpr (Loops) {
             const bool last = k == count - 1;
-            p.lineLoopFlags = loopFlags(saved.firstNewVertex == 0 || k > 0,
-                                        !(p.batchFull != 0 && last));
+            p.lineLoopFlags =
+                loopFlags(saved.firstNewVertex == 0 || k > 0, !(p.batchFull != 0 && last));
             p.primitiveCount = loopSegments(n, p.lineLoopFlags);
         }
         const bool draw = prepareLines(ctx);
@@ -508,8 +511,8 @@ void __glPickLineStagesVindo(GLContextRecord* ctx)
     if (p.hostLinePath == 0 && ctx->life.rgbaMode != 0 && !twoSidedLit(ctx) &&
         !anyTextureUnitOn(ctx))
         p.lineUnclippedSkipAllowed = 1;
-    const bool hostXY = p.hostLinePath != 0 ||
-                        (p.simpleSmoothLines != 0 && ctx->life.chipType == ChipVestrane2);
+    const bool hostXY =
+        p.hostLinePath != 0 || (p.simpleSmoothLines != 0 && ctx->life.chipType == ChipVestrane2);
     procs.lineWindowStageProc = hostXY ? &__glWindowXYToFixed : &emptyStage;
     procs.lineLightingNeedStageProc = lightingNeedStage(ctx);
     p.lineRenderProc = &__glRenderLineBatch;

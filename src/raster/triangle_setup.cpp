@@ -41,10 +41,7 @@ struct HostTriangle {
         return 1 + channels() * (reuse ? 1 : 3);
     }
     constexpr uint32_t depthWords(bool reuse) const { return depth ? (reuse ? 3 : 7) : 0; }
-    constexpr uint32_t fogWords(bool reuse) const
-    {
-        return fog == Fog::Chip ? (reuse ? 2 : 4) : 0;
-    }
+    constexpr uint32_t fogWords(bool reuse) const { return fog == Fog::Chip ? (reuse ? 2 : 4) : 0; }
     constexpr uint32_t edgeWords(bool reuse) const { return reuse ? 5 : 9; }
     // The words of the first drawn half, in the full and in the reuse form.
     constexpr uint32_t words(bool reuse) const
@@ -220,8 +217,8 @@ void putEdge(PacketWriter& out, const TriangleWalk& w, VertexRecord* const* v,
     const VertexRecord* a = v[0];
     const VertexRecord* b = v[1];
     const VertexRecord* c = v[2];
-    const float shortX = w.upper ? step(a->window[0], w.upperSlope, w.dA)
-                                 : step(b->window[0], w.lowerSlope, w.dB);
+    const float shortX =
+        w.upper ? step(a->window[0], w.upperSlope, w.dA) : step(b->window[0], w.lowerSlope, w.dB);
     const float shortStep = w.upper ? w.upperSlope : w.lowerSlope;
     const uint32_t count = uint32_t(w.upper ? w.sB - w.sA : w.sC - w.sB);
     if (reuse) {
@@ -378,8 +375,7 @@ void setupTriangle(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b, Verte
         }
     }
     ctx->dma.dmaBeginRun(ctx, T.run(), 999);
-    const TriangleWalk w =
-        walkTriangle(a, b, s, a->windowYFixed, b->windowYFixed, c->windowYFixed);
+    const TriangleWalk w = walkTriangle(a, b, s, a->windowYFixed, b->windowYFixed, c->windowYFixed);
     if (!w.upper && !w.lower)
         return;
     const bool reuse = s->sharesLongEdge != 0 && ctx->dma.dmaBufferFresh == 0;
@@ -494,8 +490,7 @@ void __ZIRCASetupTriangle_General(GLContextRecord* ctx, VertexRecord* a, VertexR
     const bool depth = st.enables.depthTest != 0;
     const bool fog = st.enables.fog != 0;
     VertexRecord* v[3] = {a, b, c};
-    const uint32_t first =
-        (!smooth ? 2 : index ? 4 : 13) + 9 + (depth ? 7 : 0) + (fog ? 4 : 0);
+    const uint32_t first = (!smooth ? 2 : index ? 4 : 13) + 9 + (depth ? 7 : 0) + (fog ? 4 : 0);
     const bool goesOn = w.upper && w.lower;
     ctx->dma.dmaBeginRun(ctx, 37, 999);
     ctx->dma.dmaExtendData(ctx, first);

@@ -16,11 +16,11 @@ TEST_F(RasterBoardTest, SmoothDepthTriangleSendsItsWalkAndFillsItsRows)
     VertexRecord* b = at(1, 16, 4, 0.5f, green);
     VertexRecord* c = at(2, 8, 8, 0.5f, blue);
     draw(__ZIRCASetupTriangle_Depth_Smooth, a, b, c);
-    const Words expected{0x01FF80F0, 0x780000,   0xFFF80000, 0xFFF00000, 0,          0x100000,
-                         0,          0x80000,    0xFFF80000, 0x100000,   0x0FC08130, 0x7FFF,
-                         0x80000000, 0,          0,          0,          0,          0x00FF8000,
-                         0x80000,    0,          0x90000,    0x20000,    0,          0x10000,
-                         4,          0x14041,    0x040C8000, 0xF0000,    0xFFFE0000, 4};
+    const Words expected{0x01FF80F0, 0x780000, 0xFFF80000, 0xFFF00000, 0,          0x100000,
+                         0,          0x80000,  0xFFF80000, 0x100000,   0x0FC08130, 0x7FFF,
+                         0x80000000, 0,        0,          0,          0,          0x00FF8000,
+                         0x80000,    0,        0x90000,    0x20000,    0,          0x10000,
+                         4,          0x14041,  0x040C8000, 0xF0000,    0xFFFE0000, 4};
     EXPECT_EQ(words(), expected);
     EXPECT_EQ(rasterStandIns.begins, (std::vector<uint32_t>{30}));
     EXPECT_EQ(rasterStandIns.extends, (std::vector<uint32_t>{26, 4}));
