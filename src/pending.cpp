@@ -532,10 +532,6 @@ void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*
 void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
                                                   VertexRecord*, TriangleSetup*)
 {}
-void __glDrawTriangle_PolygonMode(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
-void __glDrawTriangle_Offset(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
-void __glDrawTriangle_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
-void __glDrawTriangle_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_AntialiasedStipple(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_Antialiased(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_Depth_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
