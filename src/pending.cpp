@@ -14,19 +14,6 @@ void STDCALL glListBase(GLuint) {}
 GLboolean STDCALL glIsList(GLuint) { return 0; }
 
 // Lights and materials
-void STDCALL glColorMaterial(GLenum, GLenum) {}
-void STDCALL glLightf(GLenum, GLenum, GLfloat) {}
-void STDCALL glLightfv(GLenum, GLenum, const GLfloat*) {}
-void STDCALL glLighti(GLenum, GLenum, GLint) {}
-void STDCALL glLightiv(GLenum, GLenum, const GLint*) {}
-void STDCALL glLightModelf(GLenum, GLfloat) {}
-void STDCALL glLightModelfv(GLenum, const GLfloat*) {}
-void STDCALL glLightModeli(GLenum, GLint) {}
-void STDCALL glLightModeliv(GLenum, const GLint*) {}
-void STDCALL glMaterialf(GLenum, GLenum, GLfloat) {}
-void STDCALL glMaterialfv(GLenum, GLenum, const GLfloat*) {}
-void STDCALL glMateriali(GLenum, GLenum, GLint) {}
-void STDCALL glMaterialiv(GLenum, GLenum, const GLint*) {}
 void STDCALL glGetLightfv(GLenum, GLenum, GLfloat*) {}
 void STDCALL glGetLightiv(GLenum, GLenum, GLint*) {}
 void STDCALL glGetMaterialfv(GLenum, GLenum, GLfloat*) {}
@@ -436,7 +423,6 @@ void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 // accumulation, stipple packing and the coprocessor's lighting balance.
 #include "state/lighting.h"
 #include "texture/color_table.h"
-void __glUpdateLightingState(GLContextRecord*) {}
 void __glLoadSharedPalette(GLContextRecord*) {}
 void __glLoadBoundTexturePalette(GLContextRecord*) {}
 void __glUnpackImage(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLvoid*) {}
@@ -450,7 +436,6 @@ void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}
 // without generation.
 #include "coproc/orbex_matrices.h"
 #include "pipeline/batch_transforms.h"
-void __glSetupModelSpaceLighting(GLContextRecord*) {}
 void __ZIRCAOrbexCheckLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
@@ -486,7 +471,6 @@ void __glSetRasterPos2(GLContextRecord*, const GLfloat*) {}
 void __glSetRasterPos3(GLContextRecord*, const GLfloat*) {}
 void __glSetRasterPos4(GLContextRecord*, const GLfloat*) {}
 bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
-bool __glLightModelTwoSided(const GLContextRecord*) { return false; }
 
 // Placeholders behind validation, the pickers and the renderer choice: the renderer families,
 // the pipeline stages, and the state of lighting, textures, pixels and lists that they read.
@@ -775,9 +759,6 @@ void __glFacetNormalFacing(GLContextRecord*) {}
 float __glFogFactor(GLContextRecord*, VertexRecord*) { return 1.0f; }
 void __glFogColorByFactor(GLContextRecord*, float*, float) {}
 void __glFogColorByDistance(GLContextRecord*, float*, float) {}
-void __glPickVertexLightProc(GLContextRecord*) {}
-LightingChoice __glLightingChoice(const GLContextRecord*) { return {}; }
-void __glClearGreyLighting(GLContextRecord*) {}
 void __glLightBatchGeneral(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glLightBatchOneInfinite(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glLightBatchOneLocalViewer(GLContextRecord*, VertexRecord*, int32_t) {}

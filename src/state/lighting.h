@@ -51,6 +51,22 @@ void __glComputeMaterialProducts(GLContextRecord* ctx, const MaterialState* mate
                                  MaterialProducts* products);
 void __glLightVertexRGBA(GLContextRecord* ctx, int32_t face, VertexRecord* vertex);
 void __glLightVertexIndex(GLContextRecord* ctx, int32_t face, VertexRecord* vertex);
+// The per-light procedures: (ctx, vertex, colour or accumulators, light, material, products,
+// normal).
+void __glLightContribRGBA(GLContextRecord* ctx, VertexRecord* vertex, float* colour,
+                          LightDerived* light, const MaterialState* material,
+                          const MaterialProducts* products, const float* normal);
+void __glLightContribInfinite(GLContextRecord* ctx, VertexRecord* vertex, float* colour,
+                              LightDerived* light, const MaterialState* material,
+                              const MaterialProducts* products, const float* normal);
+void __glLightContribIndex(GLContextRecord* ctx, VertexRecord* vertex, float* accumulators,
+                           LightDerived* light, const MaterialState* material,
+                           const MaterialProducts* products, const float* normal);
+// The 3-vector from homogeneous point from to homogeneous point to; the same with from.w = 1;
+// the negated point.
+void __glLightVector(float* out, const float* from, const float* to);
+void __glLightVectorFromUnitPoint(float* out, const float* from, const float* to);
+void __glNegatedPoint(float* out, const float* p);
 
 // The power tables and their cache.
 void __glFillSpecularTable(SpecularPowerTable* table, float exponent);
