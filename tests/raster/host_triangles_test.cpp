@@ -1,0 +1,118 @@
+// Triangles through the client on a board without a set-up engine: the host set-up's edge walk
+// as the board decodes it, and the pixels it fills.
+#include <algorithm>
+
+#include "kit/kit.h"
+
+namespace {
+
+class HostTriangles : public GLTest {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = "K2", .pixelFormat = {.color = ColorForm::Rgb888, .depthBits = 16}};
+    }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    static int rowCount(const Screen& s, int y)
+    {
+        int n = 0;
+        for (int x = 0; x < 64; ++x)
+            n += s.word(x, y) != 0;
+        return n;
+    }
+};
+
+TEST_F(HostTriangles, SmoothDepthTestedTriangleWalksItsTwoHalves)
+{
+    glEnable(GL_DEPTH_TEST);
+    glBegin(GL_TRIANGLES);
+    glColor3f(1, 0, 0);
+    glVertex2f(8, 0);
+    glColor3f(0, 1, 0);
+    glVertex2f(16, 4);
+    glColor3f(0, 0, 1);
+    glVertex2f(8, 8);
+    glEnd();
+    // The walks after the clear's rectangle.
+    std::vector<BoardPrimitive> walks;
+    for (const BoardPrimitive& p : drawn())
+        if ((p.tag == 7 && p.value == 0x14041) || (p.tag == 10 && !walks.empty()))
+            walks.push_back(p);
+    ASSERT_EQ(walks.size(), 2u);
+    EXPECT_EQ(walks[0].value, 0x14041u);
+    const std::array<uint32_t, 7> upper{0x80000, 0, 0x90000, 0x20000, 0, 0x10000, 4};
+    for (int r = 0; r < 7; ++r)
+        EXPECT_EQ(walks[0].edge[r], upper[r]) << "register " << r;
+    EXPECT_EQ(walks[1].tag, 10u);
+    EXPECT_EQ(walks[1].value, 4u);
+    EXPECT_EQ(walks[1].edge[2], 0xF0000u);
+    EXPECT_EQ(walks[1].edge[3], 0xFFFE0000u);
+    const Screen s = backBuffer();
+    const int counts[8] = {1, 3, 5, 7, 7, 5, 3, 1};
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(rowCount(s, y), counts[y]) << "row " << y;
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// Flat triangles keep their own colour whether validation has flat colours taken from the flat
+// colour register or, with line smoothing on, from the constant colour register.
+TEST_F(HostTriangles, FlatTriangleHasItsOwnColourWithLineSmoothingToo)
+{
+    glShadeModel(GL_FLAT);
+    for (bool smoothLines : {false, true}) {
+        SCOPED_TRACE(smoothLines);
+        if (smoothLines)
+            glEnable(GL_LINE_SMOOTH);
+        const Rgba colour = smoothLines ? green : red;
+        glBegin(GL_TRIANGLES);
+        glColor3f(colour.r, colour.g, colour.b);
+        glVertex2f(4, 4);
+        glVertex2f(40, 8);
+        glVertex2f(12, 40);
+        glEnd();
+        const BoardColor p = backBuffer().at(16, 16);
+        EXPECT_EQ(p.r, colour.r * 255);
+        EXPECT_EQ(p.g, colour.g * 255);
+        EXPECT_EQ(p.b, 0);
+    }
+}
+
+// Two triangles of a quad, added by the blend: inside the quad every pixel is drawn once.
+TEST_F(HostTriangles, AdjacentTrianglesHitEveryPixelOnce)
+{
+    glShadeModel(GL_FLAT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    const float q[4][2] = {{3.3f, 2.2f}, {40.7f, 5.1f}, {44.9f, 50.6f}, {6.1f, 45.3f}};
+    glBegin(GL_TRIANGLES);
+    glColor3f(0.25f, 0, 0);
+    for (int k : {0, 1, 2})
+        glVertex2f(q[k][0], q[k][1]);
+    glColor3f(0, 0.25f, 0);
+    for (int k : {0, 2, 3})
+        glVertex2f(q[k][0], q[k][1]);
+    glEnd();
+    const Screen s = backBuffer();
+    int drawn = 0, both = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const BoardColor p = s.at(x, y);
+            both += p.r != 0 && p.g != 0;
+            drawn += p.r != 0 || p.g != 0;
+        }
+    }
+    EXPECT_EQ(both, 0);
+    // The quad's area is 1673.5 pixels; a sound walk draws about that many.
+    EXPECT_NEAR(drawn, 1673, 40);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+}  // namespace
