@@ -2,6 +2,8 @@
 // the members' packets and counts, and the reservations behind them.
 #include "raster_fixture.h"
 
+#include "raster/triangle_walk.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -122,24 +124,34 @@ TEST_F(RasterTest, HostFogClampsTheWeight)
 }
 
 // A one-scanline triangle with a one-pixel span sends only starts when walked left to right,
-// and the starts with their X gradients when walked right to left.
+// and the starts with their X gradients when walked right to left; the alpha and fog members add
+// their channel.
 TEST_F(RasterTest, OneScanlineSpanSendsGradientsOnlyWalkingLeft)
 {
     struct Case {
+        TriangleProc member;
         float longX, middleX;
+        uint32_t begin;
         std::vector<uint32_t> extends;
         uint32_t colourHeader;
     };
-    const Case cases[] = {{10.0f, 11.4f, {5, 9}, 0x004980F0}, {12.0f, 10.6f, {5, 14}, 0x00DB80F0}};
+    const Case cases[] = {
+        {__ZIRCASetupTriangle_Depth_Smooth, 10.0f, 11.4f, 30, {5, 9}, 0x004980F0},
+        {__ZIRCASetupTriangle_Depth_Smooth, 12.0f, 10.6f, 30, {5, 14}, 0x00DB80F0},
+        {__ZIRCASetupTriangle_Depth_Smooth_Alpha, 10.0f, 11.4f, 21, {5, 10}, 0x024980F0},
+        {__ZIRCASetupTriangle_Depth_Smooth_Alpha, 12.0f, 10.6f, 21, {5, 16}, 0x06DB80F0},
+        {__ZIRCASetupTriangle_Depth_Smooth_Fog, 10.0f, 11.4f, 30, {5, 11}, 0x004980F0},
+        {__ZIRCASetupTriangle_Depth_Smooth_Fog, 12.0f, 10.6f, 30, {5, 17}, 0x00DB80F0},
+    };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.longX);
+        SCOPED_TRACE(testing::Message() << k.begin << " " << k.longX);
         clearWords();
         VertexRecord* a = at(0, k.longX, 5.0f);
         VertexRecord* b = at(1, k.middleX, 5.3f);
         VertexRecord* c = at(2, k.longX, 5.9f);
         ASSERT_EQ(setupOf(a, b, c).scanlines, 1);
-        draw(__ZIRCASetupTriangle_Depth_Smooth, a, b, c);
-        EXPECT_EQ(rasterStandIns.begins, (std::vector<uint32_t>{30}));
+        draw(k.member, a, b, c);
+        EXPECT_EQ(rasterStandIns.begins, (std::vector<uint32_t>{k.begin}));
         EXPECT_EQ(rasterStandIns.extends, k.extends);
         const Words w = words();
         ASSERT_EQ(w.size(), extended());
@@ -150,6 +162,23 @@ TEST_F(RasterTest, OneScanlineSpanSendsGradientsOnlyWalkingLeft)
         EXPECT_EQ(w[w.size() - 2], 0x00808000u);
         EXPECT_EQ(w[w.size() - 1], 0x14041u);
     }
+}
+
+// The value forms at their edges: a full colour channel stays 0x7F8000, a word above it gives up
+// 0x8000, and values out of range are sent as 0; so are edge positions from 32768 up.
+TEST(ValueForms, ColourAndEdgeWordsAtTheirLimits)
+{
+    EXPECT_EQ(colourWord(1.0f), 0x7F8000u);
+    EXPECT_EQ(colourWord(0.5f), 0x400000u);
+    EXPECT_EQ(colourWord(-1.0f), 0xFF800000u);
+    EXPECT_EQ(colourWord(255.0f / 256.0f), 0x7F8000u);
+    EXPECT_EQ(colourWord(1.0f + 1.0f / 1024), 0x800000u + 0x2000u - 0x8000u);
+    EXPECT_EQ(colourWord(256.0f), 0u);
+    EXPECT_EQ(colourWord(std::nanf("")), 0u);
+    EXPECT_EQ(edgeWord(40000.0f), 0u);
+    EXPECT_EQ(edgeWord(-2.5f), 0xFFFD8000u);
+    EXPECT_EQ(edgeWord(1.0f / 131072), 0u);  // half a unit rounds to even
+    EXPECT_EQ(edgeWord(3.0f / 131072), 2u);
 }
 
 // After a submit the flat depth member's one-scanline form sends the whole walk again, with no
