@@ -62,6 +62,31 @@ TEST_F(HostTriangles, SmoothDepthTestedTriangleWalksItsTwoHalves)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// A sloped triangle through a level one: its depth gradient puts its near half in front.
+TEST_F(HostTriangles, SlopedTriangleCutsALevelOneWhereTheirDepthsCross)
+{
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_FLAT);
+    glBegin(GL_TRIANGLES);
+    glColor3f(1, 0, 0);
+    glVertex3f(0, 0, 0);
+    glVertex3f(64, 0, 0);
+    glVertex3f(32, 64, 0);
+    // Near on the left, far on the right; the depths cross at x = 32.
+    glColor3f(0, 1, 0);
+    glVertex3f(0, 4, 0.9f);
+    glVertex3f(64, 4, -0.9f);
+    glVertex3f(32, 60, 0.0f);
+    glEnd();
+    const Screen s = backBuffer();
+    for (int y : {10, 20, 30}) {
+        EXPECT_EQ(s.at(24, y).g, 255) << y;
+        EXPECT_EQ(s.at(40, y).r, 255) << y;
+        EXPECT_EQ(s.at(40, y).g, 0) << y;
+    }
+    EXPECT_EQ(s.at(30, 2).r, 255);  // below the sloped triangle
+}
+
 // Flat triangles keep their own colour whether validation has flat colours taken from the flat
 // colour register or, with line smoothing on, from the constant colour register.
 TEST_F(HostTriangles, FlatTriangleHasItsOwnColourWithLineSmoothingToo)
