@@ -36,3 +36,24 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   gtest_discover_tests(test_state_calls TEST_PREFIX "state." PROPERTIES LABELS state
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The light, material and colour-material calls and the derived lighting values on their own,
+# over stand-ins for the batch, the modelview and the table memory (light_units/stand_ins.*).
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB light_unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/light_units/*.cpp)
+  set(light_units
+      ${PROJECT_SOURCE_DIR}/src/state/light_calls.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/color_material.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/light_derive.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/lighting_state.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/specular_tables.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/matrix_math.cpp)
+  add_executable(test_state_lighting ${light_unit_tests} ${light_units})
+  target_include_directories(test_state_lighting PRIVATE ${PROJECT_SOURCE_DIR}/src
+                             ${CMAKE_CURRENT_LIST_DIR}/light_units)
+  target_compile_options(test_state_lighting PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_state_lighting PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_state_lighting PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_state_lighting TEST_PREFIX "state." PROPERTIES LABELS state
+                       DISCOVERY_TIMEOUT 120)
+endif()
