@@ -19,12 +19,6 @@ void STDCALL glGetLightiv(GLenum, GLenum, GLint*) {}
 void STDCALL glGetMaterialfv(GLenum, GLenum, GLfloat*) {}
 void STDCALL glGetMaterialiv(GLenum, GLenum, GLint*) {}
 
-// Fog
-void STDCALL glFogf(GLenum, GLfloat) {}
-void STDCALL glFogfv(GLenum, const GLfloat*) {}
-void STDCALL glFogi(GLenum, GLint) {}
-void STDCALL glFogiv(GLenum, const GLint*) {}
-
 // Fragment and framebuffer state, clears and accumulation
 void STDCALL glClearAccum(GLfloat, GLfloat, GLfloat, GLfloat) {}
 void STDCALL glAccum(GLenum, GLfloat) {}
@@ -416,7 +410,6 @@ void __glEvalCoord1Proc(GLContextRecord*, GLfloat) {}
 void __glEvalCoord2Proc(GLContextRecord*, GLfloat, GLfloat) {}
 void __glResetFeedback(GLContextRecord*) {}
 void __glInitSelectState(GLContextRecord*) {}
-void __glInitFogState(GLContextRecord*) {}
 void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 
 // Placeholders behind the GL state calls: pickers, lighting, maths, palettes, pixel unpack,
@@ -756,9 +749,6 @@ void __glFeedbackTriangle(GLContextRecord*, VertexRecord*, VertexRecord*, Vertex
 void __glSelectTriangle(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __glDrawTriangle_FacetNormal(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __glFacetNormalFacing(GLContextRecord*) {}
-float __glFogFactor(GLContextRecord*, VertexRecord*) { return 1.0f; }
-void __glFogColorByFactor(GLContextRecord*, float*, float) {}
-void __glFogColorByDistance(GLContextRecord*, float*, float) {}
 void __glLightBatchGeneral(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glLightBatchOneInfinite(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glLightBatchOneLocalViewer(GLContextRecord*, VertexRecord*, int32_t) {}

@@ -57,3 +57,18 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   gtest_discover_tests(test_state_lighting TEST_PREFIX "state." PROPERTIES LABELS state
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The fog calls and procedures on their own, over stand-ins of the flush, the picker slot, the fog
+# register writers and the integer colour conversion (fog_units/), for the stored values and the
+# factors, which no query returns yet.
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB fog_unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fog_units/*.cpp)
+  add_executable(test_state_fog ${fog_unit_tests} ${PROJECT_SOURCE_DIR}/src/state/fog.cpp
+                                ${PROJECT_SOURCE_DIR}/src/state/error_recorder.cpp)
+  target_include_directories(test_state_fog PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(test_state_fog PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_state_fog PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_state_fog PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_state_fog TEST_PREFIX "state." PROPERTIES LABELS state
+                       DISCOVERY_TIMEOUT 120)
+endif()
