@@ -26,4 +26,13 @@ TEST_F(FogColour, FloatComponentsSaturateInTheirBytes)
     EXPECT_EQ(fogRegister(), 0xCC996633u);  // 51, 102, 153, 204
 }
 
+// Integers become (2c + 1) / 4294965000 clamped to 0..1 before they are packed.
+TEST_F(FogColour, IntegerComponentsAreClampedBeforeTheyArePacked)
+{
+    const GLint extreme[4] = {2147483647, 0, 1073741823, -2147483647 - 1};
+    glFogiv(GL_FOG_COLOR, extreme);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    EXPECT_EQ(fogRegister(), 0x007F00FFu);  // 255, 0, 127 (0.5000003 x 255), 0
+}
+
 }  // namespace
