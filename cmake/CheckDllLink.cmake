@@ -4,9 +4,9 @@
 # - of the compiler's runtime only the pure arithmetic helpers of libgcc came in: nothing that
 #   needs start-up code, threads, the stack probe or processor detection;
 # - it runs on a plain Pentium: SSE, 3DNow!, MMX and the later Pentium Pro instructions (cmov,
-#   fcomi, fcmov) stand only in the processor-specific files (named for SSE or 3DNow!, and the
-#   processor probe), whose procedures the probe selects.
-# OBJECTS: the object files, separated by "|".
+#   fcomi, fcmov) stand only in the processor-specific files, whose procedures the probe selects.
+# OBJECTS: the object files, separated by "|"; PROCESSOR_FILES: a pattern naming the
+# processor-specific ones.
 string(REPLACE "|" ";" OBJECTS "${OBJECTS}")
 foreach(object IN LISTS OBJECTS)
   execute_process(COMMAND ${OBJDUMP} -h ${object} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
@@ -18,7 +18,7 @@ foreach(object IN LISTS OBJECTS)
                         "make its globals constinit")
   endif()
   get_filename_component(file ${object} NAME)
-  if(NOT file MATCHES "(sse|3dnow|cpu_features)[^/]*$")
+  if(NOT file MATCHES "${PROCESSOR_FILES}")
     execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${object} OUTPUT_VARIABLE code
                     RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)

@@ -31,8 +31,14 @@ endif()
 
 # Links a 32-bit Windows DLL the way the product is linked: its own entry point, no start-up code,
 # no runtime but libgcc's arithmetic helpers, imports only from the system libraries, exports by
-# plain names from its .def file. The target's sources must include that .def file.
+# plain names from its .def file. The target's sources must include that .def file. The optional
+# second argument is a pattern naming the object files that may hold instructions a plain Pentium
+# lacks (by default the driver's processor-specific files).
 function(quirndal_windows_dll target)
+  set(processor_files "(sse|3dnow|cpu_features)[^/]*$")
+  if(ARGC GREATER 1)
+    set(processor_files "${ARGV1}")
+  endif()
   target_link_options(${target} PRIVATE -nostdlib -static-libgcc -Wl,--disable-auto-import
                       -Wl,--disable-runtime-pseudo-reloc -Wl,-e,_DllInitialize@12
                       -Wl,--enable-stdcall-fixup -Wl,--kill-at
@@ -46,6 +52,7 @@ function(quirndal_windows_dll target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
             "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${target}>,|>" -DMAP=${map}
+            "-DPROCESSOR_FILES=${processor_files}"
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckDllLink.cmake
     VERBATIM)
 endfunction()
