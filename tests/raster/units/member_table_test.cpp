@@ -37,7 +37,7 @@ TEST_P(MemberTable, ReservesAndWritesTheWordsOfItsRow)
         EXPECT_EQ(rasterStandIns.begins, (std::vector<uint32_t>{row.run}));
         EXPECT_EQ(rasterStandIns.extends, (std::vector<uint32_t>{first, 4}));
         // The reuse form sends the X gradients alone.
-        const uint32_t firstWord = !reuse                      ? row.firstWord
+        const uint32_t firstWord = !reuse                        ? row.firstWord
                                    : row.firstWord == 0x01FF80F0 ? 0x009280F0u
                                    : row.firstWord == 0x0FFF80F0 ? 0x049280F0u
                                                                  : row.firstWord;

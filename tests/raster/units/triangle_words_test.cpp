@@ -40,7 +40,6 @@ TEST_F(RasterBoardTest, SmoothDepthTriangleSendsItsWalkAndFillsItsRows)
     EXPECT_GT(boardPixel(BoardBuffer::Front, 14, 4).g, 150);
 }
 
-
 // Flat triangles send their colour under the flat colour register, or under the constant colour
 // register while validation has the colour unit take flat colours; the board shows the colour
 // both ways.
@@ -252,7 +251,8 @@ TEST_F(RasterTest, HostAlphaTestDropsAOneColourTriangleOnTheValueChips)
         SCOPED_TRACE(chip);
         clearWords();
         ctx->life.chipType = chip;
-        VertexRecord* v[3] = {at(0, 8, 0, 0.5f, {1, 1, 1, 0.5f}), at(1, 16, 4, 0.5f, {1, 1, 1, 0.5f}),
+        VertexRecord* v[3] = {at(0, 8, 0, 0.5f, {1, 1, 1, 0.5f}),
+                              at(1, 16, 4, 0.5f, {1, 1, 1, 0.5f}),
                               at(2, 8, 8, 0.5f, {1, 1, 1, 0.5f})};
         ctx->pipe.provokingVertex = v[2];
         draw(__ZIRCASetupTriangle_Smooth_Alpha, v[0], v[1], v[2]);
@@ -314,8 +314,8 @@ TEST_F(RasterBoardTest, AdjacentTrianglesLeaveNoGapAndNoOverlap)
         double least = 1e9;
         for (int k = 0; k < 4; ++k) {
             const double x0 = q[k][0], y0 = q[k][1], x1 = q[(k + 1) % 4][0], y1 = q[(k + 1) % 4][1];
-            const double d = ((x1 - x0) * (y - y0) - (y1 - y0) * (x - x0)) /
-                             std::hypot(x1 - x0, y1 - y0);
+            const double d =
+                ((x1 - x0) * (y - y0) - (y1 - y0) * (x - x0)) / std::hypot(x1 - x0, y1 - y0);
             least = std::min(least, d);
         }
         return least;
