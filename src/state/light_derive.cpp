@@ -96,10 +96,7 @@ constexpr float degreesToRadians = std::bit_cast<float>(0x3C8EFA35u);
 
 // A table index from a scaled value: a huge, infinite or NaN value takes the "256 or more" case
 // and no index is below 0.
-uint32_t tableIndexTruncated(double v)
-{
-    return isNaN(v) ? 256u : saturateToUint32(v);
-}
+uint32_t tableIndexTruncated(double v) { return isNaN(v) ? 256u : saturateToUint32(v); }
 
 // Rounded to the nearest integer, ties to even.
 uint32_t tableIndexRounded(double v)
@@ -495,9 +492,9 @@ void __glLightContribRGBA(GLContextRecord* ctx, VertexRecord* v, float* colour, 
         colour[k] = static_cast<float>(colour[k] + a * c[k]);
 }
 
-void __glLightContribInfinite(GLContextRecord* ctx, VertexRecord* v, float* colour,
-                              LightDerived* d, const MaterialState* material,
-                              const MaterialProducts* products, const float* normal)
+void __glLightContribInfinite(GLContextRecord* ctx, VertexRecord* v, float* colour, LightDerived* d,
+                              const MaterialState* material, const MaterialProducts* products,
+                              const float* normal)
 {
     if (isZero(v->eye[3])) {
         __glLightContribRGBA(ctx, v, colour, d, material, products, normal);
@@ -612,8 +609,7 @@ LightingChoice __glLightingChoice(const GLContextRecord* ctx)
 {
     const LightingFields& l = ctx->state.lighting;
     return {l.enabledLightCount, l.lightKindMask,
-            l.enabledLightCount == 1 && l.singleInfiniteLight != 0,
-            l.lightModel.localViewer != 0};
+            l.enabledLightCount == 1 && l.singleInfiniteLight != 0, l.lightModel.localViewer != 0};
 }
 
 void __glClearGreyLighting(GLContextRecord* ctx) { ctx->state.lighting.greyLighting = 0; }

@@ -88,15 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                     0x40,
                     {{{25, 62.5f}, {25, 37.5f}, {50, 25}}, {{25, 62.5f}, {50, 25}, {50, 75}}}},
         // Outside no single plane, yet nothing of it is in view.
-        PolygonCase{"CornerMissesTheVolume",
-                    {{2, 0.5f, 0, 1}, {0.5f, 2, 0, 1}, {2, 2, 0, 1}},
-                    0x0A,
-                    {}},
+        PolygonCase{
+            "CornerMissesTheVolume", {{2, 0.5f, 0, 1}, {0.5f, 2, 0, 1}, {2, 2, 0, 1}}, 0x0A, {}},
         // A non-convex outline crossing one plane four times makes a third new vertex.
-        PolygonCase{"ThirdNewVertexDropsThePolygon",
-                    {{0, 0, 0, 1}, {2, 0.2f, 0, 1}, {0, 0.4f, 0, 1}, {2, 0.6f, 0, 1}, {0, 0.8f, 0, 1}},
-                    0x02,
-                    {}}),
+        PolygonCase{
+            "ThirdNewVertexDropsThePolygon",
+            {{0, 0, 0, 1}, {2, 0.2f, 0, 1}, {0, 0.4f, 0, 1}, {2, 0.6f, 0, 1}, {0, 0.8f, 0, 1}},
+            0x02,
+            {}}),
     [](const testing::TestParamInfo<PolygonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClipTest, InnerEdgesDrawNothingAndOwnEdgesKeepTheirFlags)
@@ -195,26 +194,29 @@ TEST_P(InterpCases, InterpolateTheMembersFields)
     EXPECT_FLOAT_EQ(n->texCoord[1][0], c.tex1 ? 3.0f : -7.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Members, InterpCases,
-    testing::Values(
-        InterpCase{"FlatPolygon", GL_FLAT, false, false, false, false, false, false, false, false},
-        InterpCase{"SmoothPolygon", GL_SMOOTH, false, false, false, false, true, false, false,
-                   false},
-        InterpCase{"TwoSidedPolygon", GL_SMOOTH, true, false, false, false, true, true, false,
-                   false},
-        InterpCase{"TwoSidedFogUnit1Polygon", GL_SMOOTH, true, true, true, false, true, true, true,
-                   true},
-        InterpCase{"TwoSidedFogUnit1Line", GL_SMOOTH, true, true, true, true, true, false, true,
-                   true},
-        InterpCase{"FlatFogLine", GL_FLAT, false, true, false, true, false, false, true, false}),
-    [](const testing::TestParamInfo<InterpCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Members, InterpCases,
+                         testing::Values(InterpCase{"FlatPolygon", GL_FLAT, false, false, false,
+                                                    false, false, false, false, false},
+                                         InterpCase{"SmoothPolygon", GL_SMOOTH, false, false, false,
+                                                    false, true, false, false, false},
+                                         InterpCase{"TwoSidedPolygon", GL_SMOOTH, true, false,
+                                                    false, false, true, true, false, false},
+                                         InterpCase{"TwoSidedFogUnit1Polygon", GL_SMOOTH, true,
+                                                    true, true, false, true, true, true, true},
+                                         InterpCase{"TwoSidedFogUnit1Line", GL_SMOOTH, true, true,
+                                                    true, true, true, false, true, true},
+                                         InterpCase{"FlatFogLine", GL_FLAT, false, true, false,
+                                                    true, false, false, true, false}),
+                         [](const testing::TestParamInfo<InterpCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ClipTest, ColourIndexSetsTheUnusedColourWordsToOne)
 {
     ctx->life.rgbaMode = 0;
     __glPickClipInterp(ctx);
-    VertexRecord a = record(0, -0.5f, 0, 1, 4), b = record(2, 0, 0, 1, 8), c = record(0, 0.5f, 0, 1);
+    VertexRecord a = record(0, -0.5f, 0, 1, 4), b = record(2, 0, 0, 1, 8),
+                 c = record(0, 0.5f, 0, 1);
     VertexRecord* list[3] = {&a, &b, &c};
     __glClipPolygon(ctx, list, 3, 0x02);
     const VertexRecord& n = clipStandIns.triangles[0].records[1];

@@ -246,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"SmoothVarying", ChipK2, GL_SMOOTH, true, false, false, 0x10, 0x4011},
         WordCase{"SmoothOneColour", ChipK2, GL_SMOOTH, false, false, false, 0x4011, 0x10},
         WordCase{"FlatOnTheSharedCore", ChipV3KX, GL_FLAT, true, false, false, 0x4001, 0x4000},
-        WordCase{"SmoothLineOnChip7", ChipVestrane2, GL_SMOOTH, true, true, false, 0x0,
-                 0x484081},
+        WordCase{"SmoothLineOnChip7", ChipVestrane2, GL_SMOOTH, true, true, false, 0x0, 0x484081},
         WordCase{"SmoothLineOnChip2", ChipK2, GL_FLAT, false, true, false, 0x0, 0x84080},
         WordCase{"NoSmoothingClearsTextureAndAntialiasing", ChipVestrane2, GL_FLAT, false, false,
                  false, 0x400080, 0x0},
@@ -281,8 +280,8 @@ TEST_F(LineTest, LineModeStripsDrawEachEdgeOnceAroundACulledTriangle)
     ctx->pipe.primitiveDescriptors = d.data();
     ctx->pipe.primitiveCount = 3;
     __glRenderStripPolygonMode(ctx);
-    EXPECT_EQ(edgesOf(drawn()), (std::multiset<std::pair<int, int>>{
-                                    {0, 1}, {0, 2}, {1, 2}, {2, 3}, {2, 4}, {3, 4}}));
+    EXPECT_EQ(edgesOf(drawn()),
+              (std::multiset<std::pair<int, int>>{{0, 1}, {0, 2}, {1, 2}, {2, 3}, {2, 4}, {3, 4}}));
     EXPECT_TRUE(clipStandIns.segments[0].stippleRestart);
 }
 
@@ -306,9 +305,9 @@ TEST_F(LineTest, ALineModeQuadStripKeepsTheFourthEdgeBeforeACulledQuad)
     __glRenderQuadStripPolygonMode(ctx);
     // Quad 0 keeps all four edges, its last (2-3) drawn by its second triangle; the middle quad
     // draws only the side of its second triangle; the last quad all of its own.
-    EXPECT_EQ(edgesOf(drawn()), (std::multiset<std::pair<int, int>>{
-                                    {0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 5},
-                                    {4, 5}, {4, 6}, {5, 7}, {6, 7}}));
+    EXPECT_EQ(edgesOf(drawn()),
+              (std::multiset<std::pair<int, int>>{
+                  {0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 5}, {4, 5}, {4, 6}, {5, 7}, {6, 7}}));
 }
 
 TEST_F(LineTest, AClippedEvenTriangleSendsTheWholeStripToTheTriangleRenderer)
@@ -348,13 +347,14 @@ TEST_P(StripChoices, TakeTheOneColourStripOnlyWithoutColourVariation)
     EXPECT_EQ(ctx->pipe.lineUnclippedSkipAllowed, c.oneColourStrip ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, StripChoices,
-    testing::Values(StripChoice{"OneColour", ChipK2, false, true},
-                    StripChoice{"LitStrip", ChipK2, true, false},
-                    StripChoice{"Chip4", ChipVestrane, false, false},
-                    StripChoice{"Chip7", ChipVestrane2, false, false}),
-    [](const testing::TestParamInfo<StripChoice>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, StripChoices,
+                         testing::Values(StripChoice{"OneColour", ChipK2, false, true},
+                                         StripChoice{"LitStrip", ChipK2, true, false},
+                                         StripChoice{"Chip4", ChipVestrane, false, false},
+                                         StripChoice{"Chip7", ChipVestrane2, false, false}),
+                         [](const testing::TestParamInfo<StripChoice>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LineTest, SlopesStepPerPixelAlongTheMajorAxis)
 {

@@ -27,7 +27,8 @@ void multiply(float* dst, const float* src, const MatrixRecord* r)
     const float* m = r->matrix;
     float out[4];
     for (int row = 0; row < 4; ++row)
-        out[row] = m[row] * src[0] + m[4 + row] * src[1] + m[8 + row] * src[2] + m[12 + row] * src[3];
+        out[row] =
+            m[row] * src[0] + m[4 + row] * src[1] + m[8 + row] * src[2] + m[12 + row] * src[3];
     std::memcpy(dst, out, sizeof out);
 }
 
@@ -63,7 +64,8 @@ GLenum takeError()
 }
 
 LightUnit::LightUnit()
-    : ctx_(std::make_unique<GLContextRecord>()), modelview_(std::make_unique<MatrixEntry>()),
+    : ctx_(std::make_unique<GLContextRecord>()),
+      modelview_(std::make_unique<MatrixEntry>()),
       buffer_(std::make_unique<VertexRecord[]>(vertexBufferRecords))
 {
     standIns = {};
