@@ -39,7 +39,7 @@ float fogInvRange(const FogState& fog, FogForm form)
     return float((1.0 / (range == 0.0 ? 1.0 : range)) * 1.001953125);
 }
 
-void storeFog(GLContextRecord* ctx, GLenum pname, const FogValues& v, FogForm form)
+bool storeFog(GLContextRecord* ctx, GLenum pname, const FogValues& v, FogForm form)
 {
     // Primitives given before the call keep the old fog, even when the call fails.
     flushBatch(ctx);
@@ -52,7 +52,7 @@ void storeFog(GLContextRecord* ctx, GLenum pname, const FogValues& v, FogForm fo
     case GL_FOG_DENSITY:
         if (!(v.value[0] >= 0.0f)) {
             __glSetError(ctx, GL_INVALID_VALUE);
-            return;
+            return false;
         }
         fog.density = v.value[0];
         break;
@@ -65,7 +65,7 @@ void storeFog(GLContextRecord* ctx, GLenum pname, const FogValues& v, FogForm fo
     case GL_FOG_MODE:
         if (!isFogMode(v.mode)) {
             __glSetError(ctx, GL_INVALID_ENUM);
-            return;
+            return false;
         }
         fog.mode = uint32_t(v.mode);
         // The lighting procedure computes linear fog inline, so its choice follows the mode.
@@ -81,9 +81,10 @@ void storeFog(GLContextRecord* ctx, GLenum pname, const FogValues& v, FogForm fo
         break;
     default:
         __glSetError(ctx, GL_INVALID_ENUM);
-        return;
+        return false;
     }
     fog.invRange = fogInvRange(fog, form);
+    return true;
 }
 
 FogValues floatValues(GLenum pname, const GLfloat* params)
@@ -111,18 +112,6 @@ FogValues integerValues(GLenum pname, const GLint* params)
         v.value[0] = float(v.mode);
     }
     return v;
-}
-
-void fogFloat(GLContextRecord* ctx, GLenum pname, const GLfloat* params)
-{
-    const bool known = isScalarFogName(pname) || pname == GL_FOG_COLOR;
-    storeFog(ctx, pname, known ? floatValues(pname, params) : FogValues{}, FogForm::Float);
-}
-
-void fogInteger(GLContextRecord* ctx, GLenum pname, const GLint* params)
-{
-    const bool known = isScalarFogName(pname) || pname == GL_FOG_COLOR;
-    storeFog(ctx, pname, known ? integerValues(pname, params) : FogValues{}, FogForm::Integer);
 }
 
 // e^-x by the polynomial 1 / (1 + p)^4; density 0 means no fog.
@@ -155,11 +144,12 @@ double fogFactorAt(const FogState& fog, double z, LinearForm linear)
     }
 }
 
-double clampedFactor(double f)
+// 0..1, with NaN as 0.
+double clampedUnit(double v)
 {
-    if (!(f > 0.0))
+    if (!(v > 0.0))
         return 0.0;
-    return f > 1.0 ? 1.0 : f;
+    return v > 1.0 ? 1.0 : v;
 }
 
 // The one blend of both procedures; f is already clamped. An index blends with the fog index
@@ -172,8 +162,9 @@ void blendFog(GLContextRecord* ctx, float* colour, double f)
         colour[0] = float(f * double(colour[0]) + (1.0 - f) * fogIndex);
         return;
     }
+    // The fog colour is kept as given; it blends clamped to 0..1, as the chip's register has it.
     for (int i = 0; i < 3; ++i)
-        colour[i] = float(f * double(colour[i]) + (1.0 - f) * double(fog.color[i]));
+        colour[i] = float(f * double(colour[i]) + (1.0 - f) * clampedUnit(double(fog.color[i])));
 }
 
 }  // namespace
@@ -186,16 +177,29 @@ void __glInitFogState(GLContextRecord* ctx)
     fog.end = 1.0f;
 }
 
+bool __glStoreFogParam(GLContextRecord* ctx, GLenum pname, const GLfloat* params)
+{
+    const bool known = isScalarFogName(pname) || pname == GL_FOG_COLOR;
+    return storeFog(ctx, pname, known ? floatValues(pname, params) : FogValues{}, FogForm::Float);
+}
+
+bool __glStoreFogParamInt(GLContextRecord* ctx, GLenum pname, const GLint* params)
+{
+    const bool known = isScalarFogName(pname) || pname == GL_FOG_COLOR;
+    return storeFog(ctx, pname, known ? integerValues(pname, params) : FogValues{},
+                    FogForm::Integer);
+}
+
 void STDCALL glFogfv(GLenum pname, const GLfloat* params)
 {
     if (GLContextRecord* ctx = stateContext())
-        fogFloat(ctx, pname, params);
+        __glStoreFogParam(ctx, pname, params);
 }
 
 void STDCALL glFogiv(GLenum pname, const GLint* params)
 {
     if (GLContextRecord* ctx = stateContext())
-        fogInteger(ctx, pname, params);
+        __glStoreFogParamInt(ctx, pname, params);
 }
 
 void STDCALL glFogf(GLenum pname, GLfloat param)
@@ -207,7 +211,7 @@ void STDCALL glFogf(GLenum pname, GLfloat param)
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
     }
-    fogFloat(ctx, pname, &param);
+    __glStoreFogParam(ctx, pname, &param);
 }
 
 void STDCALL glFogi(GLenum pname, GLint param)
@@ -219,7 +223,7 @@ void STDCALL glFogi(GLenum pname, GLint param)
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
     }
-    fogInteger(ctx, pname, &param);
+    __glStoreFogParamInt(ctx, pname, &param);
 }
 
 int32_t __glFogParamCount(GLenum pname)
@@ -239,11 +243,11 @@ float __glFogFactor(GLContextRecord* ctx, VertexRecord* record)
 
 void __glFogColorByFactor(GLContextRecord* ctx, float* colour, float factor)
 {
-    blendFog(ctx, colour, clampedFactor(double(factor)));
+    blendFog(ctx, colour, clampedUnit(double(factor)));
 }
 
 void __glFogColorByDistance(GLContextRecord* ctx, float* colour, float distance)
 {
     const double z = distance < 0.0f ? -double(distance) : double(distance);
-    blendFog(ctx, colour, clampedFactor(fogFactorAt(ctx->state.fogState, z, LinearForm::Direct)));
+    blendFog(ctx, colour, clampedUnit(fogFactorAt(ctx->state.fogState, z, LinearForm::Direct)));
 }

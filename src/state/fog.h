@@ -10,6 +10,12 @@ struct VertexRecord;
 
 void __glInitFogState(GLContextRecord* ctx);
 
+// The checked store of one fog parameter that every form of the fog call shares: it flushes an
+// open batch, stores, writes the fog register and recomputes the range reciprocal. False after
+// an error was recorded.
+bool __glStoreFogParam(GLContextRecord* ctx, GLenum pname, const GLfloat* params);
+bool __glStoreFogParamInt(GLContextRecord* ctx, GLenum pname, const GLint* params);
+
 // Value counts of the fog parameters, for list compilation; -1280 for an unknown name.
 int32_t __glFogParamCount(GLenum pname);
 int32_t __glFogParamCountInt(GLenum pname);

@@ -348,6 +348,16 @@ TEST_F(FogUnit, ColourByFactorClampsTheFactor)
     }
 }
 
+// The stored colour stays as given, but it blends clamped, as the chip's fog register holds it.
+TEST_F(FogUnit, ColourOutsideTheRangeBlendsClamped)
+{
+    glFogfv(GL_FOG_COLOR, wideColour);  // 1.5, -0.25, 0.5
+    float c[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    __glFogColorByFactor(ctx(), c, 0.5f);
+    EXPECT_THAT(c, testing::ElementsAre(0.75f, 0.25f, 0.5f, 1.0f));
+    EXPECT_EQ(fog().color[0], 1.5f);
+}
+
 // The first word holds the index times the index scale; the fog index is held unscaled.
 TEST_F(FogUnit, IndexBlendsWithTheFogIndexInScaledForm)
 {
