@@ -379,9 +379,6 @@ void __glStdVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdVertex4(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdBeginPoints(GLContextRecord*) {}
-void __glStdBeginLines(GLContextRecord*) {}
-void __glStdBeginLineLoop(GLContextRecord*) {}
-void __glStdBeginLineStrip(GLContextRecord*) {}
 void __glStdBeginTriangles(GLContextRecord*) {}
 void __glStdBeginTriangleStrip(GLContextRecord*) {}
 void __glStdBeginTriangleFan(GLContextRecord*) {}
@@ -521,6 +518,11 @@ void __ZIRCALineSegment_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexReco
 void __ZIRCALineSegment_General(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_TextureAA(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCARenderLines(GLContextRecord*) {}
+void __ZIRCAStdLinesSecondVertex(GLContextRecord*, VertexRecord*) {}
+void __ZIRCAStdLineStripVertex(GLContextRecord*, VertexRecord*) {}
+void __ZIRCAStdLineLoopVertex(GLContextRecord*, VertexRecord*) {}
+void __ZIRCAStdLineSegment(GLContextRecord*, VertexRecord*) {}
+void __glStdValidateRing(GLContextRecord*) {}
 void __ZIRCALineBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCALineStripBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCADrawPoint_Smooth(GLContextRecord*, VertexRecord*) {}

@@ -48,6 +48,8 @@ struct LineDescriptor {
 // (context, new record, a, b, t): each attribute of the member as b + t (a - b).
 using ClipInterpProc = void (*)(GLContextRecord* ctx, VertexRecord* out, const VertexRecord* a,
                                 const VertexRecord* b, float t);
+// The standard path's ring of vertex records.
+inline constexpr int32_t stdRingRecords = 100;
 // Two new records for each of the six view planes and the six user planes.
 inline constexpr int32_t clipVertexPoolRecords = 24;
 
@@ -206,4 +208,8 @@ struct PipelineFields {
     uint8_t lineUnclippedSkipAllowed;  // an unclipped line batch skips set-up and lighting marks
     uint32_t lineStippleBit;           // the host stipple pattern bit, 0 at a primitive start
     uint32_t lineStippleRepeat;        // the host stipple repeat counter
+    // The standard path's ring of records, the record the next vertex goes into and the one before.
+    VertexRecord stdRing[stdRingRecords];
+    VertexRecord* stdRingCurrent;
+    VertexRecord* stdPrevious;
 };

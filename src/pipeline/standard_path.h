@@ -57,3 +57,11 @@ void __glStdPointVertex4(GLContextRecord* ctx, VertexRecord* record, const GLflo
 void __glValidateWindowCoords(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
 // The user-plane bits of one record (0x40 for plane 0 upwards) for the planes enabled in mask.
 uint32_t __glClipTestUserPlanes(GLContextRecord* ctx, VertexRecord* record, uint32_t mask);
+
+// The standard path's line chain: the first vertex of a GL_LINES pair and of a loop, and the
+// loop's End, which draws the closing segment.
+void __glStdLinesFirstVertex(GLContextRecord* ctx, VertexRecord* record);
+void __glStdLineLoopFirstVertex(GLContextRecord* ctx, VertexRecord* record);
+void __glStdEndLineLoop(GLContextRecord* ctx);
+// Completes the ring records that the open primitive still uses.
+void __glStdValidateRing(GLContextRecord* ctx);

@@ -27,3 +27,11 @@ void __ZIRCALineStripBatch_TextureAA(GLContextRecord* ctx, VertexRecord* first, 
 // The set-up engine path's host route for simple antialiased line strips of one colour: an
 // unclipped batch in one go, else each segment through the segment procedure or the clipper.
 void __ZIRCARenderLines(GLContextRecord* ctx);
+
+// The standard path's line vertex procedures: the second vertex of a GL_LINES pair, each strip
+// vertex, each loop vertex after the first, and the segment from the previous to the current
+// record.
+void __ZIRCAStdLinesSecondVertex(GLContextRecord* ctx, VertexRecord* record);
+void __ZIRCAStdLineStripVertex(GLContextRecord* ctx, VertexRecord* record);
+void __ZIRCAStdLineLoopVertex(GLContextRecord* ctx, VertexRecord* record);
+void __ZIRCAStdLineSegment(GLContextRecord* ctx, VertexRecord* record);

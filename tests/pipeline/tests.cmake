@@ -84,7 +84,8 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   file(GLOB pipeline_clip_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/clip/*.cpp)
   add_executable(test_pipeline_clip ${pipeline_clip_tests}
                  ${PROJECT_SOURCE_DIR}/src/pipeline/clipper.cpp
-                 ${PROJECT_SOURCE_DIR}/src/pipeline/line_pipeline.cpp)
+                 ${PROJECT_SOURCE_DIR}/src/pipeline/line_pipeline.cpp
+                 ${PROJECT_SOURCE_DIR}/src/pipeline/std_lines.cpp)
   target_include_directories(test_pipeline_clip PRIVATE ${PROJECT_SOURCE_DIR}/src
                              ${CMAKE_CURRENT_LIST_DIR}/clip)
   target_compile_options(test_pipeline_clip PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})

@@ -26,6 +26,7 @@ struct ClipStandIns {
     int lineRenders = 0;                   // calls of the batch render stand-ins
     int offsetRenders = 0;                 // whole batches handed to the general triangle render
     int fogFactors = 0;
+    int matrixChanges = 0;
 };
 extern ClipStandIns clipStandIns;
 

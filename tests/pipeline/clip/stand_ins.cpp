@@ -12,6 +12,7 @@
 #include "raster/line_segments.h"
 #include "raster/v3kx_render.h"
 #include "setup/vindo_render.h"
+#include "state/matrix.h"
 
 ClipStandIns clipStandIns;
 constinit DriverOptions driverOptions = {};
@@ -131,3 +132,12 @@ void __ZIRCAV3KXRenderLineLoop(GLContextRecord*) { ++clipStandIns.lineRenders; }
 void __ZIRCAVindoRenderLines(GLContextRecord*) { ++clipStandIns.lineRenders; }
 void __ZIRCAVindoRenderLineStrip(GLContextRecord*) { ++clipStandIns.lineRenders; }
 void __ZIRCAVindoRenderLineLoop(GLContextRecord*) { ++clipStandIns.lineRenders; }
+
+// Behind the standard path's line procedures.
+void __glMatrixChanged(GLContextRecord*) { ++clipStandIns.matrixChanges; }
+void __glStdValidateRing(GLContextRecord*) {}
+void __glStdEndDefault(GLContextRecord*) {}
+void __ZIRCAStdLinesSecondVertex(GLContextRecord*, VertexRecord*) {}
+void __ZIRCAStdLineStripVertex(GLContextRecord*, VertexRecord*) {}
+void __ZIRCAStdLineLoopVertex(GLContextRecord*, VertexRecord*) {}
+void __ZIRCAStdLineSegment(GLContextRecord*, VertexRecord*) {}
