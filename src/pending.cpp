@@ -433,7 +433,7 @@ void __ZIRCAOrbexUploadMatrix(GLContextRecord*) {}
 void __glTestUnitScreenSpan(GLContextRecord*) {}
 void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 
-// Placeholders behind the vertex batch: the pipeline drivers, the point and line flushes, the
+// Placeholders behind the vertex batch: the
 // batch renderers, the standard path's outside procedures and raster position, and the state
 // the vertex-procedure selection reads.
 #include "pipeline/batch_pipeline.h"

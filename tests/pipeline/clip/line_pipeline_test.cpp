@@ -398,3 +398,36 @@ TEST_F(LineTest, SlopesStepPerPixelAlongTheMajorAxis)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineTest, TwoSidedLineModeStripsDrawBackFacesInTheirBackColours)
+{
+    ctx->state.enables.lighting = 1;
+    ctx->pipe.lightTwoSided = 1;
+    ctx->pipe.batchMode = GL_TRIANGLE_STRIP;
+    fill(0, 3, 0);
+    for (VertexRecord& r : buffer) {
+        r.frontColor[0] = 1.0f;
+        r.backColor[2] = 1.0f;
+    }
+    std::vector<PrimitiveDescriptor> d(batchDescriptorCount);
+    d[0] = {&buffer[2], &buffer[0], &buffer[1], &buffer[2], 0, 0, 0, {}, {}};  // facing 0: back
+    ctx->pipe.primitiveDescriptors = d.data();
+    ctx->pipe.primitiveCount = 1;
+    __glRenderStripPolygonModeTwoSided(ctx);
+    ASSERT_EQ(clipStandIns.segments.size(), 3u);
+    for (const SeenPiece& s : clipStandIns.segments) {
+        for (const auto& colour : s.colours)
+            EXPECT_EQ(colour[2], 1.0f);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(buffer[i].color, buffer[i].frontColor);
+    // The one-sided form keeps the front colours.
+    clipStandIns = {};
+    __glRenderStripPolygonMode(ctx);
+    ASSERT_EQ(clipStandIns.segments.size(), 3u);
+    EXPECT_EQ(clipStandIns.segments[0].colours[0][0], 1.0f);
+}
+
+}  // namespace
