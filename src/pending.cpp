@@ -433,9 +433,8 @@ void __ZIRCAOrbexUploadMatrix(GLContextRecord*) {}
 void __glTestUnitScreenSpan(GLContextRecord*) {}
 void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 
-// Placeholders behind the vertex batch: the
-// batch renderers, the standard path's outside procedures and raster position, and the state
-// the vertex-procedure selection reads.
+// Placeholders behind the vertex batch: the batch renderers, the standard path's outside
+// procedures and raster position, and the state the vertex-procedure selection reads.
 #include "pipeline/batch_pipeline.h"
 #include "pipeline/line_pipeline.h"
 #include "raster/v3kx_render.h"
