@@ -324,7 +324,7 @@ TEST_F(Derived, OneVertexLitByTheDefaultLight)
     __glLightVertexRGBA(ctx(), 1, &away);
     EXPECT_THAT(away.frontColor, ElementsAre(FloatEq(0.04f), FloatEq(0.04f), FloatEq(0.04f), 1.0f));
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);  // the back products are kept from now on
-    __glLightVertexRGBA(ctx(), 2, &away);        // the back face sees the negated normal
+    __glLightVertexRGBA(ctx(), 2, &away);       // the back face sees the negated normal
     EXPECT_NEAR(away.backColor[1], static_cast<float>(product(0.2f, 0.2f) + 0.8), 1e-6f);
 }
 
