@@ -750,15 +750,6 @@ void __glFeedbackTriangle(GLContextRecord*, VertexRecord*, VertexRecord*, Vertex
 void __glSelectTriangle(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __glDrawTriangle_FacetNormal(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
 void __glFacetNormalFacing(GLContextRecord*) {}
-void __glLightBatchGeneral(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glLightBatchOneInfinite(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glLightBatchOneLocalViewer(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glLightBatchOneLocal(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glLightBatchOneInfiniteTwoSided(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glLightBatchInfinite(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glLightBatchLocal(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glLightBatchLocal_SSE(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glLightBatchLocalSpot(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAReadPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
 void __ZIRCADrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
                        const GLubyte*)

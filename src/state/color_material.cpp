@@ -11,23 +11,13 @@
 #include "pipeline/immediate_mode.h"
 #include "platform/win32_runtime.h"
 #include "state/lighting.h"
+#include "state/lighting_math.h"
 #include "state/state_calls.h"
 
 namespace {
 
 enum class Faces : uint8_t { Front, Back, Both };
 enum class Tracked : uint8_t { Emission, Ambient, Diffuse, Specular, AmbientDiffuse };
-
-// 0 for a negative bit pattern, 1.0 above the pattern of 1.0.
-float clampUnitBits(float v)
-{
-    const int32_t bits = std::bit_cast<int32_t>(v);
-    if (bits < 0)
-        return 0.0f;
-    if (bits > std::bit_cast<int32_t>(1.0f))
-        return 1.0f;
-    return v;
-}
 
 void copy4(float* out, const float* in)
 {

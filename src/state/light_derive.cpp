@@ -6,21 +6,11 @@
 #include "platform/float_convert.h"
 #include "platform/win32_runtime.h"
 #include "state/lighting.h"
+#include "state/lighting_math.h"
 #include "state/matrix.h"
 #include "state/matrix_math.h"
 
 namespace {
-
-// 0 for a negative bit pattern, 1.0 above the pattern of 1.0.
-float clampUnitBits(float v)
-{
-    const int32_t bits = std::bit_cast<int32_t>(v);
-    if (bits < 0)
-        return 0.0f;
-    if (bits > std::bit_cast<int32_t>(1.0f))
-        return 1.0f;
-    return v;
-}
 
 void splat(float* block, int32_t group, float v)
 {
@@ -57,15 +47,9 @@ void splat3(float* block, int32_t group, const float* v)
 }
 
 // Tests of w against 0 ignore the sign; tests against 1.0 compare bit patterns.
-bool isZero(float v) { return (std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) == 0; }
-bool isOne(float v) { return std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(1.0f); }
-// Positive: the bit pattern as a signed integer is above 0.
-bool positive(float v) { return std::bit_cast<int32_t>(v) > 0; }
-
-float clampToOneBits(float v)
-{
-    return std::bit_cast<int32_t>(v) > std::bit_cast<int32_t>(1.0f) ? 1.0f : v;
-}
+bool isZero(float v) { return lightIsZero(v); }
+bool isOne(float v) { return lightIsOne(v); }
+bool positive(float v) { return lightPositive(v); }
 
 void product3(float* out, const float* a, const float* b)
 {
@@ -79,11 +63,7 @@ void copy3(float* out, const float* in)
         out[i] = in[i];
 }
 
-double dot3(const float* a, const float* b)
-{
-    return static_cast<double>(a[0]) * b[0] + static_cast<double>(a[1]) * b[1] +
-           static_cast<double>(a[2]) * b[2];
-}
+double dot3(const float* a, const float* b) { return lightDot3(a, b); }
 
 void normalize3(float* v)
 {
@@ -94,27 +74,6 @@ void normalize3(float* v)
 // π / 180 rounded to a float.
 constexpr float degreesToRadians = std::bit_cast<float>(0x3C8EFA35u);
 
-// A table index from a scaled value: a huge, infinite or NaN value takes the "256 or more" case
-// and no index is below 0.
-uint32_t tableIndexTruncated(double v) { return isNaN(v) ? 256u : saturateToUint32(v); }
-
-// Rounded to the nearest integer, ties to even.
-uint32_t tableIndexRounded(double v)
-{
-    if (isNaN(v))
-        return 256u;
-    if (v >= 4294967295.0)
-        return 256u;
-    if (v <= 0.0)
-        return 0u;
-    const double f = floor(v);
-    const double frac = v - f;
-    uint32_t i = static_cast<uint32_t>(f);
-    if (frac > 0.5 || (frac == 0.5 && (i & 1u) != 0))
-        i += 1;
-    return i;
-}
-
 void releaseAndAcquire(GLContextRecord* ctx, SpecularPowerTable** table, float e,
                        const float** values, float* threshold, float* scale)
 {
@@ -124,16 +83,6 @@ void releaseAndAcquire(GLContextRecord* ctx, SpecularPowerTable** table, float e
     *values = t != nullptr ? t->values : __glPowerTableOfOnes;
     *threshold = t != nullptr ? t->threshold : 0.0f;
     *scale = t != nullptr ? t->scale : 256.0f;
-}
-
-// The specular factor of a face for n . h.
-double specularFactor(const MaterialProducts& p, double nDotH)
-{
-    const double x = nDotH - p.shininessThreshold;
-    if (!positive(static_cast<float>(x)))
-        return 0.0;
-    const uint32_t j = tableIndexRounded(x * p.shininessScale + 0.5);
-    return j < 256 ? p.shininessValues[j] : 1.0;
 }
 
 // Exact powers of the colour-index path: whole exponents below 2048 by repeated squaring.

@@ -102,6 +102,8 @@ LightingChoice __glLightingChoice(const GLContextRecord* ctx);
 void __glClearGreyLighting(GLContextRecord* ctx);
 
 // The batch lighting procedures: count records from first.
+// Normalises the normals of the records a procedure will light.
+void __glNormalizeBatchNormals(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __glLightBatchGeneral(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __glLightBatchOneInfinite(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __glLightBatchOneLocalViewer(GLContextRecord* ctx, VertexRecord* first, int32_t count);

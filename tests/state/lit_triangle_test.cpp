@@ -1,0 +1,80 @@
+// Lit triangles an application draws: the colours of the default light and material on screen,
+// through the batch lighting procedures the state picks.
+#include "kit/kit.h"
+
+namespace {
+
+class LitTriangle : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K2+setup"}; }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+    }
+    BoardColor drawAndRead(float nz)
+    {
+        glBegin(GL_TRIANGLES);
+        glNormal3f(0, 0, nz);
+        glVertex2f(8, 8);
+        glVertex2f(56, 8);
+        glVertex2f(8, 56);
+        glEnd();
+        finish();
+        return backBuffer().at(20, 20);
+    }
+};
+
+// A grey of one lit value.
+Rgba grey(double v)
+{
+    const float f = static_cast<float>(v);
+    return {f, f, f};
+}
+
+TEST_F(LitTriangle, TheDefaultLightFacingTheNormalGivesAmbientPlusDiffuse)
+{
+    EXPECT_THAT(drawAndRead(1.0f), IsColor(grey(0.2 * 0.2 + 0.8)));
+}
+
+TEST_F(LitTriangle, ANormalFacingAwayGetsTheSceneColourOnly)
+{
+    EXPECT_THAT(drawAndRead(-1.0f), IsColor(grey(0.2 * 0.2)));
+}
+
+TEST_F(LitTriangle, ColourMaterialTakesTheVertexColourForAmbientAndDiffuse)
+{
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(1, 0, 0);
+    // (model ambient 0.2 + light ambient 0) x 1 + 1 x light diffuse 1 x 1, clamped to 1.
+    EXPECT_THAT(drawAndRead(1.0f), IsColor(red));
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(0, 0.5f, 0);
+    EXPECT_THAT(drawAndRead(1.0f), IsColor((Rgba{0, 0.2f * 0.5f + 0.5f, 0})));
+}
+
+TEST_F(LitTriangle, TwoSidedLightingLightsTheBackWithTheNegatedNormal)
+{
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    const float back[4] = {0, 0, 1, 1};
+    glMaterialfv(GL_BACK, GL_DIFFUSE, back);
+    // Clockwise on screen: the back face shows, its normal points away from the light.
+    glBegin(GL_TRIANGLES);
+    glNormal3f(0, 0, -1);
+    glVertex2f(8, 8);
+    glVertex2f(8, 56);
+    glVertex2f(56, 8);
+    glEnd();
+    finish();
+    EXPECT_THAT(backBuffer().at(20, 20), IsColor((Rgba{0.04f, 0.04f, 0.04f + 1.0f})));
+}
+
+}  // namespace
