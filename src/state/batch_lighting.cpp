@@ -153,8 +153,8 @@ void shadeAmbientDiffuse(GLContextRecord* ctx, VertexRecord* r, const float* A,
     const LightingFields& l = ctx->state.lighting;
     float* c = r->frontColor;
     const float* emission = l.frontMaterial.emission;
-    const bool emits = !lightIsZero(emission[0]) || !lightIsZero(emission[1]) ||
-                       !lightIsZero(emission[2]);
+    const bool emits =
+        !lightIsZero(emission[0]) || !lightIsZero(emission[1]) || !lightIsZero(emission[2]);
     for (int32_t k = 0; k < 3; ++k) {
         double v;
         if (lightPositive(static_cast<float>(d)))
@@ -234,7 +234,9 @@ void oneInfinite(GLContextRecord* ctx, VertexRecord* first, int32_t count)
             ctx->procs.colorMaterialProc(ctx, r->frontColor);
         const MaterialProducts& p = l.frontProducts;
         const double d = lightDot3(r->normal, dir);
-        const float f = lightPositive(static_cast<float>(d)) ? specularFactor(p, lightDot3(r->normal, half)) : 0.0f;
+        const float f = lightPositive(static_cast<float>(d))
+                            ? specularFactor(p, lightDot3(r->normal, half))
+                            : 0.0f;
         if constexpr (S == Single::AmbientDiffuse) {
             shadeAmbientDiffuse(ctx, r, A, light, d, f);
         } else if constexpr (S == Single::Grey) {
@@ -298,7 +300,9 @@ void oneLocal(GLContextRecord* ctx, VertexRecord* first, int32_t count)
             }
         }
         const double d = lightDot3(r->normal, unit);
-        const float f = lightPositive(static_cast<float>(d)) ? specularFactor(p, lightDot3(r->normal, half)) : 0.0f;
+        const float f = lightPositive(static_cast<float>(d))
+                            ? specularFactor(p, lightDot3(r->normal, half))
+                            : 0.0f;
         if constexpr (S == Local::AmbientDiffuse) {
             shadeAmbientDiffuse(ctx, r, A, light, d, f);
         } else {
@@ -325,7 +329,8 @@ void severalLights(GLContextRecord* ctx, VertexRecord* first, int32_t count)
         double sumA[3] = {0, 0, 0}, sumD[3] = {0, 0, 0}, sumS[3] = {0, 0, 0};
         for (const LightDerived* light = l.enabledLights; light != nullptr; light = light->next) {
             if constexpr (S == Many::Infinite) {
-                const double d = lightDot3(r->normal, object ? light->objDirection : light->direction);
+                const double d =
+                    lightDot3(r->normal, object ? light->objDirection : light->direction);
                 if (!lightPositive(static_cast<float>(d)))
                     continue;
                 const float f = specularFactor(
@@ -343,8 +348,8 @@ void severalLights(GLContextRecord* ctx, VertexRecord* first, int32_t count)
                     const float w = object ? light->objPosition[3] : light->eyePosition[3];
                     a = lightIsZero(w) ? 1.0 : light->invK0;
                     if (!light->noSpot) {
-                        const double s = -lightDot3(
-                            unit, object ? light->objSpotDirection : light->spotDirection);
+                        const double s = -lightDot3(unit, object ? light->objSpotDirection
+                                                                 : light->spotDirection);
                         if (s < light->spotThreshold || s < light->cosCutoff) {
                             a = 0.0;
                         } else {

@@ -11,7 +11,10 @@
 
 // Zero means +0 or -0; one means exactly +1.0.
 inline bool lightIsZero(float v) { return (std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) == 0; }
-inline bool lightIsOne(float v) { return std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(1.0f); }
+inline bool lightIsOne(float v)
+{
+    return std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(1.0f);
+}
 // Positive: the bit pattern read as a signed integer is above 0, so +0, -0 and negatives are not.
 inline bool lightPositive(float v) { return std::bit_cast<int32_t>(v) > 0; }
 
