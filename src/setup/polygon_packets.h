@@ -186,8 +186,10 @@ void putVertex(PacketWriter& out, const SetupCallState& s, uint32_t slot, const 
     } else if constexpr (F.colour == ColourForm::SmoothAlpha) {
         for (int32_t k = 0; k < 4; ++k)
             out.putFloat(colour[k]);
-    } else if constexpr (F.colour == ColourForm::Index) {
+    } else if constexpr (F.colour == ColourForm::Index || F.colour == ColourForm::Grey) {
         out.putFloat(colour[0]);
+    } else if constexpr (F.colour == ColourForm::AlphaOnly) {
+        out.putFloat(colour[3]);
     }
     if constexpr (F.fog == FogForm::Chip)
         out.putFloat(v.fog);

@@ -14,6 +14,10 @@ enum class ColourForm : uint8_t {
     Flat,         // one colour per primitive, through a colour register
     Index,        // the colour index of each vertex, in R
     IndexFlat,    // one packed index per primitive
+    // Smaller packets that a strip member hands its call to when its state allows:
+    Grey,       // the red of each vertex alone, read by the chip as a grey value
+    AlphaOnly,  // only the alpha of each vertex, under a texture that replaces the colour
+    NoColour,   // no colour at all, under a texture that replaces colour and alpha
 };
 
 enum class FogForm : uint8_t {
@@ -75,7 +79,10 @@ struct VertexFormat {
         case ColourForm::SmoothAlpha:
             return SlotBit::Rgba;
         case ColourForm::Index:
+        case ColourForm::Grey:
             return SlotBit::R;
+        case ColourForm::AlphaOnly:
+            return SlotBit::A;
         default:
             return 0;
         }

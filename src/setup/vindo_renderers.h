@@ -9,13 +9,12 @@
 
 #include "setup/single_triangle.h"
 #include "setup/triangle_list.h"
+#include "setup/triangle_strip.h"
 
 struct GLContextRecord;
 struct VertexRecord;
 struct TriangleSetup;
 
-void __ZIRCAVindoTriangleStrip_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                               int32_t count);
 void __ZIRCAVindoQuads_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                          int32_t count);
@@ -24,8 +23,6 @@ void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord*
 void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
-void __ZIRCAVindoTriangleStrip_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
 void __ZIRCAVindoQuads_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                      int32_t count);
@@ -33,21 +30,18 @@ void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord* ctx, VertexRecord* fro
                                          VertexRecord* to);
 void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                     int32_t count);
 void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                 int32_t count);
 void __ZIRCAVindoLineSegment_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
@@ -57,7 +51,6 @@ void __ZIRCAVindoTriangleFan_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, V
 void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
@@ -67,49 +60,39 @@ void __ZIRCAVindoTriangleFan_Flat(GLContextRecord* ctx, VertexRecord* hub, Verte
 void __ZIRCAVindoLineSegment_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                             int32_t count);
 void __ZIRCAVindoQuadStrip_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                        int32_t count);
 void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* hub,
                                            VertexRecord* rim, int32_t count);
-void __ZIRCAVindoTriangleStrip_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_IndexFlat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                    int32_t count);
 void __ZIRCAVindoTriangleFan_IndexFlat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                        int32_t count);
-void __ZIRCAVindoTriangleStrip_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Index_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                    int32_t count);
 void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Index(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                int32_t count);
 void __ZIRCAVindoLineSegment_Index(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first,
-                                              int32_t count);
 void __ZIRCAVindoQuads_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                         int32_t count);
-void __ZIRCAVindoTriangleStrip_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first,
-                                            int32_t count);
 void __ZIRCAVindoQuadStrip_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_Flat_HostFog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                       int32_t count);
 void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord* ctx, VertexRecord* hub,
                                           VertexRecord* rim, int32_t count);
-void __ZIRCAVindoTriangleStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
@@ -119,8 +102,6 @@ void __ZIRCAVindoTriangleFan_T0_Flat(GLContextRecord* ctx, VertexRecord* hub, Ve
 void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
 void __ZIRCAVindoQuadStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
@@ -131,8 +112,6 @@ void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* fro
                                          VertexRecord* to);
 void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
-                                              int32_t count);
 void __ZIRCAVindoQuads_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                         int32_t count);
@@ -140,8 +119,6 @@ void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* 
                                             VertexRecord* to);
 void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                                  int32_t count);
 void __ZIRCAVindoQuads_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
                                             VertexRecord* rim, int32_t count);
@@ -150,15 +127,12 @@ void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexReco
 void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
-void __ZIRCAVindoTriangleStrip_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                    int32_t count);
 void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                             int32_t count);
 void __ZIRCAVindoQuads_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                        int32_t count);
@@ -166,7 +140,6 @@ void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* f
                                            VertexRecord* to);
 void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
@@ -176,8 +149,6 @@ void __ZIRCAVindoTriangleFan_T1_Flat(GLContextRecord* ctx, VertexRecord* hub, Ve
 void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
 void __ZIRCAVindoQuadStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
@@ -188,8 +159,6 @@ void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* fro
                                          VertexRecord* to);
 void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
-                                              int32_t count);
 void __ZIRCAVindoQuads_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                         int32_t count);
@@ -197,8 +166,6 @@ void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* 
                                             VertexRecord* to);
 void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                                  int32_t count);
 void __ZIRCAVindoQuads_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
                                             VertexRecord* rim, int32_t count);
@@ -207,15 +174,12 @@ void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexReco
 void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
-void __ZIRCAVindoTriangleStrip_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                    int32_t count);
 void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                             int32_t count);
 void __ZIRCAVindoQuads_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                        int32_t count);
@@ -223,7 +187,6 @@ void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* f
                                            VertexRecord* to);
 void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuadStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T01_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
@@ -233,8 +196,6 @@ void __ZIRCAVindoTriangleFan_T01_Flat(GLContextRecord* ctx, VertexRecord* hub, V
 void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                            int32_t count);
 void __ZIRCAVindoQuadStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
@@ -245,8 +206,6 @@ void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* fr
                                           VertexRecord* to);
 void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
-                                               int32_t count);
 void __ZIRCAVindoQuads_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                          int32_t count);
@@ -255,8 +214,6 @@ void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord*
 void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
-void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                                   int32_t count);
 void __ZIRCAVindoQuads_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
 void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
@@ -267,15 +224,12 @@ void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* f
                                            int32_t count);
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                                int32_t count);
-void __ZIRCAVindoTriangleStrip_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoQuads_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T01_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                     int32_t count);
 void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoTriangleStrip_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                              int32_t count);
 void __ZIRCAVindoQuads_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoPolygon_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
                                         int32_t count);
@@ -411,3 +365,79 @@ inline constexpr auto& __ZIRCAVindoTriangle_T01_Smooth_Fog =
     __ZIRCAVindoTriangle<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
 inline constexpr auto& __ZIRCAVindoTriangles_T01_Smooth_Fog =
     __ZIRCAVindoTriangles<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha,
+                                           FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_SmoothAlpha =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha,
+                                           FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_Smooth_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_Smooth =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_Flat_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_Flat =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_IndexFlat_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::IndexFlat,
+                                           FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_IndexFlat = __ZIRCAVindoTriangleStrip<VertexFormat{
+    TextureUnits::None, ColourForm::IndexFlat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_Index_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_Index =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_Smooth_HostFog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_Flat_HostFog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_Flat =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_Flat_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_SmoothAlpha =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha,
+                                           FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha,
+                                           FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_Smooth =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_Smooth_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T1_Flat =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T1_Flat_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T1_SmoothAlpha =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha,
+                                           FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T1_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha,
+                                           FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T1_Smooth =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T1_Smooth_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T01_Flat =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T01_Flat_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T01_SmoothAlpha =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha,
+                                           FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T01_SmoothAlpha_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha,
+                                           FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T01_Smooth =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T01_Smooth_Fog =
+    __ZIRCAVindoTriangleStrip<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
+// The strip renderers that three members hand a whole call to; they fill no slot.
+inline constexpr auto& __ZIRCAVindoTriangleStrip_PackedColour =
+    __ZIRCAVindoTriangleStrip<strip::grey>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_NoColour =
+    __ZIRCAVindoTriangleStrip<strip::t0NoColour>;
+inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_AlphaOnly =
+    __ZIRCAVindoTriangleStrip<strip::t0AlphaOnly>;

@@ -321,36 +321,6 @@ WEAK void __ZIRCAVindoTriangleFan_T0_Flat_Fog(GLContextRecord*, VertexRecord*, V
 WEAK void __ZIRCAVindoTriangleFan_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int) {}
 WEAK void __ZIRCAVindoTriangleFan_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int)
 {}
-WEAK void __ZIRCAVindoTriangleStrip_Flat(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_Flat_HostFog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_Index(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_IndexFlat(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_Index_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_Smooth(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_SmoothAlpha(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_Smooth_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_Smooth_HostFog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T01_Flat(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T01_Smooth(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T0_Flat(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T0_Smooth(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T1_Flat(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T1_Smooth(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int) {}
-WEAK void __ZIRCAVindoTriangleStrip_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int) {}
 WEAK void __ZIRCAVindoTriangle_Flat_NoFastFill(GLContextRecord*, VertexRecord*, VertexRecord*,
                                                VertexRecord*, TriangleSetup*)
 {}
