@@ -45,6 +45,7 @@ if(QUIRNDAL_BUILD STREQUAL "native")
       ${PROJECT_SOURCE_DIR}/src/state/light_calls.cpp
       ${PROJECT_SOURCE_DIR}/src/state/color_material.cpp
       ${PROJECT_SOURCE_DIR}/src/state/light_derive.cpp
+      ${PROJECT_SOURCE_DIR}/src/state/batch_lighting.cpp
       ${PROJECT_SOURCE_DIR}/src/state/lighting_state.cpp
       ${PROJECT_SOURCE_DIR}/src/state/specular_tables.cpp
       ${PROJECT_SOURCE_DIR}/src/state/matrix_math.cpp)

@@ -32,6 +32,12 @@ void multiply(float* dst, const float* src, const MatrixRecord* r)
     std::memcpy(dst, out, sizeof out);
 }
 
+void multiply3(float* dst, const float* src, const MatrixRecord* r)
+{
+    const float point[4] = {src[0], src[1], src[2], 1.0f};
+    multiply(dst, point, r);
+}
+
 void stateChange(GLContextRecord*) { note("stateChange"); }
 void pickAll(GLContextRecord*) { note("pickAll"); }
 void pending(GLContextRecord* ctx)
@@ -105,6 +111,8 @@ void LightUnit::setModelview(const float (&m)[16])
     MatrixEntry& e = *modelview_;
     std::memcpy(e.matrix.matrix, m, sizeof m);
     e.matrix.pointTransform4 = multiply;
+    e.matrix.pointTransform3 = multiply3;
+    e.matrix.isAffine = 1;
     e.inverseTranspose.pointTransform4 = multiply;
     e.inverseState = InverseState::Stale;
 }
