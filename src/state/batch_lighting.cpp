@@ -386,7 +386,8 @@ void severalLights(GLContextRecord* ctx, VertexRecord* first, int32_t count)
     }
 }
 
-void textureReplace(GLContextRecord* ctx, VertexRecord* first, int32_t count)
+// The texture decides the colour: only the alpha, fog and unit 0's coordinates are computed.
+void __glLightBatchTextureReplace(GLContextRecord* ctx, VertexRecord* first, int32_t count)
 {
     const bool unit0 = ctx->state.matrices.texCoordsProcessed[0] != 0;
     if (unit0)
@@ -420,6 +421,34 @@ void textureReplace(GLContextRecord* ctx, VertexRecord* first, int32_t count)
         }
         r->has |= Has::Tex;
     }
+}
+
+// The members the dispatchers choose among.
+void __glLightBatchOneInfiniteRGB(GLContextRecord* ctx, VertexRecord* first, int32_t count)
+{
+    oneInfinite<Single::Rgb>(ctx, first, count);
+}
+void __glLightBatchOneInfiniteGrey(GLContextRecord* ctx, VertexRecord* first, int32_t count)
+{
+    oneInfinite<Single::Grey>(ctx, first, count);
+}
+void __glLightBatchOneInfiniteColorMaterial(GLContextRecord* ctx, VertexRecord* first,
+                                            int32_t count)
+{
+    oneInfinite<Single::ColorMaterial>(ctx, first, count);
+}
+void __glLightBatchOneInfiniteAmbientDiffuse(GLContextRecord* ctx, VertexRecord* first,
+                                             int32_t count)
+{
+    oneInfinite<Single::AmbientDiffuse>(ctx, first, count);
+}
+void __glLightBatchOneLocalRGB(GLContextRecord* ctx, VertexRecord* first, int32_t count)
+{
+    oneLocal<Local::Rgb>(ctx, first, count);
+}
+void __glLightBatchOneLocalAmbientDiffuse(GLContextRecord* ctx, VertexRecord* first, int32_t count)
+{
+    oneLocal<Local::AmbientDiffuse>(ctx, first, count);
 }
 
 bool replacesColour(const GLContextRecord* ctx)
@@ -492,25 +521,25 @@ void __glLightBatchGeneral(GLContextRecord* ctx, VertexRecord* first, int32_t co
 void __glLightBatchOneInfinite(GLContextRecord* ctx, VertexRecord* first, int32_t count)
 {
     if (replacesColour(ctx))
-        textureReplace(ctx, first, count);
+        __glLightBatchTextureReplace(ctx, first, count);
     else if (tracking(ctx))
         frontAmbientDiffuseKey(ctx->state.lighting.colorMaterialKey)
-            ? oneInfinite<Single::AmbientDiffuse>(ctx, first, count)
-            : oneInfinite<Single::ColorMaterial>(ctx, first, count);
+            ? __glLightBatchOneInfiniteAmbientDiffuse(ctx, first, count)
+            : __glLightBatchOneInfiniteColorMaterial(ctx, first, count);
     else if (ctx->state.lighting.greyLighting)
-        oneInfinite<Single::Grey>(ctx, first, count);
+        __glLightBatchOneInfiniteGrey(ctx, first, count);
     else
-        oneInfinite<Single::Rgb>(ctx, first, count);
+        __glLightBatchOneInfiniteRGB(ctx, first, count);
 }
 
 void __glLightBatchOneLocal(GLContextRecord* ctx, VertexRecord* first, int32_t count)
 {
     if (replacesColour(ctx))
-        textureReplace(ctx, first, count);
+        __glLightBatchTextureReplace(ctx, first, count);
     else if (tracking(ctx) && frontAmbientDiffuseKey(ctx->state.lighting.colorMaterialKey))
-        oneLocal<Local::AmbientDiffuse>(ctx, first, count);
+        __glLightBatchOneLocalAmbientDiffuse(ctx, first, count);
     else
-        oneLocal<Local::Rgb>(ctx, first, count);
+        __glLightBatchOneLocalRGB(ctx, first, count);
 }
 
 void __glLightBatchOneLocalViewer(GLContextRecord* ctx, VertexRecord* first, int32_t count)
