@@ -50,6 +50,34 @@ TEST_F(LitTriangle, ANormalFacingAwayGetsTheSceneColourOnly)
     EXPECT_THAT(drawAndRead(-1.0f), IsColor(grey(0.2 * 0.2)));
 }
 
+TEST_F(LitTriangle, ARotatedModelviewTurnsTheNormalAwayFromALightGivenBefore)
+{
+    // The light stays where it was given; the half turn about x points the normal away.
+    glTranslatef(0, 64, 0);
+    glRotatef(180, 1, 0, 0);
+    glBegin(GL_TRIANGLES);
+    glNormal3f(0, 0, 1);
+    glVertex2f(8, 8);
+    glVertex2f(56, 8);
+    glVertex2f(8, 56);
+    glEnd();
+    finish();
+    EXPECT_THAT(backBuffer().at(20, 64 - 20), IsColor(grey(0.2 * 0.2)));
+
+    // A light given under the same modelview turns with it.
+    const float overhead[4] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, overhead);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_TRIANGLES);
+    glNormal3f(0, 0, 1);
+    glVertex2f(8, 8);
+    glVertex2f(56, 8);
+    glVertex2f(8, 56);
+    glEnd();
+    finish();
+    EXPECT_THAT(backBuffer().at(20, 64 - 20), IsColor(grey(0.2 * 0.2 + 0.8)));
+}
+
 TEST_F(LitTriangle, ColourMaterialTakesTheVertexColourForAmbientAndDiffuse)
 {
     glEnable(GL_COLOR_MATERIAL);
