@@ -106,3 +106,52 @@ TEST_F(LitTriangle, TwoSidedLightingLightsTheBackWithTheNegatedNormal)
 }
 
 }  // namespace
+
+namespace {
+
+// Colour-index lighting: the index runs from the ambient to the diffuse index with the diffuse
+// term, and to the specular index with the specular one.
+class LitIndexTriangle : public GLTest {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = "K2+setup",
+                .pixelFormat = {.color = ColorForm::Index8, .doubleBuffer = false}};
+    }
+    uint32_t drawAndRead(float nz)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearIndex(0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_TRIANGLES);
+        glNormal3f(0, 0, nz);
+        glVertex2f(8, 8);
+        glVertex2f(56, 8);
+        glVertex2f(8, 56);
+        glEnd();
+        finish();
+        return screen().word(20, 20) & 0xff;
+    }
+};
+
+TEST_F(LitIndexTriangle, TheIndexRunsFromAmbientToDiffuse)
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const float indexes[3] = {2, 5, 9};  // ambient, diffuse, specular
+    glMaterialfv(GL_FRONT, GL_COLOR_INDEXES, indexes);
+    const float none[4] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+    EXPECT_EQ(drawAndRead(1.0f), 5u);
+    EXPECT_EQ(drawAndRead(-1.0f), 2u);
+    // With the light's specular back, n . h = 1 puts the index at the specular one.
+    const float white[4] = {1, 1, 1, 1};
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    EXPECT_EQ(drawAndRead(1.0f), 9u);
+}
+
+}  // namespace
