@@ -53,6 +53,15 @@ ColourSource colourSource(const BoardContext& c)
     return (v & 1) ? ColourSource::Constant : ColourSource::Flat;
 }
 
+// Format code 14 (15 on the newer core) in an RGBA buffer: the vertex red is a grey value.
+bool greyFormat(const BoardContext& c)
+{
+    uint32_t code = c.regs[breg::ColourFormat] >> 2 & 15;
+    const int chip = boardSelected().chipType;
+    const bool newerCore = chip == 10 || chip == 12 || chip == 13;
+    return code == (newerCore ? 15u : 14u);
+}
+
 // Weights of the three (or two) vertices at one pixel.
 struct Weights {
     double w[3];
@@ -96,10 +105,13 @@ void shade(BoardContext& c, uint32_t command, const SlotVertex* v, int n, const 
                 red += b.w[i] * v[i].colour[0];
             colour = toByte(red) * 0x01010101u;
         } else {
+            // Under the grey format code the slots carry red alone, for all three channels.
+            const bool grey = greyFormat(c);
             for (int k = 0; k < 4; ++k) {
+                const int from = grey && k < 3 ? 0 : k;
                 double sum = 0;
                 for (int i = 0; i < n; ++i)
-                    sum += b.w[i] * std::clamp(v[i].colour[k], 0.0, 1.0);
+                    sum += b.w[i] * std::clamp(v[i].colour[from], 0.0, 1.0);
                 colour |= toByte(sum) << (8 * k);
             }
         }

@@ -94,8 +94,8 @@ PixelLayout pixelLayout(int chipType, uint32_t colourFormat, uint32_t indexMode)
             return PixelLayout::Rgb565;
         case 4:
             return PixelLayout::Rgb332;
-        case 15:
-            return PixelLayout::Index8;
+        case 15:  // in an RGBA buffer: the vertex red is a grey value
+            return indexMode & 2 ? PixelLayout::Index8 : PixelLayout::Rgba8888;
         default:
             return indexMode & 2 ? PixelLayout::Index8 : PixelLayout::Rgba8888;
         }
@@ -115,7 +115,8 @@ PixelLayout pixelLayout(int chipType, uint32_t colourFormat, uint32_t indexMode)
         return PixelLayout::Rgb332;
     case 14:
     case 15:
-        return PixelLayout::Index8;
+        // In an RGBA buffer code 14 only says that the vertex red is a grey value.
+        return indexMode & 2 || code == 15 ? PixelLayout::Index8 : PixelLayout::Rgba8888;
     default:
         return indexMode & 2 ? PixelLayout::Index8 : PixelLayout::Rgba8888;
     }

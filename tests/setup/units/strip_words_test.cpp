@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
+#include "board/board.h"
+
 namespace {
 
 using testing::ElementsAreArray;
@@ -288,6 +292,40 @@ TEST_F(StripTest, TextureReplacingTheColourDropsItFromThePackets)
     w = words();
     ASSERT_EQ(w.size(), 12u * 5 - 4);
     EXPECT_EQ(w[0], 0x1CE78230u);
+}
+
+// The grey member's packets carry red alone; between its two colour-format writes the board
+// takes that red for green and blue too, and the format is back for the pixels read afterwards.
+TEST_F(StripTest, GreyStripReachesTheBoardAsGrey)
+{
+    ASSERT_TRUE(boardSelect("K2+setup"));
+    boardSetSurfaceSize(64, 64);
+    BoardContext* board = boardCreateContext();
+    boardSetClip(board, 0, 0, 64, 64);
+    boardWriteRegister(board, 343, 1);  // colour writes on
+    boardWriteRegister(board, 259, 1);  // 8-8-8-8
+    boardWriteRegister(board, 252, 3);  // interpolate the slot colours
+    boardFillColour(BoardBuffer::Front, 0);
+    ctx->life.chipType = ChipK2;
+    shadow->colorFormat = 1;
+    const float at[4][2] = {{8, 8}, {8, 56}, {56, 8}, {56, 56}};
+    for (int i = 0; i < 4; ++i) {
+        records[i].window[0] = at[i][0];
+        records[i].window[1] = at[i][1];
+        for (int k = 0; k < 3; ++k)
+            records[i].frontColor[k] = 0.5f;
+    }
+    __ZIRCAVindoTriangleStrip_PackedColour(ctx.get(), records, 4);
+    const std::vector<uint32_t> w = words();
+    const uint16_t runs[1] = {static_cast<uint16_t>(w.size())};
+    ASSERT_TRUE(boardRunSubBuffer(board, w.data(), static_cast<uint32_t>(w.size()), 999, runs, 1));
+    for (auto [x, y] : {std::pair{12, 30}, {44, 30}}) {
+        const BoardColor c = boardPixel(BoardBuffer::Front, x, y);
+        EXPECT_LE(std::abs(c.r - 128), 1) << x;
+        EXPECT_LE(std::abs(c.g - 128), 1) << x;
+        EXPECT_LE(std::abs(c.b - 128), 1) << x;
+    }
+    boardDestroyContext(board);
 }
 
 }  // namespace
