@@ -78,6 +78,25 @@ TEST_F(LitTriangle, ARotatedModelviewTurnsTheNormalAwayFromALightGivenBefore)
     EXPECT_THAT(backBuffer().at(20, 64 - 20), IsColor(grey(0.2 * 0.2 + 0.8)));
 }
 
+TEST_F(LitTriangle, AMaterialBetweenVerticesLightsTheEarlierOnesWithTheOldMaterial)
+{
+    const float blue[4] = {0, 0, 1, 1};
+    glBegin(GL_TRIANGLES);
+    glNormal3f(0, 0, 1);
+    glVertex2f(8, 8);
+    glVertex2f(30, 8);
+    glVertex2f(8, 30);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, blue);
+    glVertex2f(34, 34);
+    glVertex2f(56, 34);
+    glVertex2f(34, 56);
+    glEnd();
+    finish();
+    const Screen s = backBuffer();
+    EXPECT_THAT(s.at(12, 12), IsColor(grey(0.2 * 0.2 + 0.8)));
+    EXPECT_THAT(s.at(38, 38), IsColor((Rgba{0.04f, 0.04f, 1.0f})));
+}
+
 TEST_F(LitTriangle, ColourMaterialTakesTheVertexColourForAmbientAndDiffuse)
 {
     glEnable(GL_COLOR_MATERIAL);
