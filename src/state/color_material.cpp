@@ -102,8 +102,6 @@ constexpr ColorMaterialProc row[5] = {
 constexpr const ColorMaterialProc* colorMaterialTable[3] = {row<Faces::Front>, row<Faces::Back>,
                                                             row<Faces::Both>};
 
-void emptyPending(GLContextRecord*) {}
-
 // The low 32 bits of a whole number held exactly in a double, as two's complement.
 uint32_t lowBits(double whole)
 {
@@ -140,8 +138,6 @@ void __glPickColorMaterialProc(GLContextRecord* ctx)
             if (faceNames[f] == l.colorMaterialFace && modeNames[m] == l.colorMaterialMode)
                 proc = colorMaterialTable[f][m];
     ctx->procs.colorMaterialProc = proc;
-    if (ctx->procs.stdPendingProc == nullptr)
-        ctx->procs.stdPendingProc = &emptyPending;
 }
 
 // Applies the current colour to the tracked parameters: at once outside a primitive, per vertex

@@ -54,6 +54,9 @@ void defaultProducts(MaterialProducts& p, float* sseCopy)
     p.shininessScale = 256.0f;
 }
 
+// Nothing of the standard path waits until a begin procedure says so.
+void noPendingVertices(GLContextRecord*) {}
+
 }  // namespace
 
 void __glInitLightingState(GLContextRecord* ctx)
@@ -99,6 +102,7 @@ void __glInitLightingState(GLContextRecord* ctx)
     ctx->state.shadeModel = GL_SMOOTH;
 
     __glCreateSpecularTableCache(ctx);
+    ctx->procs.stdPendingProc = &noPendingVertices;
     __glPickColorMaterialProc(ctx);
 }
 
