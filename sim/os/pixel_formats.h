@@ -31,6 +31,6 @@ PIXELFORMATDESCRIPTOR simMakePixelFormat(const PixelFormatSpec& spec);
 // with the colour form outermost and the accumulation innermost.
 std::vector<PIXELFORMATDESCRIPTOR> simStandardPixelFormats();
 
-// The 1-based index of the format that the spec describes in the current machine's list, 0 when
-// the list has none.
+// The 1-based index of the format that the given description names in the current machine's
+// list, 0 when the list has none.
 int simFindPixelFormat(const PixelFormatSpec& spec);

@@ -92,7 +92,7 @@ WINIMPORT int STDCALL GetPixelFormat(HDC dc);
 WINIMPORT int STDCALL DescribePixelFormat(HDC dc, int index, UINT bytes,
                                           PIXELFORMATDESCRIPTOR* description);
 WINIMPORT BOOL STDCALL SetPixelFormat(HDC dc, int index, const PIXELFORMATDESCRIPTOR* description);
-// Above 0 on success; 0 when the escape is not implemented; below 0 on failure.
+// Above 0 on success; 0 when the display driver does not know the escape; below 0 on failure.
 WINIMPORT int STDCALL ExtEscape(HDC dc, int escape, int inSize, const char* in, int outSize,
                                 char* out);
 
