@@ -538,170 +538,81 @@ void __ZIRCADrawPoints_Wide(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCADrawPoints_Wide_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCADrawPoints_Wide_Depth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCADrawPoints_Wide_Depth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_IndexFlat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
-{}
-void __ZIRCAVindoQuadStrip_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_IndexFlat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_IndexFlat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_IndexFlat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_Index(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_Index(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_Index(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_Index(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_Index(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_Smooth_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_Smooth_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_Flat_HostFog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
-{}
-void __ZIRCAVindoQuadStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
-{}
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
-{}
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuadStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoTriangleFan_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t)
-{}
 void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                             int32_t)
-{}
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoQuads_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoPolygon_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}

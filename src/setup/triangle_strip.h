@@ -1,5 +1,5 @@
 // The triangle-strip role, which also draws the smooth quad strips (their triangles in vertex
-// order are a strip's). Record k always goes into slot k mod 3: each new record replaces the
+// order are a strip's), and the flat quad strips, which differ only in their colour record. Record k always goes into slot k mod 3: each new record replaces the
 // oldest one held, so a further triangle costs one vertex packet and a command. The slots are
 // not reordered to keep the winding; the chip draws both. A flat triangle takes the colour of the
 // record that completes it, sent again for every triangle even when it has not changed.
@@ -77,6 +77,77 @@ inline void putKeptColour(PacketWriter& out, const SetupCallState& s, uint32_t s
 
 }  // namespace strip
 
+// Which record gives a flat triangle its colour: the triangle strip's the record that completes
+// it, the quad strip's the last record of the triangle's quad.
+enum class StripColour : uint8_t { CompletingRecord, QuadsLastRecord };
+
+namespace strip {
+
+// The walk of both strip roles over count records from `first` (at least three). In a quad
+// strip quad j is buffer records 2j .. 2j + 3, so the colour record of the triangle that buffer
+// record r completes is r | 1: found from the pointer's place in the vertex buffer, so that a run
+// that begins inside a quad needs nothing of the triangles before it.
+template <VertexFormat F, StripColour C>
+void walk(GLContextRecord* ctx, VertexRecord* first, int32_t count)
+{
+    [[maybe_unused]] VertexRecord* const buffer = ctx->pipe.vertexBuffer;
+    auto colourOf = [buffer](VertexRecord* completing) -> const float* {
+        if constexpr (C == StripColour::QuadsLastRecord)
+            return buffer[(completing - buffer) | 1].color;
+        else
+            return completing->color;
+    };
+
+    uint32_t command = drawCommand<F>(ctx);
+    const SetupCallState state = readCallState<F>(ctx);
+    SetupCall<F> call(ctx, callWords<F>(static_cast<uint32_t>(count)));
+    PacketWriter& out = call.out;
+    [[maybe_unused]] RegisterShadow* shadow = ctx->shadow.registerShadow;
+    [[maybe_unused]] uint32_t keptFormat = 0;
+    if constexpr (F.colour == ColourForm::Grey) {
+        keptFormat = shadow->colorFormat;
+        const uint32_t code = isNewerCore(ctx->life.chipType) ? greyFormatNewerCore : greyFormat;
+        shadow->colorFormat = (keptFormat & ~colourFormatField) | code;
+        out.put(Reg::ColorFormat, shadow->colorFormat);
+    }
+
+    const float* flat = colourOf(first + 2);
+    putVertex<F>(out, state, 0, first[0], packetColour<F>(first[0], flat));
+    putVertex<F>(out, state, 1, first[1], packetColour<F>(first[1], flat));
+    putVertex<F>(out, state, 2, first[2], packetColour<F>(first[2], flat));
+    putFlatColour<F>(out, ctx, state, flat);
+    out.put(Reg::SetupDrawTriangle, command);
+
+    uint32_t slot = 0;
+    for (VertexRecord* v = first + 3; v != first + count; ++v) {
+        if constexpr (alternates(F))
+            command ^= DrawBit::StripParity;
+        flat = colourOf(v);
+        if constexpr (resendsKeptSlots(F)) {
+            // Slot s holds record v - ((slot - s) mod 3) after this load.
+            for (uint32_t s = 0; s < 3; ++s) {
+                if (s == slot)
+                    putVertex<F>(out, state, s, *v, flat);
+                else
+                    putKeptColour(out, state, s, v[-static_cast<int32_t>((slot + 3 - s) % 3)],
+                                  flat);
+            }
+        } else {
+            putVertex<F>(out, state, slot, *v, packetColour<F>(*v, flat));
+            putFlatColour<F>(out, ctx, state, flat);
+        }
+        out.put(Reg::SetupDrawTriangle, command);
+        slot = slot == 2 ? 0 : slot + 1;
+    }
+
+    if constexpr (F.colour == ColourForm::Grey) {
+        shadow->colorFormat = keptFormat;
+        out.put(Reg::ColorFormat, keptFormat);
+    }
+}
+
+}  // namespace strip
+
 // A run of count records from `first` (at least three): count - 2 triangles.
 template <VertexFormat F>
 void __ZIRCAVindoTriangleStrip(GLContextRecord* ctx, VertexRecord* first, int32_t count)
@@ -91,51 +162,16 @@ void __ZIRCAVindoTriangleStrip(GLContextRecord* ctx, VertexRecord* first, int32_
         if (ctx->pipe.textureReplacesColour)
             return __ZIRCAVindoTriangleStrip<strip::t0AlphaOnly>(ctx, first, count);
     }
-    uint32_t command = drawCommand<F>(ctx);
-    const SetupCallState state = readCallState<F>(ctx);
-    SetupCall<F> call(ctx, strip::callWords<F>(static_cast<uint32_t>(count)));
-    PacketWriter& out = call.out;
-    [[maybe_unused]] RegisterShadow* shadow = ctx->shadow.registerShadow;
-    [[maybe_unused]] uint32_t keptFormat = 0;
-    if constexpr (F.colour == ColourForm::Grey) {
-        keptFormat = shadow->colorFormat;
-        const uint32_t code =
-            isNewerCore(ctx->life.chipType) ? strip::greyFormatNewerCore : strip::greyFormat;
-        shadow->colorFormat = (keptFormat & ~strip::colourFormatField) | code;
-        out.put(Reg::ColorFormat, shadow->colorFormat);
-    }
+    strip::walk<F, StripColour::CompletingRecord>(ctx, first, count);
+}
 
-    const float* flat = first[2].color;
-    putVertex<F>(out, state, 0, first[0], packetColour<F>(first[0], flat));
-    putVertex<F>(out, state, 1, first[1], packetColour<F>(first[1], flat));
-    putVertex<F>(out, state, 2, first[2], packetColour<F>(first[2], flat));
-    putFlatColour<F>(out, ctx, state, flat);
-    out.put(Reg::SetupDrawTriangle, command);
-
-    uint32_t slot = 0;
-    for (VertexRecord* v = first + 3; v != first + count; ++v) {
-        if constexpr (strip::alternates(F))
-            command ^= DrawBit::StripParity;
-        if constexpr (strip::resendsKeptSlots(F)) {
-            // Slot s holds record v - 3 + ((s - slot) mod 3) after this load.
-            const float* colour = v->color;
-            for (uint32_t s = 0; s < 3; ++s) {
-                if (s == slot)
-                    putVertex<F>(out, state, s, *v, colour);
-                else
-                    strip::putKeptColour(out, state, s,
-                                         v[-static_cast<int32_t>((slot + 3 - s) % 3)], colour);
-            }
-        } else {
-            putVertex<F>(out, state, slot, *v, packetColour<F>(*v, v->color));
-            putFlatColour<F>(out, ctx, state, v->color);
-        }
-        out.put(Reg::SetupDrawTriangle, command);
-        slot = slot == 2 ? 0 : slot + 1;
-    }
-
-    if constexpr (F.colour == ColourForm::Grey) {
-        shadow->colorFormat = keptFormat;
-        out.put(Reg::ColorFormat, keptFormat);
-    }
+// The flat quad strips: the strip's walk, with both triangles of a quad in the colour of the
+// quad's last record. The first record must lie in the vertex buffer, and so must the colour
+// record of the run's last triangle (the record after the run when it ends inside a quad). The
+// smooth quad strips are the triangle strip's members.
+template <VertexFormat F>
+void __ZIRCAVindoQuadStrip(GLContextRecord* ctx, VertexRecord* first, int32_t count)
+{
+    static_assert(F.flat(), "only flat quad strips colour by the quad");
+    strip::walk<F, StripColour::QuadsLastRecord>(ctx, first, count);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "setup/polygon_fan.h"
+#include "setup/quad_list.h"
 #include "setup/single_triangle.h"
 #include "setup/triangle_list.h"
 #include "setup/triangle_strip.h"
@@ -15,224 +17,100 @@ struct GLContextRecord;
 struct VertexRecord;
 struct TriangleSetup;
 
-void __ZIRCAVindoQuads_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                         int32_t count);
 void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
                                              VertexRecord* to);
 void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
-void __ZIRCAVindoQuads_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                     int32_t count);
 void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
                                          VertexRecord* to);
 void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                    int32_t count);
 void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                int32_t count);
 void __ZIRCAVindoLineSegment_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuadStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                  int32_t count);
-void __ZIRCAVindoTriangleFan_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                      int32_t count);
 void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuadStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                              int32_t count);
-void __ZIRCAVindoTriangleFan_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                  int32_t count);
 void __ZIRCAVindoLineSegment_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuadStrip_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                       int32_t count);
-void __ZIRCAVindoTriangleFan_IndexFlat_Fog(GLContextRecord* ctx, VertexRecord* hub,
-                                           VertexRecord* rim, int32_t count);
-void __ZIRCAVindoQuadStrip_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_IndexFlat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_IndexFlat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                   int32_t count);
-void __ZIRCAVindoTriangleFan_IndexFlat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                       int32_t count);
-void __ZIRCAVindoQuads_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_Index_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                   int32_t count);
 void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_Index(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                               int32_t count);
 void __ZIRCAVindoLineSegment_Index(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_Smooth_HostFog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                        int32_t count);
-void __ZIRCAVindoQuadStrip_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_Flat_HostFog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_Flat_HostFog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                      int32_t count);
-void __ZIRCAVindoTriangleFan_Flat_HostFog(GLContextRecord* ctx, VertexRecord* hub,
-                                          VertexRecord* rim, int32_t count);
-void __ZIRCAVindoQuadStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T0_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                 int32_t count);
-void __ZIRCAVindoTriangleFan_T0_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                     int32_t count);
 void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuadStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                     int32_t count);
-void __ZIRCAVindoTriangleFan_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                         int32_t count);
 void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
                                          VertexRecord* to);
 void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                        int32_t count);
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
                                             VertexRecord* to);
 void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
-                                            VertexRecord* rim, int32_t count);
 void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
                                                 VertexRecord* to);
 void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
-void __ZIRCAVindoQuads_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T0_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                   int32_t count);
 void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                       int32_t count);
 void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
                                            VertexRecord* to);
 void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuadStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T1_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                 int32_t count);
-void __ZIRCAVindoTriangleFan_T1_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                     int32_t count);
 void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuadStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                     int32_t count);
-void __ZIRCAVindoTriangleFan_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                         int32_t count);
 void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
                                          VertexRecord* to);
 void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                        int32_t count);
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
                                             VertexRecord* to);
 void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
-                                            VertexRecord* rim, int32_t count);
 void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
                                                 VertexRecord* to);
 void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                               int32_t count);
-void __ZIRCAVindoQuads_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T1_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                   int32_t count);
 void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                       int32_t count);
 void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
                                            VertexRecord* to);
 void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuadStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T01_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                  int32_t count);
-void __ZIRCAVindoTriangleFan_T01_Flat(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                      int32_t count);
 void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuadStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                      int32_t count);
-void __ZIRCAVindoTriangleFan_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* hub,
-                                          VertexRecord* rim, int32_t count);
 void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
                                           VertexRecord* to);
 void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                         int32_t count);
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
                                              VertexRecord* to);
 void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
-void __ZIRCAVindoQuads_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
-void __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* hub,
-                                             VertexRecord* rim, int32_t count);
 void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
                                                  VertexRecord* to);
 void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                            int32_t count);
 void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
                                                int32_t count);
-void __ZIRCAVindoQuads_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T01_Smooth(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                    int32_t count);
 void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCAVindoLines_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoQuads_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoPolygon_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* hub, VertexRecord* rim,
-                                        int32_t count);
 void __ZIRCAVindoLineSegment_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
                                             VertexRecord* to);
 void __ZIRCAVindoLines_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
@@ -441,3 +319,168 @@ inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_NoColour =
     __ZIRCAVindoTriangleStrip<strip::t0NoColour>;
 inline constexpr auto& __ZIRCAVindoTriangleStrip_T0_AlphaOnly =
     __ZIRCAVindoTriangleStrip<strip::t0AlphaOnly>;
+// The members of the quad-strip, quad-list, polygon and fan roles.
+inline constexpr auto& __ZIRCAVindoQuadStrip_Flat_Fog =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_Flat =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_IndexFlat_Fog =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_IndexFlat =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_Flat_HostFog =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_T0_Flat =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_T0_Flat_Fog =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_T1_Flat =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_T1_Flat_Fog =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_T01_Flat =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuadStrip_T01_Flat_Fog =
+    __ZIRCAVindoQuadStrip<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_SmoothAlpha_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_SmoothAlpha =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_Smooth_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_Smooth =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_Flat_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_Flat =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_IndexFlat_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_IndexFlat =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_Index_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_Index =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_Smooth_HostFog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoQuads_Flat_HostFog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoQuads_T0_Flat =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T0_Flat_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_T0_SmoothAlpha =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T0_SmoothAlpha_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_T0_Smooth =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T0_Smooth_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_T1_Flat =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T1_Flat_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_T1_SmoothAlpha =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T1_SmoothAlpha_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_T1_Smooth =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T1_Smooth_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_T01_Flat =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T01_Flat_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_T01_SmoothAlpha =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T01_SmoothAlpha_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoQuads_T01_Smooth =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoQuads_T01_Smooth_Fog =
+    __ZIRCAVindoQuads<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_SmoothAlpha_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_SmoothAlpha =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_Smooth_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_Smooth =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_Flat_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_Flat =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_IndexFlat_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_IndexFlat =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_Index_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_Index =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_Smooth_HostFog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoPolygon_Flat_HostFog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T0_Flat =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T0_Flat_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T0_SmoothAlpha =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T0_SmoothAlpha_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T0_Smooth =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T0_Smooth_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T1_Flat =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T1_Flat_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T1_SmoothAlpha =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T1_SmoothAlpha_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T1_Smooth =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T1_Smooth_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T01_Flat =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T01_Flat_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T01_SmoothAlpha =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T01_SmoothAlpha_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T01_Smooth =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoPolygon_T01_Smooth_Fog =
+    __ZIRCAVindoPolygon<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_Flat_Fog =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_Flat =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_IndexFlat_Fog =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_IndexFlat =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::None, ColourForm::IndexFlat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_Flat_HostFog =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Host}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_T0_Flat =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_T0_Flat_Fog =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_T1_Flat =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_T1_Flat_Fog =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_T01_Flat =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoTriangleFan_T01_Flat_Fog =
+    __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;

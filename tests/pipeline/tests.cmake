@@ -29,6 +29,7 @@ if(QUIRNDAL_BUILD STREQUAL "native")
       ${PROJECT_SOURCE_DIR}/src/pipeline/state_validation.cpp
       ${PROJECT_SOURCE_DIR}/src/pipeline/pickers.cpp
       ${PROJECT_SOURCE_DIR}/src/pipeline/renderer_choice.cpp
+      ${PROJECT_SOURCE_DIR}/src/raster/alpha_test.cpp
       ${PROJECT_SOURCE_DIR}/src/raster/color_pack.cpp)
   add_executable(test_pipeline_choice ${pipeline_choice_tests} ${pipeline_choice_units})
   target_include_directories(test_pipeline_choice PRIVATE ${PROJECT_SOURCE_DIR}/src
