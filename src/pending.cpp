@@ -33,35 +33,6 @@ void STDCALL glPushClientAttrib(GLbitfield) {}
 // Clip-plane query
 void STDCALL glGetClipPlane(GLenum, GLdouble*) {}
 
-// Evaluators
-void STDCALL glMap1d(GLenum, GLdouble, GLdouble, GLint, GLint, const GLdouble*) {}
-void STDCALL glMap1f(GLenum, GLfloat, GLfloat, GLint, GLint, const GLfloat*) {}
-void STDCALL glMap2d(GLenum, GLdouble, GLdouble, GLint, GLint, GLdouble, GLdouble, GLint, GLint,
-                     const GLdouble*)
-{}
-void STDCALL glMap2f(GLenum, GLfloat, GLfloat, GLint, GLint, GLfloat, GLfloat, GLint, GLint,
-                     const GLfloat*)
-{}
-void STDCALL glMapGrid1d(GLint, GLdouble, GLdouble) {}
-void STDCALL glMapGrid1f(GLint, GLfloat, GLfloat) {}
-void STDCALL glMapGrid2d(GLint, GLdouble, GLdouble, GLint, GLdouble, GLdouble) {}
-void STDCALL glMapGrid2f(GLint, GLfloat, GLfloat, GLint, GLfloat, GLfloat) {}
-void STDCALL glEvalCoord1d(GLdouble) {}
-void STDCALL glEvalCoord1dv(const GLdouble*) {}
-void STDCALL glEvalCoord1f(GLfloat) {}
-void STDCALL glEvalCoord1fv(const GLfloat*) {}
-void STDCALL glEvalCoord2d(GLdouble, GLdouble) {}
-void STDCALL glEvalCoord2dv(const GLdouble*) {}
-void STDCALL glEvalCoord2f(GLfloat, GLfloat) {}
-void STDCALL glEvalCoord2fv(const GLfloat*) {}
-void STDCALL glEvalMesh1(GLenum, GLint, GLint) {}
-void STDCALL glEvalPoint1(GLint) {}
-void STDCALL glEvalMesh2(GLenum, GLint, GLint, GLint, GLint) {}
-void STDCALL glEvalPoint2(GLint, GLint) {}
-void STDCALL glGetMapdv(GLenum, GLenum, GLdouble*) {}
-void STDCALL glGetMapfv(GLenum, GLenum, GLfloat*) {}
-void STDCALL glGetMapiv(GLenum, GLenum, GLint*) {}
-
 // Feedback, selection and render mode
 void STDCALL glFeedbackBuffer(GLsizei, GLenum, GLfloat*) {}
 void STDCALL glSelectBuffer(GLsizei, GLuint*) {}
@@ -323,7 +294,6 @@ void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 void __glFreePixelMaps(GLContextRecord*) {}
 void __glFreeAttribStack(GLContextRecord*) {}
 void __glFreeClientAttribStack(GLContextRecord*) {}
-void __glFreeEvaluatorState(GLContextRecord*) {}
 bool __glInitTextureState(GLContextRecord*) { return true; }
 void __glFreeTextureState(GLContextRecord*) {}
 
@@ -402,9 +372,6 @@ void __glReadPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLe
 {}
 bool __glCopyContextState(GLContextRecord*, GLContextRecord*, uint32_t) { return false; }
 void __glResetAttribStackPointers(GLContextRecord*) {}
-void __glInitEvaluatorState(GLContextRecord*) {}
-void __glEvalCoord1Proc(GLContextRecord*, GLfloat) {}
-void __glEvalCoord2Proc(GLContextRecord*, GLfloat, GLfloat) {}
 void __glResetFeedback(GLContextRecord*) {}
 void __glInitSelectState(GLContextRecord*) {}
 void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}

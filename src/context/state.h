@@ -5,6 +5,7 @@
 
 #include "context/state_enables.h"
 #include "context/state_errors.h"
+#include "context/state_eval.h"
 #include "context/state_fragment.h"
 #include "context/state_lighting.h"
 #include "context/state_matrix.h"
@@ -72,6 +73,7 @@ struct GLStateFields {
     // The viewport covers the whole window at its screen origin (the guard band is usable).
     uint8_t viewportIsWindow;
     FogState fogState;
+    EvaluatorState eval;
 
     float currentColor[4];  // in colour-index mode the first word holds the scaled index
     float currentIndex;

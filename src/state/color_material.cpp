@@ -158,6 +158,8 @@ void __glColorProcColorMaterial(GLContextRecord* ctx)
     ctx->procs.colorMaterialProc(ctx, ctx->state.currentColor);
 }
 
+float __glWrapColorIndex(float index, uint32_t mask) { return wrapIndex(index, mask); }
+
 void __glColorProcIndex(GLContextRecord* ctx)
 {
     ctx->pipe.batchColourChanged = 1;

@@ -38,6 +38,9 @@ void __glColorFromIntClamped(GLfloat* out, const GLint* in);
 void __glColorToInt(GLint* out, const GLfloat* in);
 void __glCopyFloat4(GLfloat* out, const GLfloat* in);
 
+// An index wrapped into the framebuffer's index range (mask), its fraction kept; 0 when it is
+// not finite.
+float __glWrapColorIndex(float index, uint32_t mask);
 // The colour procedure of colour-index mode on the host path.
 void __glColorProcIndex(GLContextRecord* ctx);
 // Installs the colour-material procedure of the face and mode, and the key.

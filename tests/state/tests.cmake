@@ -73,3 +73,21 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   gtest_discover_tests(test_state_fog TEST_PREFIX "state." PROPERTIES LABELS state
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The evaluators on their own, over stand-ins that log the primitives and vertices they issue with
+# the current values each vertex saw, and the memory wrappers with failures on demand
+# (eval_units/).
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB eval_unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/eval_units/*.cpp)
+  add_executable(test_state_eval ${eval_unit_tests}
+                                 ${PROJECT_SOURCE_DIR}/src/state/evaluator_maps.cpp
+                                 ${PROJECT_SOURCE_DIR}/src/state/evaluation.cpp
+                                 ${PROJECT_SOURCE_DIR}/src/state/error_recorder.cpp
+                                 ${PROJECT_SOURCE_DIR}/src/state/matrix_math.cpp)
+  target_include_directories(test_state_eval PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(test_state_eval PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_state_eval PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_state_eval PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_state_eval TEST_PREFIX "state." PROPERTIES LABELS state
+                       DISCOVERY_TIMEOUT 120)
+endif()
