@@ -3,16 +3,6 @@
 
 #include "gl/entry_points.h"
 
-// Display lists
-void STDCALL glNewList(GLuint, GLenum) {}
-void STDCALL glEndList() {}
-void STDCALL glCallList(GLuint) {}
-void STDCALL glCallLists(GLsizei, GLenum, const GLvoid*) {}
-void STDCALL glDeleteLists(GLuint, GLsizei) {}
-GLuint STDCALL glGenLists(GLsizei) { return 0; }
-void STDCALL glListBase(GLuint) {}
-GLboolean STDCALL glIsList(GLuint) { return 0; }
-
 // Lights and materials
 void STDCALL glGetLightfv(GLenum, GLenum, GLfloat*) {}
 void STDCALL glGetLightiv(GLenum, GLenum, GLint*) {}
@@ -251,11 +241,7 @@ void STDCALL glMultiTexCoord3dARB(GLenum, GLdouble, GLdouble, GLdouble) {}
 void STDCALL glMultiTexCoord3dvARB(GLenum, const GLdouble*) {}
 void STDCALL glMultiTexCoord4dARB(GLenum, GLdouble, GLdouble, GLdouble, GLdouble) {}
 void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
-// Until name spaces exist, every context gets this empty one, so that creation succeeds.
-constinit ListNamespace placeholderListNamespace = {};
-ListNamespace* __glNewListNamespace(GLContextRecord*) { return &placeholderListNamespace; }
-ListNamespace* __glShareListNamespace(GLContextRecord*) { return nullptr; }
-void __glReleaseListNamespace(GLContextRecord*) {}
+// Until texture name spaces exist, every context gets this empty one, so that creation succeeds.
 constinit TextureNamespace placeholderTextureNamespace = {};
 TextureNamespace* __glNewTextureNamespace(GLContextRecord*) { return &placeholderTextureNamespace; }
 TextureNamespace* __glShareTextureNamespace(GLContextRecord*) { return nullptr; }
@@ -289,7 +275,6 @@ void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}
 
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
-void __glInitListState(GLContextRecord*) {}
 void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 void __glFreePixelMaps(GLContextRecord*) {}
 void __glFreeAttribStack(GLContextRecord*) {}
@@ -620,7 +605,6 @@ void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}
 void __ZIRCAOrbexCheckDecomposition(GLContextRecord*) {}
 void __ZIRCAOrbexWriteViewport(GLContextRecord*) {}
 void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
-uint32_t __glMaxListVertexCount(const GLContextRecord*) { return 0; }
 // Until texture state exists: the GL defaults, and no texture is ever in use.
 uint32_t __glUnitEnvMode(const GLContextRecord*, int32_t) { return GL_MODULATE; }
 bool __glUnitLevel0Format(const GLContextRecord*, int32_t, uint32_t*, uint32_t*) { return false; }
@@ -665,3 +649,21 @@ uint32_t __glEstimateTriangleLod(const VertexRecord*, const VertexRecord*, const
     *send = 0;
     return 0;
 }
+
+// Behind the display lists: the box, packet segments, volume trees, post-processing, list
+// textures, the coprocessor's deferred attributes and the batch flag of compilation.
+#include "lists/list_box.h"
+#include "lists/list_postprocess.h"
+#include "lists/list_texture.h"
+#include "lists/packet_segments.h"
+#include "lists/volume_tree.h"
+void __glFinishListBox(GLContextRecord*, ListObject*, uint32_t) {}
+void __ZIRCAOrbexClosePacketRun(GLContextRecord*) {}
+void __ZIRCAOrbexFreeListSegments(GLContextRecord*, ListObject*) {}
+uint32_t __ZIRCAOrbexCullListBox(GLContextRecord*, ListObject*) { return 0; }
+void __glFreeListVolumeTree(GLContextRecord*, ListObject*) {}
+void __ZIRCAOrbexWriteListHead(GLContextRecord*) {}
+void __ZIRCAOrbexFinishList(GLContextRecord*) {}
+void __glReleaseListTexture(GLContextRecord*, ListObject*, bool) {}
+void __ZIRCAOrbexFlushPendingAttributes(GLContextRecord*) {}
+void __glSaveBatchFlag(GLContextRecord*) {}

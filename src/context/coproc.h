@@ -4,6 +4,8 @@
 #include <cstdint>
 
 struct CoprocFields {
+    // Attributes given inside glBegin/glEnd whose writes to the coprocessor were deferred.
+    uint32_t pendingAttributeBits;
     // Selection and feedback on the coprocessor: the kernel has the coprocessor write its words
     // into the application's buffer at these positions, taking at most the words left.
     uint32_t* selectWritePointer;

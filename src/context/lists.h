@@ -1,10 +1,30 @@
 // Context fields of display lists.
 #pragma once
 
+#include <cstdint>
+
 struct ListNamespace;
-struct DisplayList;
+struct ListObject;
 
 struct ListFields {
     ListNamespace* listNamespace;  // private, or shared after DrvShareLists
-    DisplayList* listCompiling;    // the list being compiled, null when none
+    ListObject* listCompiling;     // the list being compiled, null when none
+    // Where the next record goes; at least 84 bytes are free behind it after every record.
+    uint8_t* listWritePointer;
+    uint32_t listMode;    // GL_COMPILE or GL_COMPILE_AND_EXECUTE
+    uint8_t listClosing;  // the open list is being closed; a failed growth must not close it again
+    // The newest record is a float matrix that later matrix commands may be folded into, and the
+    // offset of its 16 floats from the first record byte (the block moves as it grows).
+    uint32_t listFoldMatrix;
+    uint32_t listFoldOffset;
+    // A bounding-box record waits for the vertices behind it, at this offset.
+    uint32_t listBoxPending;
+    uint32_t listBoxOffset;
+    // Vertices of the coprocessor list being compiled, and the most of any list so far.
+    uint32_t listVertexCount;
+    uint32_t listVertexCountMax;
+
+    uint32_t listBase;          // added to the names of glCallLists
+    ListObject* listExecuting;  // whose records run; null outside lists
+    int32_t listNestingDepth;   // lists running inside one another
 };

@@ -7,3 +7,5 @@ struct GLContextRecord;
 void __ZIRCAOrbexDeriveState(GLContextRecord* ctx);
 // Sends the line width and clears its request bit in the mode word.
 void __ZIRCAOrbexWriteLineWidth(GLContextRecord* ctx);
+// Writes the attributes whose writes were deferred inside glBegin/glEnd.
+void __ZIRCAOrbexFlushPendingAttributes(GLContextRecord* ctx);

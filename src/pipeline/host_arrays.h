@@ -10,3 +10,5 @@ struct GLContextRecord;
 
 // Client-array defaults at the first make-current.
 void __glInitClientArrays(GLContextRecord* ctx);
+// At glNewList: the batch's store procedures are to be installed anew.
+void __glSaveBatchFlag(GLContextRecord* ctx);

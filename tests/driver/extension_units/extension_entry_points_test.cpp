@@ -37,7 +37,7 @@ protected:
     void road(bool compiling, bool coprocessor)
     {
         ctx->lists.listCompiling =
-            compiling ? reinterpret_cast<DisplayList*>(&listStandIn) : nullptr;
+            compiling ? reinterpret_cast<ListObject*>(&listStandIn) : nullptr;
         driverOptions.orbexPresent = coprocessor ? 1 : 0;
     }
 

@@ -1,0 +1,128 @@
+// Opening and closing display lists, and calling them, as an application sees it: the table the
+// client library dispatches through, the errors of glNewList, glEndList and glCallLists, and
+// lists that replace one another.
+#include "client/client.h"
+#include "kit/kit.h"
+
+namespace {
+
+class ListCompile : public EveryBoard {};
+
+TEST_P(ListCompile, NewListSwitchesToTheCompileTableAndEndListBack)
+{
+    const ClientProcTable* immediate = simClientTable();
+    const unsigned switches = simClientTableSwitches();
+    glNewList(1, GL_COMPILE);
+    EXPECT_NE(simClientTable(), immediate);
+    EXPECT_EQ(simClientTableSwitches(), switches + 1);
+    glEndList();
+    EXPECT_EQ(simClientTable(), immediate);
+    EXPECT_EQ(simClientTableSwitches(), switches + 2);
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+    glCallList(1);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+TEST_P(ListCompile, AContextMadeCurrentWithAListOpenKeepsCompiling)
+{
+    glNewList(1, GL_COMPILE_AND_EXECUTE);
+    const ClientProcTable* compiling = simClientTable();
+    ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    EXPECT_EQ(simClientTable(), compiling);
+    glEndList();
+    EXPECT_NE(simClientTable(), compiling);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ListCompile, everyBoard(), boardTestName);
+
+class ListCalls : public GLTest {};
+
+// The open list is tested first, then the name, then the mode; a refused call opens nothing.
+TEST_F(ListCalls, NewListChecksTheOpenListTheNameAndTheModeInThatOrder)
+{
+    const ClientProcTable* immediate = simClientTable();
+    glNewList(0, GL_COMPILE);
+    EXPECT_EQ(glGetError(), GL_INVALID_VALUE);
+    glNewList(1, 0x1302);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    EXPECT_EQ(simClientTable(), immediate);
+    glEndList();
+    EXPECT_EQ(glGetError(), GL_INVALID_OPERATION);
+
+    glNewList(1, GL_COMPILE);
+    glNewList(0, 0x1302);
+    EXPECT_EQ(glGetError(), GL_INVALID_OPERATION);
+    glEndList();
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    glEndList();
+    EXPECT_EQ(glGetError(), GL_INVALID_OPERATION);
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+}
+
+TEST_F(ListCalls, InsideBeginEndNewListAndEndListDoNothing)
+{
+    const ClientProcTable* immediate = simClientTable();
+    glBegin(GL_POINTS);
+    glNewList(1, GL_COMPILE);
+    glEnd();
+    EXPECT_EQ(simClientTable(), immediate);
+    EXPECT_EQ(glIsList(1), GL_FALSE);
+    glNewList(1, GL_COMPILE);
+    glBegin(GL_POINTS);
+    glEndList();
+    glEnd();
+    EXPECT_NE(simClientTable(), immediate);
+    glEndList();
+    EXPECT_EQ(simClientTable(), immediate);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+TEST_F(ListCalls, CallListsChecksItsCountAndTypeOnlyForNamesToRun)
+{
+    const GLubyte names[] = {1, 2, 3};
+    glCallLists(-1, GL_UNSIGNED_BYTE, names);
+    EXPECT_EQ(glGetError(), GL_INVALID_VALUE);
+    glCallLists(0, 0x1234, names);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    glCallLists(3, 0x1234, names);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    // Names without a list are skipped without an error, in every element type.
+    for (GLenum type : {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_SHORT, GL_INT,
+                        GL_UNSIGNED_INT, GL_FLOAT, GL_2_BYTES, GL_3_BYTES, GL_4_BYTES}) {
+        const GLuint words[3] = {};
+        glCallLists(3, type, words);
+        EXPECT_EQ(glGetError(), GL_NO_ERROR) << type;
+    }
+    glCallList(77);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// Compiling a name again replaces its list; the lists stay callable throughout.
+TEST_F(ListCalls, EndListReplacesTheListOfItsName)
+{
+    for (int round = 0; round < 3; ++round) {
+        glNewList(9, round == 1 ? GL_COMPILE_AND_EXECUTE : GL_COMPILE);
+        glEndList();
+        glCallList(9);
+    }
+    glDeleteLists(9, 1);
+    glCallList(9);
+    EXPECT_EQ(glIsList(9), GL_FALSE);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// A context deleted with a list open takes the list with it: the leak check of the kit's stop()
+// would find its blocks otherwise.
+TEST_F(ListCalls, AContextDeletedWithAListOpenFreesIt)
+{
+    const HGLRC other = createContext();
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, other));
+    glNewList(3, GL_COMPILE);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    EXPECT_TRUE(wglDeleteContext(other));
+    EXPECT_EQ(glIsList(3), GL_FALSE);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Display-list names as an application sees them: glGenLists, glIsList and glDeleteLists, the
+// names that glEndList enters, and the calls that refuse their arguments.
+#include "kit/kit.h"
+
+namespace {
+
+class ListNames : public GLTest {};
+
+void compileEmpty(GLuint name)
+{
+    glNewList(name, GL_COMPILE);
+    glEndList();
+}
+
+TEST_F(ListNames, FreedNamesFillTheGapExactlyAndRunsMergeAgain)
+{
+    EXPECT_EQ(glGenLists(3), 1u);
+    EXPECT_EQ(glGenLists(2), 4u);
+    glDeleteLists(2, 1);
+    EXPECT_EQ(glIsList(2), GL_FALSE);
+    EXPECT_EQ(glGenLists(1), 2u);
+    EXPECT_EQ(glGenLists(2), 6u);
+    for (GLuint name = 1; name <= 7; ++name)
+        EXPECT_EQ(glIsList(name), GL_TRUE) << name;
+    EXPECT_EQ(glIsList(8), GL_FALSE);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+TEST_F(ListNames, NamesBelowTheFirstRunAreNeverHandedOut)
+{
+    compileEmpty(100);
+    EXPECT_EQ(glIsList(100), GL_TRUE);
+    EXPECT_EQ(glIsList(99), GL_FALSE);
+    EXPECT_EQ(glGenLists(1), 101u);
+}
+
+TEST_F(ListNames, AGeneratedNameIsAListUntilDeleted)
+{
+    const GLuint name = glGenLists(1);
+    EXPECT_EQ(glIsList(name), GL_TRUE);
+    glDeleteLists(name, 1);
+    EXPECT_EQ(glIsList(name), GL_FALSE);
+    EXPECT_EQ(glIsList(0), GL_FALSE);
+}
+
+// A range over part of a run splits it; over a whole run removes it; names between runs are
+// skipped.
+TEST_F(ListNames, DeletingARangeCutsTheRunsItMeets)
+{
+    ASSERT_EQ(glGenLists(10), 1u);  // 1 .. 10
+    compileEmpty(20);
+    compileEmpty(21);
+    glDeleteLists(4, 3);  // 4 .. 6
+    for (GLuint name : {1u, 3u, 7u, 10u, 20u, 21u})
+        EXPECT_EQ(glIsList(name), GL_TRUE) << name;
+    for (GLuint name : {4u, 5u, 6u})
+        EXPECT_EQ(glIsList(name), GL_FALSE) << name;
+    glDeleteLists(8, 13);  // 8 .. 20: the tail of one run and the head of the other
+    for (GLuint name : {7u, 21u})
+        EXPECT_EQ(glIsList(name), GL_TRUE) << name;
+    for (GLuint name : {8u, 10u, 20u})
+        EXPECT_EQ(glIsList(name), GL_FALSE) << name;
+    glDeleteLists(21, 1);
+    EXPECT_EQ(glIsList(21), GL_FALSE);
+    // The gap 4 .. 6 takes three names exactly.
+    EXPECT_EQ(glGenLists(3), 4u);
+}
+
+TEST_F(ListNames, ANameBetweenTwoRunsJoinsThem)
+{
+    compileEmpty(6);
+    compileEmpty(8);
+    compileEmpty(7);
+    glDeleteLists(6, 3);
+    for (GLuint name : {6u, 7u, 8u})
+        EXPECT_EQ(glIsList(name), GL_FALSE) << name;
+}
+
+// Name sums are not taken modulo 2^32: nothing is handed out past the highest name, and a range
+// that reaches past it ends there.
+TEST_F(ListNames, NothingWrapsPastTheHighestName)
+{
+    compileEmpty(0xFFFFFFFEu);
+    EXPECT_EQ(glGenLists(1), 0xFFFFFFFFu);
+    EXPECT_EQ(glGenLists(1), 0u);
+    EXPECT_EQ(glGenLists(5), 0u);
+    EXPECT_EQ(glIsList(0), GL_FALSE);  // the failed calls changed nothing
+    EXPECT_EQ(glIsList(1), GL_FALSE);
+    compileEmpty(1);
+    glDeleteLists(0xFFFFFFFEu, 3);
+    EXPECT_EQ(glIsList(0xFFFFFFFEu), GL_FALSE);
+    EXPECT_EQ(glIsList(0xFFFFFFFFu), GL_FALSE);
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+TEST_F(ListNames, NegativeRangesAreInvalidValuesAndChangeNothing)
+{
+    EXPECT_EQ(glGenLists(-1), 0u);
+    EXPECT_EQ(glGetError(), GL_INVALID_VALUE);
+    EXPECT_EQ(glGenLists(0), 0u);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    ASSERT_EQ(glGenLists(2), 1u);
+    glDeleteLists(1, -1);
+    EXPECT_EQ(glGetError(), GL_INVALID_VALUE);
+    glDeleteLists(1, 0);
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+TEST_F(ListNames, InsideBeginEndTheNameCallsDoNothing)
+{
+    ASSERT_EQ(glGenLists(1), 1u);
+    glBegin(GL_POINTS);
+    EXPECT_EQ(glGenLists(1), 0u);
+    EXPECT_EQ(glIsList(1), GL_FALSE);
+    glDeleteLists(1, 1);
+    glEnd();
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+    EXPECT_EQ(glGenLists(1), 2u);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// With "OpenGL.SupportUnigraphics" the table has 90000 buckets: lists whose names share a bucket
+// of the usual 1021 still stay apart.
+class UnigraphicsLists : public GLTest {
+protected:
+    AppSetup setup() const override { return {.options = {{"OpenGL.SupportUnigraphics", 1}}}; }
+};
+
+TEST_F(UnigraphicsLists, ListsOfOneUsualBucketStayApart)
+{
+    compileEmpty(5);
+    compileEmpty(5 + 1021);
+    compileEmpty(5 + 90000);
+    glDeleteLists(5 + 1021, 1);
+    EXPECT_EQ(glIsList(5), GL_TRUE);
+    EXPECT_EQ(glIsList(5 + 1021), GL_FALSE);
+    EXPECT_EQ(glIsList(5 + 90000), GL_TRUE);
+    glCallList(5);
+    glCallList(5 + 90000);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+}  // namespace
