@@ -1,6 +1,8 @@
 // Lit primitives on boards whose rasteriser takes the set-up packets: the default light and
 // material give (model ambient 0.2 x material ambient 0.2) + material diffuse 0.8 x light diffuse 1
 // x n.l, a grey of 0.84 for a normal facing the light.
+#include <vector>
+
 #include "kit/kit.h"
 
 namespace {
@@ -52,20 +54,36 @@ TEST_P(LitOnSetupPackets, SmoothTriangleFacingTheLightIsAmbientPlusDiffuse)
     EXPECT_THAT(backBuffer().at(20, 20), IsColor(grey(0.2 * 0.2 + 0.8)));
 }
 
-TEST_P(LitOnSetupPackets, SmoothStripFacingTheLightIsAmbientPlusDiffuse)
+// Every filled mode, each over the square (8, 8) .. (56, 56).
+TEST_P(LitOnSetupPackets, EveryFilledModeFacingTheLightIsAmbientPlusDiffuse)
 {
-    glBegin(GL_TRIANGLE_STRIP);
-    glNormal3f(0, 0, 1);
-    glVertex2f(8, 8);
-    glVertex2f(8, 56);
-    glVertex2f(32, 8);
-    glVertex2f(32, 56);
-    glVertex2f(56, 8);
-    glEnd();
-    finish();
-    const Screen s = backBuffer();
-    for (auto [x, y] : {std::pair{12, 30}, {28, 34}, {36, 20}})
-        EXPECT_THAT(s.at(x, y), IsColor(grey(0.2 * 0.2 + 0.8))) << x << ", " << y;
+    struct Mode {
+        GLenum mode;
+        std::vector<std::pair<float, float>> vertices;
+    };
+    const Mode modes[] = {
+        {GL_TRIANGLE_STRIP, {{8, 8}, {8, 56}, {56, 8}, {56, 56}}},
+        {GL_QUADS, {{8, 8}, {56, 8}, {56, 56}, {8, 56}}},
+        {GL_QUAD_STRIP, {{8, 8}, {8, 56}, {32, 8}, {32, 56}, {56, 8}, {56, 56}}},
+        {GL_POLYGON, {{8, 8}, {56, 8}, {56, 56}, {32, 60}, {8, 56}}},
+        {GL_TRIANGLE_FAN, {{32, 32}, {8, 8}, {56, 8}, {56, 56}, {8, 56}, {8, 8}}},
+    };
+    for (GLenum shade : {GL_SMOOTH, GL_FLAT}) {
+        glShadeModel(shade);
+        for (const Mode& m : modes) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBegin(m.mode);
+            glNormal3f(0, 0, 1);
+            for (auto [x, y] : m.vertices)
+                glVertex2f(x, y);
+            glEnd();
+            finish();
+            const Screen s = backBuffer();
+            for (auto [x, y] : {std::pair{12, 12}, {52, 12}, {52, 52}, {12, 52}, {30, 34}})
+                EXPECT_THAT(s.at(x, y), IsColor(grey(0.2 * 0.2 + 0.8)))
+                    << "mode " << m.mode << " shade " << shade << " at " << x << ", " << y;
+        }
+    }
 }
 
 TEST_P(LitOnSetupPackets, NormalAtAnAngleScalesTheDiffuse)
