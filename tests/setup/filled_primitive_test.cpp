@@ -313,3 +313,49 @@ TEST_F(AlphaPolygonOnChipType7, ARejectedOneColourPolygonIsNotSent)
 }
 
 }  // namespace
+
+// On the first value chip the host blends the fog: a flat primitive's colour, blended by each
+// vertex's own weight, between the shading words that make the chip interpolate it.
+class HostFogOnVestrane : public FilledPrimitive {
+protected:
+    AppSetup setup() const override { return {.board = "VESTRANE+setup"}; }
+};
+
+TEST_F(HostFogOnVestrane, FlatFilledModesBlendTheirColourWithTheFogColour)
+{
+    // Linear fog from -2 to 2: at eye distance 0 the weight is one half.
+    const float fogColour[4] = {0, 0, 1, 1};
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, -2.0f);
+    glFogf(GL_FOG_END, 2.0f);
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glEnable(GL_FOG);
+    glShadeModel(GL_FLAT);
+    struct Mode {
+        GLenum mode;
+        uint32_t words;  // of the call, less its four opening and four closing words
+        std::vector<std::pair<float, float>> vertices;
+    };
+    const Mode modes[] = {
+        {GL_QUADS, 44 - 8, {{8, 8}, {56, 8}, {56, 56}, {8, 56}}},
+        {GL_QUAD_STRIP, 20 * 4 - 26 - 8, {{8, 8}, {8, 56}, {56, 8}, {56, 56}}},
+        {GL_POLYGON, 10 * 4 + 4 - 8, {{8, 8}, {56, 8}, {56, 56}, {8, 56}}},
+        {GL_TRIANGLE_FAN, 20 * 4 - 26 - 8, {{8, 8}, {56, 8}, {56, 56}, {8, 56}}},
+    };
+    for (const Mode& m : modes) {
+        simClearKernelLogs();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 0, 0);
+        glBegin(m.mode);
+        for (auto [x, y] : m.vertices)
+            glVertex2f(x, y);
+        glEnd();
+        finish();
+        const std::vector<uint32_t> w = call(0x1DE08230);
+        EXPECT_EQ(w.size(), m.words) << m.mode;
+        const Screen s = backBuffer();
+        for (auto [x, y] : {std::pair{12, 12}, {52, 12}, {52, 52}, {12, 52}})
+            EXPECT_THAT(s.at(x, y), IsColor((Rgba{0.5f, 0, 0.5f})))
+                << "mode " << m.mode << " at " << x << ", " << y;
+    }
+}
