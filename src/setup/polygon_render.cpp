@@ -1,88 +1,12 @@
 // The per-mode render procedures of the set-up engine path: each walks the triangles of a
-// flushed batch, skips the culled ones, hands the ones that need clipping to the clipper and
-// gives every longest run of accepted triangles to the batch renderer of its mode in one call.
-// The two-sided forms also end a run where the facing changes and draw back faces with the
-// back colours.
-#include "pipeline/clipper.h"
+// flushed batch through the shared run splitter and gives every longest run of accepted triangles
+// to the batch renderer of its mode in one call.
+#include "setup/triangle_runs.h"
 #include "setup/vindo_render.h"
-#include "state/lighting.h"
 
 #include "context/context.h"
 
 namespace {
-
-// Points the colours of a span of records (and one record more, the hub of a fan) at their
-// back colours while a back-facing run is drawn, and back at the front colours afterwards.
-class BackColours {
-public:
-    BackColours(bool back, VertexRecord* first, int32_t count, VertexRecord* hub = nullptr)
-        : first_(back ? first : nullptr), count_(back ? count : 0), hub_(back ? hub : nullptr)
-    {
-        for (int32_t i = 0; i < count_; ++i)
-            first_[i].color = first_[i].backColor;
-        if (hub_)
-            hub_->color = hub_->backColor;
-    }
-    ~BackColours()
-    {
-        for (int32_t i = 0; i < count_; ++i)
-            first_[i].color = first_[i].frontColor;
-        if (hub_)
-            hub_->color = hub_->frontColor;
-    }
-    BackColours(const BackColours&) = delete;
-    BackColours& operator=(const BackColours&) = delete;
-
-private:
-    VertexRecord* first_;
-    int32_t count_;
-    VertexRecord* hub_;
-};
-
-// A back face is drawn with the back colours only while lighting computed them.
-bool backColoured(const GLContextRecord* ctx, const PrimitiveDescriptor& d)
-{
-    return d.facing == 0 && ctx->state.enables.lighting && __glLightModelTwoSided(ctx);
-}
-
-bool accepted(const PrimitiveDescriptor& d) { return d.clipAnd == 0 && d.clipOr == 0; }
-
-// The clipper draws the visible pieces in the colour and facing of the triangle they came from.
-void clip(GLContextRecord* ctx, PrimitiveDescriptor* d)
-{
-    ctx->pipe.provokingVertex = d->provoking;
-    ctx->pipe.clippedTriangleFacing = d->facing;
-    __glClipTriangle(ctx, d, 3, d->clipOr);
-}
-
-// Walks the descriptors and calls draw(first descriptor index, triangles, back) for each run.
-// With `twoSided` a run also ends where the facing changes.
-template <typename Draw>
-void walkRuns(GLContextRecord* ctx, bool twoSided, Draw draw)
-{
-    PrimitiveDescriptor* d = ctx->pipe.primitiveDescriptors;
-    const int32_t n = ctx->pipe.primitiveCount;
-    int32_t i = 0;
-    while (i < n) {
-        if (d[i].clipAnd != 0) {
-            ++i;
-        } else if (d[i].clipOr != 0) {
-            clip(ctx, &d[i]);
-            ++i;
-        } else {
-            int32_t j = i + 1;
-            while (j < n && accepted(d[j]) && (!twoSided || d[j].facing == d[i].facing))
-                ++j;
-            draw(i, j - i, twoSided && backColoured(ctx, d[i]));
-            i = j;
-        }
-    }
-}
-
-bool wholeBatch(const GLContextRecord* ctx)
-{
-    return ctx->pipe.primitiveCount == ctx->pipe.primitivesLeft;
-}
 
 void renderTriangles(GLContextRecord* ctx, bool twoSided)
 {
@@ -91,7 +15,7 @@ void renderTriangles(GLContextRecord* ctx, bool twoSided)
         ctx->procs.triangleBatchProc(ctx, records, ctx->pipe.primitiveCount);
         return;
     }
-    walkRuns(ctx, twoSided, [&](int32_t first, int32_t triangles, bool back) {
+    walkTriangleRuns(ctx, twoSided, [&](int32_t first, int32_t triangles, bool back) {
         BackColours colours(back, records + 3 * first, 3 * triangles);
         ctx->procs.triangleBatchProc(ctx, records + 3 * first, triangles);
     });
@@ -109,7 +33,7 @@ void renderStrip(GLContextRecord* ctx, bool twoSided)
         (ctx->procs.*Slot)(ctx, records, ctx->pipe.primitiveCount + 2);
         return;
     }
-    walkRuns(ctx, twoSided, [&](int32_t first, int32_t triangles, bool back) {
+    walkTriangleRuns(ctx, twoSided, [&](int32_t first, int32_t triangles, bool back) {
         BackColours colours(back, records + first, triangles + 3);
         (ctx->procs.*Slot)(ctx, records + first, triangles + 2);
     });
@@ -125,7 +49,7 @@ void renderFan(GLContextRecord* ctx, bool twoSided)
         (ctx->procs.*Slot)(ctx, hub, rim, ctx->pipe.primitiveCount + 2);
         return;
     }
-    walkRuns(ctx, twoSided, [&](int32_t first, int32_t triangles, bool back) {
+    walkTriangleRuns(ctx, twoSided, [&](int32_t first, int32_t triangles, bool back) {
         BackColours colours(back, rim + first, triangles + 2, hub);
         (ctx->procs.*Slot)(ctx, hub, rim + first, triangles + 2);
     });
