@@ -153,9 +153,19 @@ enum class Reg : uint16_t {
     DepthAddress = 1696,  // newer core: bit 0 depth/stencil buffer access
     ColorAddress = 1700,  // newer core: bit 0 colour buffer access
     Opaque1715 = 1715,
+    // Newer core: writing one starts a primitive of vertex data (value 0) and drops vertices
+    // left over from the last one.
+    StartTriangles = 1769,
+    StartTriangleFan = 1770,
+    StartTriangleStrip = 1771,
+    StartLines = 1772,
+    StartLineStrip = 1773,
+    StartPoints = 1774,
+    StartPolygon = 1775,
     VertexFormat = 1778,     // newer core: which words a vertex-data packet carries
     VertexSize = 1779,       // newer core: bits 0-4 words per vertex
     RenderControl = 1780,    // newer core: how the vertex data is drawn
+    VertexData = 1789,       // newer core: the words of whole vertices, in a hold packet
     InitialList1792 = 1792,  // 1792 .. 1823: the newer core's initial register list
 };
 
@@ -197,6 +207,20 @@ constexpr BitField enable{0, 1}, writeMask{1, 1}, clearWrite{2, 2}, function{4, 
     widthHigh{11, 4};
 constexpr uint32_t v3kxFormatOn = bit(9), v3kxFormatOff = bit(10);
 }  // namespace DepthModeBits
+
+// The vertex render-mode register (1780): the primitive class bits the vertex-data renderers
+// keep current, and the bit that makes every segment drawn while it is set start the line
+// stipple afresh. The other bits stay as the set-up left them.
+namespace RenderControlBits {
+constexpr uint32_t classMask = 0x81C7;
+constexpr uint32_t triangles = 0x41, smoothPolygons = 0x8141, lines = 0x6, points = 0x80;
+constexpr uint32_t restartStipple = bit(2);
+}  // namespace RenderControlBits
+
+// The vertex-size register (1779): bits 0-4 the words of one vertex.
+namespace VertexSizeBits {
+constexpr BitField words{0, 5};
+}
 
 namespace StencilModeBits {
 constexpr BitField enable{0, 1}, passOp{1, 3}, depthFailOp{4, 3}, failOp{7, 3}, function{10, 3},

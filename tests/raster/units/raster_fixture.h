@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/board.h"
@@ -24,11 +25,25 @@ struct RasterStandIns {
     std::vector<uint32_t> begins;   // words asked of each dmaBeginRun
     std::vector<uint32_t> extends;  // words of each dmaExtendData
     bool submitOnNextBegin = false;
+    // Each dmaReserveData and dmaReserveState: the run kind (999 data, 888 state) and the words.
+    std::vector<std::pair<uint32_t, uint32_t>> reservations;
+    // Where the next reservation moves the write pointer, as a submit would; null for no move.
+    uint32_t* moveOnNextReserve = nullptr;
     int validateIfChanged = 0;
     int validateLineState = 0;
     int widePointSetup = 0;
     int textureLod = 0;
     bool twoSided = false;
+    // The clippers' calls: the triangle with the provoking vertex and facing it found, and the
+    // two ends of a line.
+    struct ClippedTriangle {
+        PrimitiveDescriptor* triangle;
+        VertexRecord* provoking;
+        uint8_t facing;
+        uint32_t clipOr;
+    };
+    std::vector<ClippedTriangle> clippedTriangles;
+    std::vector<std::pair<VertexRecord*, VertexRecord*>> clippedLines;
 };
 extern RasterStandIns rasterStandIns;
 
@@ -48,6 +63,8 @@ protected:
         ctx->life.depthDesc.depthMaxInteger = 65535;
         ctx->dma.dmaBeginRun = beginRun;
         ctx->dma.dmaExtendData = extend;
+        ctx->dma.dmaReserveData = reserveData;
+        ctx->dma.dmaReserveState = reserveState;
         ctx->dma.dmaWritePointer = buffer.data();
         ctx->procs.packColorProc = __ZIRCAPackColorRGB;
         ctx->procs.packIndexProc = __ZIRCAPackIndex8;
@@ -71,6 +88,24 @@ protected:
             rasterStandIns.submitOnNextBegin = false;
             c->dma.dmaBufferFresh = 1;
         }
+    }
+    static uint32_t reserve(GLContextRecord* c, uint32_t kind, uint32_t words)
+    {
+        rasterStandIns.reservations.emplace_back(kind, words);
+        if (rasterStandIns.moveOnNextReserve == nullptr)
+            return 0;
+        c->dma.dmaWritePointer = rasterStandIns.moveOnNextReserve;
+        rasterStandIns.moveOnNextReserve = nullptr;
+        c->dma.dmaBufferFresh = 1;
+        return 1;
+    }
+    static uint32_t reserveData(GLContextRecord* c, uint32_t words)
+    {
+        return reserve(c, 999, words);
+    }
+    static uint32_t reserveState(GLContextRecord* c, uint32_t words)
+    {
+        return reserve(c, 888, words);
     }
     static void extend(GLContextRecord* c, uint32_t words)
     {
@@ -126,6 +161,7 @@ protected:
     void clearWords()
     {
         ctx->dma.dmaWritePointer = buffer.data();
+        rasterStandIns.reservations.clear();
         rasterStandIns.begins.clear();
         rasterStandIns.extends.clear();
     }
@@ -140,7 +176,7 @@ protected:
     std::unique_ptr<GLContextRecord> ctx;
     std::unique_ptr<RegisterShadow> shadow;
     std::array<uint32_t, 4096> buffer{};
-    VertexRecord records[8]{};
+    VertexRecord records[40]{};
 };
 
 // The words of a call drawn by the model board of chip type 2: 8-8-8-8 colour, colour writes on,

@@ -3,6 +3,7 @@
 
 #include "driver/options.h"
 #include "pipeline/batch_pipeline.h"
+#include "pipeline/clipper.h"
 #include "pipeline/line_pipeline.h"
 #include "pipeline/state_validation.h"
 #include "raster/point_size.h"
@@ -21,3 +22,13 @@ void __glTriangleTextureLod(GLContextRecord*, VertexRecord*, VertexRecord*, Vert
     setup->lodFlags = 1;
 }
 bool __glLightModelTwoSided(const GLContextRecord*) { return rasterStandIns.twoSided; }
+
+void __glClipTriangle(GLContextRecord* ctx, PrimitiveDescriptor* triangle, GLint, GLuint clipOr)
+{
+    rasterStandIns.clippedTriangles.push_back(
+        {triangle, ctx->pipe.provokingVertex, ctx->pipe.clippedTriangleFacing, clipOr});
+}
+void __glClipLineLazy(GLContextRecord*, VertexRecord* from, VertexRecord* to)
+{
+    rasterStandIns.clippedLines.emplace_back(from, to);
+}
