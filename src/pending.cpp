@@ -389,22 +389,11 @@ void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 // procedures and raster position, and the state the vertex-procedure selection reads.
 #include "pipeline/batch_pipeline.h"
 #include "pipeline/line_pipeline.h"
-#include "raster/v3kx_render.h"
 #include "setup/vindo_render.h"
 
 void __ZIRCAVindoRenderLines(GLContextRecord*) {}
 void __ZIRCAVindoRenderLineLoop(GLContextRecord*) {}
 void __ZIRCAVindoRenderLineStrip(GLContextRecord*) {}
-void __ZIRCAV3KXRenderTriangles(GLContextRecord*) {}
-void __ZIRCAV3KXRenderTriangles_TwoSided(GLContextRecord*) {}
-void __ZIRCAV3KXRenderStrip(GLContextRecord*) {}
-void __ZIRCAV3KXRenderStrip_TwoSided(GLContextRecord*) {}
-void __ZIRCAV3KXRenderFan(GLContextRecord*) {}
-void __ZIRCAV3KXRenderFan_TwoSided(GLContextRecord*) {}
-void __ZIRCAV3KXRenderLines(GLContextRecord*) {}
-void __ZIRCAV3KXRenderLineStrip(GLContextRecord*) {}
-void __ZIRCAV3KXRenderLineLoop(GLContextRecord*) {}
-void __ZIRCAV3KXRenderPoints(GLContextRecord*) {}
 void __glStdTransformVertex2(GLContextRecord*, const GLfloat*) {}
 void __glStdTransformVertex3(GLContextRecord*, const GLfloat*) {}
 void __glStdTransformVertex4(GLContextRecord*, const GLfloat*) {}
@@ -430,7 +419,6 @@ bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 #include "raster/line_segments.h"
 #include "raster/points.h"
 #include "raster/triangle_setup.h"
-#include "raster/vertex_emitters.h"
 #include "setup/vindo_renderers.h"
 #include "state/facet_normal.h"
 #include "state/feedback.h"
@@ -438,7 +426,6 @@ bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 #include "state/lighting.h"
 #include "texture/texture_state.h"
 
-void __ZIRCAV3KXPickEmitters(GLContextRecord*) {}
 void __ZIRCASetupTriangle_PolygonSmooth(GLContextRecord*, VertexRecord*, VertexRecord*,
                                         VertexRecord*, TriangleSetup*)
 {}

@@ -73,7 +73,27 @@ constexpr uint32_t BlendAlpha = 1525;
 constexpr uint32_t SetupTriangle = 0x261;
 constexpr uint32_t SetupLineForward = 0x263;
 constexpr uint32_t SetupLineBack = 0x264;
-constexpr uint32_t VertexRenderWord = 1780;
+constexpr uint32_t VertexRenderWord = 1780;  // bits 6-7 the class: 0 lines, 1 areas, 2 points
+
+// Vertex data of the newer core. A primitive-start register (value 0) opens a primitive of its
+// kind; the words of the vertex-data register make its vertices. The format has a bit for each
+// word a vertex carries, in ascending order, and word i lands in the register that target
+// register 1792 + i names; the count register gives the words of one vertex.
+constexpr uint32_t StartTriangles = 1769;
+constexpr uint32_t StartFan = 1770;
+constexpr uint32_t StartStrip = 1771;
+constexpr uint32_t StartLines = 1772;
+constexpr uint32_t StartLineStrip = 1773;
+constexpr uint32_t StartPoints = 1774;
+constexpr uint32_t StartPolygon = 1775;
+constexpr uint32_t VertexWordBits = 1778;
+constexpr uint32_t VertexWordCount = 1779;  // bits 0-4
+constexpr uint32_t VertexWords = 1789;
+constexpr uint32_t VertexWordTargets = 1792;  // 1792 .. 1823
+// The registers a vertex's words land in: colour floats, fog weight, window position.
+constexpr uint32_t VertexRed = 565;  // green, blue, alpha follow
+constexpr uint32_t VertexFog = 569;
+constexpr uint32_t VertexX = 570;  // y, z follow
 
 // The vertex slots of the set-up engine: groups 0x20 .. 0x25 (unit 1 V0..V2, then V0..V2).
 constexpr uint32_t SlotGroupFirst = 0x20;

@@ -105,6 +105,18 @@ void boardWriteRegister(BoardContext* context, uint32_t tag, uint32_t value)
         boardLogPrimitive(c, tag, value, nullptr);
         boardSetupDraw(c, tag, value);
         break;
+    case breg::StartTriangles:
+    case breg::StartFan:
+    case breg::StartStrip:
+    case breg::StartLines:
+    case breg::StartLineStrip:
+    case breg::StartPoints:
+    case breg::StartPolygon:
+        boardStartVertexPrimitive(c, tag);
+        break;
+    case breg::VertexWords:
+        boardVertexWord(c, value);
+        break;
     case breg::NewLongEdge:
     case breg::VertexRenderWord:
         boardLogPrimitive(c, tag, value, nullptr);

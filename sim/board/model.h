@@ -18,6 +18,24 @@ struct EdgeWalk {
     uint32_t command = 0;
 };
 
+// One vertex of the set-up engine's slots or of vertex data: X and Y in window pixels (y up), Z
+// from 0 to 1, F the fog weight (1 unfogged), colours from 0 to 1, or one colour word.
+struct BoardVertex {
+    double x, y, z, fog;
+    double colour[4];
+    bool packed;  // the colour is packedColour (0xAABBGGRR, or an index in the low byte)
+    uint32_t packedColour;
+};
+
+// The primitive that vertex data is assembling: the primitive-start register last written, the
+// words of the vertex being received, and the vertices a new one is joined to.
+struct VertexStream {
+    uint32_t kind = 0;   // 0 before the first primitive start
+    uint32_t word = 0;   // words of the current vertex received so far
+    uint32_t count = 0;  // vertices completed since the primitive start
+    BoardVertex first{}, previous{}, beforePrevious{};
+};
+
 struct BoardContext {
     std::array<uint32_t, breg::Count> regs{};
     int clipLeft = 0, clipTop = 0, clipRight = 1 << 20, clipBottom = 1 << 20;
@@ -25,6 +43,7 @@ struct BoardContext {
     uint32_t writeMask = 0xffffffffu;
     int originX = 0, originY = 0;
     EdgeWalk walk;
+    VertexStream vertexData;
 };
 
 struct Surface {
@@ -84,6 +103,24 @@ void boardRender(BoardContext& context, uint32_t command);
 void boardContinueWalk(BoardContext& context, uint32_t scanlines);
 // Draws from the set-up engine's vertex slots: a triangle, or a line forward or back.
 void boardSetupDraw(BoardContext& context, uint32_t tag, uint32_t command);
+
+// Where the colour of a fragment comes from: the shade register's choice (the set-up engine), the
+// vertices' colours interpolated, or the colour of the primitive's last vertex.
+enum class VertexColours { ByShadeRegister, Interpolated, Last };
+// A triangle (both windings; with `polygonStipple` the render word's stipple bit applies), a
+// line from `from` up to `to`, and a one-pixel point.
+void boardDrawTriangle(BoardContext& context, uint32_t command, const BoardVertex& a,
+                       const BoardVertex& b, const BoardVertex& c, VertexColours rule,
+                       bool polygonStipple);
+void boardDrawLine(BoardContext& context, uint32_t command, const BoardVertex& from,
+                   const BoardVertex& to, VertexColours rule);
+void boardDrawPoint(BoardContext& context, uint32_t command, const BoardVertex& v,
+                    VertexColours rule);
+
+// Vertex data: a primitive-start register opens a primitive, and each word of the vertex-data
+// register goes where the vertex format sends it; a completed vertex may draw.
+void boardStartVertexPrimitive(BoardContext& context, uint32_t tag);
+void boardVertexWord(BoardContext& context, uint32_t value);
 
 // Appends to the primitive log.
 void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value,

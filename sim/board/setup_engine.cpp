@@ -4,7 +4,8 @@
 // (1 unfogged). A pixel belongs to a triangle when its centre lies inside; an edge through a
 // centre belongs to the triangle on its left or top side only, so that neighbours share no pixel.
 // Lines are drawn half-open, from their start vertex up to but not including the end vertex.
-// Texturing is not modelled yet.
+// Vertex data draws its triangles, lines and points through the same routines. Texturing is not
+// modelled yet.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -13,17 +14,12 @@
 
 namespace {
 
-struct SlotVertex {
-    double x, y, z, fog;
-    double colour[4];
-};
-
 float asFloat(uint32_t word) { return std::bit_cast<float>(word); }
 
-SlotVertex readSlot(const BoardContext& c, uint32_t slot)
+BoardVertex readSlot(const BoardContext& c, uint32_t slot)
 {
     const uint32_t* r = c.regs.data() + (breg::SlotGroupMain + slot) * 16;
-    SlotVertex v{};
+    BoardVertex v{};
     v.x = asFloat(r[breg::SlotX]);
     v.y = asFloat(r[breg::SlotY]);
     v.z = asFloat(r[breg::SlotZ]);
@@ -43,10 +39,12 @@ uint32_t toByte(double v)
 }
 
 // Register 252: bit 1 interpolates the slot colours, bit 0 alone takes register 253, neither
-// takes register 254.
-enum class ColourSource { Slots, Constant, Flat };
-ColourSource colourSource(const BoardContext& c)
+// takes register 254. Vertex data brings its colours with its vertices instead.
+enum class ColourSource { Slots, Constant, Flat, Vertex };
+ColourSource colourSource(const BoardContext& c, VertexColours rule)
 {
+    if (rule != VertexColours::ByShadeRegister)
+        return rule == VertexColours::Last ? ColourSource::Vertex : ColourSource::Slots;
     uint32_t v = c.regs[breg::ShadeSource];
     if (v & 2)
         return ColourSource::Slots;
@@ -67,7 +65,7 @@ struct Weights {
     double w[3];
 };
 
-double mix(const SlotVertex* v, int n, const Weights& b, double SlotVertex::*field)
+double mix(const BoardVertex* v, int n, const Weights& b, double BoardVertex::*field)
 {
     double sum = 0;
     for (int i = 0; i < n; ++i)
@@ -75,8 +73,31 @@ double mix(const SlotVertex* v, int n, const Weights& b, double SlotVertex::*fie
     return sum;
 }
 
-void shade(BoardContext& c, uint32_t command, const SlotVertex* v, int n, const Weights& b, int x,
-           int y)
+// The colour the vertices' own colours give at weights b: the index in red, or each channel
+// clamped, with red standing for all three under the grey format code.
+uint32_t vertexColour(const BoardContext& c, const BoardVertex* v, int n, const Weights& b)
+{
+    if (c.regs[breg::ColourIndexMode] & 2) {
+        double red = 0;
+        for (int i = 0; i < n; ++i)
+            red += b.w[i] * v[i].colour[0];
+        return toByte(red) * 0x01010101u;
+    }
+    const bool grey = greyFormat(c);
+    uint32_t colour = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int from = grey && k < 3 ? 0 : k;
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += b.w[i] * std::clamp(v[i].colour[from], 0.0, 1.0);
+        colour |= toByte(sum) << (8 * k);
+    }
+    return colour;
+}
+
+// `last` is the vertex whose colour stands for the whole primitive under VertexColours::Last.
+void shade(BoardContext& c, uint32_t command, const BoardVertex* v, int n, const Weights& b, int x,
+           int y, VertexColours rule, const BoardVertex& last)
 {
     if (command & brender::FastFill) {
         Surface& s = boardSurface();
@@ -91,7 +112,8 @@ void shade(BoardContext& c, uint32_t command, const SlotVertex* v, int n, const 
     }
     bool indexMode = c.regs[breg::ColourIndexMode] & 2;
     uint32_t colour = 0;
-    switch (colourSource(c)) {
+    bool packed = true;  // the colour is a register word, not interpolated
+    switch (colourSource(c, rule)) {
     case ColourSource::Constant:
         colour = c.regs[breg::ConstantColour];
         break;
@@ -99,49 +121,49 @@ void shade(BoardContext& c, uint32_t command, const SlotVertex* v, int n, const 
         colour = c.regs[breg::FlatColour];
         break;
     case ColourSource::Slots:
-        if (indexMode) {
-            double red = 0;
-            for (int i = 0; i < n; ++i)
-                red += b.w[i] * v[i].colour[0];
-            colour = toByte(red) * 0x01010101u;
+        colour = vertexColour(c, v, n, b);
+        packed = false;
+        break;
+    case ColourSource::Vertex:
+        if (last.packed) {
+            colour = last.packedColour;
         } else {
-            // Under the grey format code the slots carry red alone, for all three channels.
-            const bool grey = greyFormat(c);
-            for (int k = 0; k < 4; ++k) {
-                const int from = grey && k < 3 ? 0 : k;
-                double sum = 0;
-                for (int i = 0; i < n; ++i)
-                    sum += b.w[i] * std::clamp(v[i].colour[from], 0.0, 1.0);
-                colour |= toByte(sum) << (8 * k);
-            }
+            const Weights one{{1, 0, 0}};
+            colour = vertexColour(c, &last, 1, one);
+            packed = false;
         }
         break;
     }
-    if (indexMode && colourSource(c) != ColourSource::Slots)
+    if (indexMode && packed)
         colour = (colour & 0xff) * 0x01010101u;
     if (command & brender::Fog) {
-        double f = mix(v, n, b, &SlotVertex::fog);
+        double f = mix(v, n, b, &BoardVertex::fog);
         colour = boardApplyFog(c, colour, static_cast<int64_t>(std::clamp(f, 0.0, 1.0) * 4194304));
     }
-    double z = std::clamp(mix(v, n, b, &SlotVertex::z), 0.0, 1.0);
+    double z = std::clamp(mix(v, n, b, &BoardVertex::z), 0.0, 1.0);
     uint32_t maxDepth = contextLocalLayout(c).depthMask;
     boardWriteFragment(c, x, y, colour, true,
                        static_cast<uint32_t>(std::lround(z * static_cast<double>(maxDepth))));
 }
 
-bool finite(const SlotVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(const BoardVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Whether an edge from a to b owns the pixel centres on it: in a counter-clockwise triangle the
 // left edges (going down) and the top edges (horizontal, going left).
-bool ownsCentres(const SlotVertex& a, const SlotVertex& b)
+bool ownsCentres(const BoardVertex& a, const BoardVertex& b)
 {
     double dx = b.x - a.x, dy = b.y - a.y;
     return dy < 0 || (dy == 0 && dx < 0);
 }
 
-void drawTriangle(BoardContext& c, uint32_t command)
+}  // namespace
+
+void boardDrawTriangle(BoardContext& c, uint32_t command, const BoardVertex& a,
+                       const BoardVertex& b0, const BoardVertex& c0, VertexColours rule,
+                       bool polygonStipple)
 {
-    SlotVertex v[3] = {readSlot(c, 0), readSlot(c, 1), readSlot(c, 2)};
+    BoardVertex v[3] = {a, b0, c0};
+    const BoardVertex last = c0;
     if (!finite(v[0]) || !finite(v[1]) || !finite(v[2]))
         return;
     double area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
@@ -165,23 +187,22 @@ void drawTriangle(BoardContext& c, uint32_t command)
             Weights b{};
             bool inside = true;
             for (int i = 0; i < 3 && inside; ++i) {
-                const SlotVertex& p = v[(i + 1) % 3];
-                const SlotVertex& q = v[(i + 2) % 3];
+                const BoardVertex& p = v[(i + 1) % 3];
+                const BoardVertex& q = v[(i + 2) % 3];
                 double e = (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x);
                 inside = e > 0 || (e == 0 && owns[i]);
                 b.w[i] = e / area;
             }
-            if (inside)
-                shade(c, command, v, 3, b, x, y);
+            if (inside && (!polygonStipple || boardStippleKeeps(c, command, x, y)))
+                shade(c, command, v, 3, b, x, y, rule, last);
         }
     }
 }
 
-// A one-pixel line from slot `from` up to slot `to`, stepping along its major axis through the
-// pixel centres of that axis.
-void drawLine(BoardContext& c, uint32_t command, uint32_t from, uint32_t to)
+void boardDrawLine(BoardContext& c, uint32_t command, const BoardVertex& from,
+                   const BoardVertex& to, VertexColours rule)
 {
-    SlotVertex v[2] = {readSlot(c, from), readSlot(c, to)};
+    BoardVertex v[2] = {from, to};
     if (!finite(v[0]) || !finite(v[1]))
         return;
     double dx = v[1].x - v[0].x, dy = v[1].y - v[0].y;
@@ -207,23 +228,34 @@ void drawLine(BoardContext& c, uint32_t command, uint32_t from, uint32_t to)
         if (x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1)
             continue;
         Weights b{{1 - t, t, 0}};
-        shade(c, command, v, 2, b, x, y);
+        shade(c, command, v, 2, b, x, y, rule, v[1]);
     }
 }
 
-}  // namespace
+void boardDrawPoint(BoardContext& c, uint32_t command, const BoardVertex& v, VertexColours rule)
+{
+    if (!finite(v))
+        return;
+    PixelRect clip = contextClip(c);
+    const double fx = std::floor(v.x), fy = std::floor(v.y);
+    if (fx < clip.x0 || fx >= clip.x1 || fy < clip.y0 || fy >= clip.y1)
+        return;
+    const Weights one{{1, 0, 0}};
+    shade(c, command, &v, 1, one, static_cast<int>(fx), static_cast<int>(fy), rule, v);
+}
 
 void boardSetupDraw(BoardContext& c, uint32_t tag, uint32_t command)
 {
     switch (tag) {
     case breg::SetupTriangle:
-        drawTriangle(c, command);
+        boardDrawTriangle(c, command, readSlot(c, 0), readSlot(c, 1), readSlot(c, 2),
+                          VertexColours::ByShadeRegister, false);
         break;
     case breg::SetupLineForward:
-        drawLine(c, command, 0, 1);
+        boardDrawLine(c, command, readSlot(c, 0), readSlot(c, 1), VertexColours::ByShadeRegister);
         break;
     case breg::SetupLineBack:
-        drawLine(c, command, 1, 0);
+        boardDrawLine(c, command, readSlot(c, 1), readSlot(c, 0), VertexColours::ByShadeRegister);
         break;
     default:
         break;

@@ -1,0 +1,230 @@
+// Vertex data on the chip types with the shared core: what an application's primitives send
+// (the render class, the format registers kept current, the primitive starts and packets), and
+// what the board draws from them.
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace {
+
+uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+// All words submitted since the last clear, in order.
+std::vector<uint32_t> submittedWords()
+{
+    finish();
+    std::vector<uint32_t> all;
+    for (const KernelSubmit& s : simKernelSubmits())
+        all.insert(all.end(), s.words.begin(), s.words.end());
+    return all;
+}
+
+// Where a run of words starts in the submitted words, or -1.
+long find(const std::vector<uint32_t>& words, const std::vector<uint32_t>& run, size_t from = 0)
+{
+    auto at =
+        std::search(words.begin() + static_cast<long>(from), words.end(), run.begin(), run.end());
+    return at == words.end() ? -1 : at - words.begin();
+}
+
+// How often a register is written as a tag and value pair (by the even positions of a search,
+// which is enough for the few registers asked about here).
+size_t writes(const std::vector<uint32_t>& words, uint32_t tag)
+{
+    return static_cast<size_t>(std::count(words.begin(), words.end(), tag));
+}
+
+size_t drawnOfKind(uint32_t kind)
+{
+    size_t n = 0;
+    for (const BoardPrimitive& p : drawn())
+        n += p.tag == kind;
+    return n;
+}
+
+class VertexData : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = GetParam(), .pixelFormat = {.color = ColorForm::Rgb888}};
+    }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        finish();
+        simClearKernelLogs();
+        boardClearPrimitives();
+    }
+    static int rowCount(int y)
+    {
+        int n = 0;
+        for (int x = 0; x < 64; ++x)
+            n += screenPixel(x, y) ? 1 : 0;
+        return n;
+    }
+    static bool screenPixel(int x, int y)
+    {
+        const BoardColor c = backBuffer().at(x, y);
+        return c.r != 0 || c.g != 0 || c.b != 0;
+    }
+    static void smoothTriangle()
+    {
+        glBegin(GL_TRIANGLES);
+        glColor3f(1, 0, 0);
+        glVertex2f(8, 0);
+        glColor3f(0, 1, 0);
+        glVertex2f(16, 4);
+        glColor3f(0, 0, 1);
+        glVertex2f(8, 8);
+        glEnd();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(SharedCore, VertexData,
+                         testing::Values("VESTRANE3", "K4", "VESTRANE4", "K5"));
+
+// The triangle fills the pixels whose centres lie inside, as on the boards that set triangles up
+// elsewhere, in its corners' colours.
+TEST_P(VertexData, SmoothTriangleFillsItsPixelCentres)
+{
+    smoothTriangle();
+    finish();
+    EXPECT_EQ(drawnOfKind(1769), 1u);
+    const int expected[8] = {1, 3, 5, 7, 7, 5, 3, 1};
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(rowCount(y), expected[y]) << "row " << y;
+    EXPECT_EQ(rowCount(8), 0);
+    const BoardColor nearRed = backBuffer().at(8, 0), nearBlue = backBuffer().at(8, 7);
+    EXPECT_GT(nearRed.r, nearRed.b);
+    EXPECT_GT(nearBlue.b, nearBlue.r);
+    EXPECT_GT(backBuffer().at(14, 4).g, 128);
+}
+
+// The first batch brings the render class and the format registers in line; a second batch in the
+// same state writes none of them again.
+TEST_P(VertexData, SecondBatchInTheSameStateWritesNoRegisters)
+{
+    smoothTriangle();
+    std::vector<uint32_t> w = submittedWords();
+    const long start = find(w, {1769, 0, 0x000E06FD});
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(find(w, {1780, 0x10041}), start - 6);
+    EXPECT_EQ(find(w, {1778, 0x61C0, 1779, 0x2A5}), start - 4);
+    EXPECT_EQ(w[static_cast<size_t>(start) + 3], bits(1.0f));      // red of the first vertex
+    EXPECT_EQ(w[static_cast<size_t>(start) + 3 + 3], bits(8.0f));  // its x
+
+    simClearKernelLogs();
+    smoothTriangle();
+    w = submittedWords();
+    ASSERT_GE(find(w, {1769, 0, 0x000E06FD}), 0);
+    EXPECT_EQ(writes(w, 1778), 0u);
+    EXPECT_EQ(writes(w, 1779), 0u);
+    EXPECT_EQ(writes(w, 1780), 0u);
+}
+
+// The whole-batch call counts the strip's triangles, so the odd fifth vertex is not sent.
+TEST_P(VertexData, QuadStripOfFiveSendsFourVertices)
+{
+    glBegin(GL_QUAD_STRIP);
+    const float xy[5][2] = {{8, 8}, {8, 40}, {40, 8}, {40, 40}, {56, 8}};
+    for (const auto& v : xy) {
+        glColor3f(v[0] / 64, 0.5f, 0.5f);
+        glVertex2fv(v);
+    }
+    glEnd();
+    const std::vector<uint32_t> w = submittedWords();
+    EXPECT_GE(find(w, {1771, 0, 0x001306FD}), 0);
+    EXPECT_EQ(drawnOfKind(1771), 2u);
+    EXPECT_TRUE(screenPixel(20, 20));
+    EXPECT_FALSE(screenPixel(48, 12));  // where the unpaired vertex would have reached
+}
+
+// A one-colour line strip under a stipple restarts the pattern for its first segment only.
+TEST_P(VertexData, StippledLineStripRestartsOnlyItsFirstSegment)
+{
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x00FF);
+    glColor3f(1, 1, 0);
+    glBegin(GL_LINE_STRIP);
+    glVertex2f(4, 10);
+    glVertex2f(30, 10);
+    glVertex2f(30, 40);
+    glEnd();
+    const std::vector<uint32_t> w = submittedWords();
+    const long first = find(w, {1780, 0x10006, 253});
+    ASSERT_GE(first, 0);
+    const long packet = find(w, {1773, 0, 0x000306FD}, static_cast<size_t>(first));
+    EXPECT_EQ(packet, first + 4);
+    EXPECT_EQ(find(w, {1780, 0x10002, 0x000106FD}, static_cast<size_t>(packet)), packet + 7);
+    EXPECT_EQ(drawnOfKind(1773), 2u);
+    const BoardColor c = backBuffer().at(10, 10);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 255);
+    EXPECT_TRUE(screenPixel(30, 20));
+}
+
+// Points of size 1 land on the pixel that holds them; one colour for a batch of one colour.
+TEST_P(VertexData, PointsLandOnTheirPixels)
+{
+    glColor3f(0, 1, 0);
+    glBegin(GL_POINTS);
+    glVertex2f(3.5f, 4.5f);
+    glVertex2f(60.2f, 33.9f);
+    glEnd();
+    finish();
+    EXPECT_EQ(drawnOfKind(1774), 2u);
+    EXPECT_EQ(backBuffer().at(3, 4).g, 255);
+    EXPECT_EQ(backBuffer().at(60, 33).g, 255);
+    EXPECT_EQ(rowCount(4) + rowCount(33), 2);
+}
+
+// A loop closes through a copy of its first vertex: the closing segment is drawn too.
+TEST_P(VertexData, LineLoopDrawsItsClosingSegment)
+{
+    glColor3f(1, 1, 1);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(10.5f, 10.5f);
+    glVertex2f(50.5f, 10.5f);
+    glVertex2f(50.5f, 50.5f);
+    glVertex2f(10.5f, 50.5f);
+    glEnd();
+    finish();
+    EXPECT_EQ(drawnOfKind(1773), 4u);
+    EXPECT_TRUE(screenPixel(30, 10));
+    EXPECT_TRUE(screenPixel(50, 30));
+    EXPECT_TRUE(screenPixel(30, 50));
+    EXPECT_TRUE(screenPixel(10, 30));  // the closing segment
+    EXPECT_FALSE(screenPixel(30, 30));
+}
+
+// A fan, with a triangle that crosses the window edge: the clipper draws the visible part of that
+// one, and the runs either side of it restart the fan with its centre.
+TEST_P(VertexData, FanRunsRestartAroundAClippedTriangle)
+{
+    glBegin(GL_TRIANGLE_FAN);
+    glColor3f(1, 0, 0);
+    glVertex2f(32, 32);
+    const float rim[5][2] = {{60, 32}, {60, 60}, {32, 90}, {4, 60}, {4, 32}};
+    for (const auto& v : rim)
+        glVertex2fv(v);
+    glEnd();
+    const std::vector<uint32_t> w = submittedWords();
+    // Triangle 0 alone, then triangle 3 alone; triangles 1 and 2 reach above the window.
+    EXPECT_EQ(writes(w, 1770), 2u);
+    EXPECT_TRUE(screenPixel(50, 40));  // triangle 0
+    EXPECT_TRUE(screenPixel(40, 55));  // triangle 1, clipped
+    EXPECT_TRUE(screenPixel(30, 62));  // triangle 2, clipped
+    EXPECT_TRUE(screenPixel(12, 40));  // triangle 3
+    EXPECT_FALSE(screenPixel(32, 20));
+}
+
+}  // namespace
