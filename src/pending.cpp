@@ -293,7 +293,6 @@ void __ZIRCAOrbexDeriveRegisters(GLContextRecord*) {}
 void __ZIRCAOrbexUploadRegisters(GLContextRecord*) {}
 void __ZIRCAOrbexUploadLights(GLContextRecord*) {}
 void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
-void __ZIRCASetupPointSize(GLContextRecord*) {}
 
 // Hardware layer: the coprocessor's lighting balance and its selection and feedback readers, the
 // texture download state.
@@ -463,20 +462,6 @@ void __ZIRCAStdLineSegment(GLContextRecord*, VertexRecord*) {}
 void __glStdValidateRing(GLContextRecord*) {}
 void __ZIRCALineBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCALineStripBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoint_Smooth(GLContextRecord*, VertexRecord*) {}
-void __ZIRCADrawPoint_Wide(GLContextRecord*, VertexRecord*) {}
-void __ZIRCADrawPoint_Fog(GLContextRecord*, VertexRecord*) {}
-void __ZIRCADrawPoint_Depth(GLContextRecord*, VertexRecord*) {}
-void __ZIRCADrawPoint(GLContextRecord*, VertexRecord*) {}
-void __ZIRCADrawPoints_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoints(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoints_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoints_Depth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoints_Depth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoints_Wide(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoints_Wide_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoints_Wide_Depth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCADrawPoints_Wide_Depth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
@@ -623,7 +608,6 @@ TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}
 #include "raster/polygon_offset.h"
 #include "texture/texture_state.h"
 uint32_t __glClipTestUserPlanes(GLContextRecord*, VertexRecord*, uint32_t) { return 0; }
-void __ZIRCAWriteWidePointSetup(GLContextRecord*) {}
 const TextureObject* __glUnitTextureInUse(GLContextRecord*, int) { return nullptr; }
 void __glTextureWraps(const TextureObject*, uint32_t* wrapS, uint32_t* wrapT)
 {

@@ -111,8 +111,12 @@ constexpr uint32_t SlotZ = 12;
 // Render word bits.
 namespace brender {
 constexpr uint32_t PolygonStipple = 0x1;
-constexpr uint32_t FastFill = 0x8;  // write the fill word straight into the colour buffer
+constexpr uint32_t LineStipple = 0x2;         // lines: the stipple of register 53 applies
+constexpr uint32_t LineStippleRestart = 0x4;  // lines: the pattern starts again here
+constexpr uint32_t FastFill = 0x8;            // write the fill word straight into the colour buffer
 constexpr uint32_t Fog = 0x4000;
 constexpr uint32_t KindShift = 6;  // bits 6-7: 0 line, 1 area, 2 point
+constexpr uint32_t KindLine = 0;
 constexpr uint32_t KindArea = 1;
+constexpr uint32_t KindPoint = 2;
 }  // namespace brender

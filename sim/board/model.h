@@ -44,6 +44,7 @@ struct BoardContext {
     int originX = 0, originY = 0;
     EdgeWalk walk;
     VertexStream vertexData;
+    uint32_t lineStippleCounter = 0;  // pixels of stippled lines since the pattern restarted
 };
 
 struct Surface {

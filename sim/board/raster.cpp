@@ -1,7 +1,10 @@
-// Areas drawn by the edge walk: the render command walks scanlines between the long and the short
-// edge, a continue command goes on with a new short edge. Each pixel takes its colour by the
-// shade-source register, its depth from the clear value or the depth gradients, and passes the
-// depth test, the stencil write and the colour write mask of its context.
+// What the render command draws. An area is walked scanline by scanline between the long and the
+// short edge, and a continue command goes on with a new short edge. A line is a walk of single
+// pixels: from the long-edge start X and the start Y, each step adds the long-edge X step and the
+// Y step, and the values change by their long-edge gradients. A point is the one pixel at the
+// long-edge start X and the start Y. Each pixel takes its colour by the shade-source register,
+// its depth from the clear value or the depth gradients, and passes the line stipple, the depth
+// test, the stencil write and the colour write mask of its context.
 #include <algorithm>
 #include <cmath>
 
@@ -127,14 +130,77 @@ void walk(BoardContext& c, int64_t shortX, int64_t shortStep, uint32_t scanlines
     }
 }
 
+// The line stipple of register 53: bit 0 on, bits 1-9 the repeat factor less one, bits 10-25
+// the pattern, first bit first. A command with the restart bit starts the pattern again.
+bool lineStippleKeeps(BoardContext& c, uint32_t command)
+{
+    uint32_t reg = c.regs[breg::LineStipple];
+    if (!(command & brender::LineStipple) || !(reg & 1))
+        return true;
+    uint32_t factor = (reg >> 1 & 0x1ff) + 1;
+    uint32_t bit = c.lineStippleCounter / factor % 16;
+    ++c.lineStippleCounter;
+    return reg >> (10 + bit) & 1;
+}
+
+// One pixel of a line or a point at buffer coordinates before the origin, with the values of
+// its step along the walk.
+void shadePixel(BoardContext& c, int64_t x, int64_t y, uint32_t step, uint32_t command)
+{
+    PixelRect clip = contextClip(c);
+    int64_t column = x - c.originX, row = y - c.originY;
+    if (column < clip.x0 || column >= clip.x1 || row < clip.y0 || row >= clip.y1)
+        return;
+    uint32_t colour = fragmentColour(c, step, 0);
+    if (command & brender::Fog)
+        colour = boardApplyFog(c, colour, along(c, breg::FogGradients, step, 0));
+    boardWriteFragment(c, static_cast<int>(column), static_cast<int>(row), colour, true,
+                       fragmentDepth(c, step, 0, contextLocalLayout(c).depthMask));
+}
+
+// The line walk. Its major axis is the one that steps by a whole pixel (x when both do); the
+// pixel of the major coordinate follows the pixel rule and the minor coordinate is truncated,
+// so that each step lights the pixel the line crosses at that column (or row).
+void walkLine(BoardContext& c, uint32_t command)
+{
+    int64_t x = word(c.regs[breg::LongEdgeX]);
+    int64_t y = word(c.regs[breg::StartY]);
+    int64_t xStep = word(c.regs[breg::LongEdgeStep]);
+    int64_t yStep = word(c.regs[breg::StepY]);
+    bool rounded = c.regs[breg::RasterMode] >> 5 & 1;
+    bool xMajor = xStep == 0x10000 || xStep == -0x10000;
+    if (command & brender::LineStippleRestart)
+        c.lineStippleCounter = 0;
+    uint32_t steps = std::min<uint32_t>(c.regs[breg::ScanlineCount], 1u << 13);
+    for (uint32_t i = 0; i < steps; ++i) {
+        int64_t px = xMajor ? edgePixel(x, rounded) : x >> 16;
+        int64_t py = xMajor ? y >> 16 : edgePixel(y, rounded);
+        if (lineStippleKeeps(c, command))
+            shadePixel(c, px, py, i, command);
+        x += xStep;
+        y += yStep;
+    }
+}
+
 }  // namespace
 
 void boardRender(BoardContext& c, uint32_t command)
 {
     EdgeWalk& w = c.walk;
     w.open = false;
-    if ((command >> brender::KindShift & 3) != brender::KindArea)
-        return;  // lines and points: recorded in the primitive log only, for now
+    uint32_t kind = command >> brender::KindShift & 3;
+    if (kind == brender::KindLine) {
+        walkLine(c, command);
+        return;
+    }
+    if (kind == brender::KindPoint) {
+        bool rounded = c.regs[breg::RasterMode] >> 5 & 1;
+        shadePixel(c, edgePixel(word(c.regs[breg::LongEdgeX]), rounded),
+                   word(c.regs[breg::StartY]) >> 16, 0, command);
+        return;
+    }
+    if (kind != brender::KindArea)
+        return;
     w.open = true;
     w.command = command;
     w.longX = word(c.regs[breg::LongEdgeX]);

@@ -33,4 +33,7 @@ struct RasterFields {
     // of the float-colour, flat and packed entries, and serve the strip entries too.
     VertexEmitProc vertexEmitters[5];
     VertexDataFormat vertexDataFormats[3];
+    // Added to both edges of a wide point in a run: a half pixel (0x8000) for even sizes, so that
+    // the square covers the pixels whose centres it holds; 0 for odd sizes.
+    int32_t pointHalfPixelOffset;
 };

@@ -18,10 +18,10 @@ struct RegisterShadow {
     uint32_t unused5[2];
     uint32_t opaque48;  //   7  48
     uint32_t unused8[2];
-    uint32_t polygonStippleMode;  //  10  52
-    uint32_t lineStippleMode;     //  11  53
-    uint32_t opaque54;            //  12  54
-    uint32_t opaque55;            //  13  55
+    uint32_t polygonStippleMode;   //  10  52
+    uint32_t lineStippleMode;      //  11  53
+    uint32_t opaque54;             //  12  54
+    uint32_t wideLineStippleMode;  //  13  55
     uint32_t unused14[12];
     uint32_t constantColor;  //  26  253
     uint32_t shading;        //  27  252

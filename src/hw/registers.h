@@ -42,10 +42,15 @@ enum class Reg : uint16_t {
     StartY = 4,           // 16.16
     StepY = 5,            // 16.16: +1.0 walks up, -1.0 (0xffff0000) walks down
     ScanlineCount = 6,
-    RenderCommand = 7,  // 64: draw with the current state; 72: fill with the raw word of 345
+    RenderCommand = 7,       // 64: draw with the current state; 72: fill with the raw word of 345
+    NewLongEdge = 9,         // antialiased areas: a new long edge, value = further sub-scanlines
+    ContinueShortEdge = 10,  // a new short edge, value = further scanlines
+    AntialiasEnd = 12,       // 0 ends an antialiased point or area
 
     LineStipple32 = 13,       // types 4, 7: the 32-bit line stipple pattern, bit i for pixel i of
                               // the repeat (factor 1: the pattern twice; any other: each bit twice)
+    PointTable0 = 16,         // 16 .. 19: the antialiased point's profile, eight 4-bit entries
+                              // each, entry 8k + j in bits 4j .. 4j + 3 of register 16 + k
     GeneralMode = 20,         // bit 17 split-row mode; bits 20-22 board register bits; opaque rest
     PixelSize = 24,           // bits 0-1: 2 for 8-bit pixels, 1 for 16-bit, 0 otherwise
     ReadControl = 31,         // type 13: bit 0 reads not suspended
@@ -53,7 +58,9 @@ enum class Reg : uint16_t {
     PolygonStippleMode = 52,  // bit 0 polygon stipple enable (rows in 64 .. 95)
     LineStippleMode = 53,     // bit 0 enable, bits 1-9 factor - 1, bits 10-25 pattern
     Opaque54 = 54,            // bits 0-25 cleared by the derivation (stipple position)
-    Opaque55 = 55,
+    WideLineStippleMode = 55,  // 1 before the walk and each pass of a wide stippled line; 0 with
+                               // 56 = 0 when its stipple restarts
+    WideLineStippleEnd = 56,   // 0 after the last pass of every wide line
     PolygonStipple0 = 64,  // 64 .. 95: the 32 polygon stipple rows, row 0 first, each row with the
                            // pattern's first byte in bits 31-24
     PerspectiveTexture = 112,  // perspective and texture mode (every family; bits differ)

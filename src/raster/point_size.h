@@ -1,9 +1,11 @@
-// The point-size set-up of the rasteriser.
+// The point-size set-up of the rasteriser and the set-up before a run of points.
 #pragma once
 
 struct GLContextRecord;
 
+// After a new point size: the half-pixel offset of wide points and the antialiased point table.
 void __ZIRCASetupPointSize(GLContextRecord* ctx);
 
-// Validates when the mode word changed, then writes the point-size packets of sizes above 1.
+// Before a run of points: loads what the run procedures leave out (the square of a wide point,
+// its zero gradients, the colour of a batch of one colour), then validates the point state.
 void __ZIRCAWriteWidePointSetup(GLContextRecord* ctx);

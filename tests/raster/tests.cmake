@@ -4,6 +4,9 @@
 if(QUIRNDAL_BUILD STREQUAL "native")
   file(GLOB raster_unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/units/*.cpp)
   file(GLOB raster_units CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/raster/*.cpp)
+  # The lines call into the line pipeline (its clipper and slopes); they are tested through the
+  # whole driver instead.
+  list(FILTER raster_units EXCLUDE REGEX "/lines_[a-z_]+\\.cpp$")
   list(APPEND raster_units ${PROJECT_SOURCE_DIR}/src/hw/pixel_formats.cpp)
   add_executable(test_raster_units ${raster_unit_tests} ${raster_units})
   target_include_directories(test_raster_units PRIVATE ${PROJECT_SOURCE_DIR}/src

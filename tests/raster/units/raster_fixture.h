@@ -22,8 +22,9 @@
 
 // What the stand-ins saw; one instance, reset by each fixture.
 struct RasterStandIns {
-    std::vector<uint32_t> begins;   // words asked of each dmaBeginRun
-    std::vector<uint32_t> extends;  // words of each dmaExtendData
+    std::vector<uint32_t> begins;     // words asked of each dmaBeginRun
+    std::vector<uint32_t> extends;    // words of each dmaExtendData
+    std::vector<uint32_t> validated;  // the wanted word of each validation
     bool submitOnNextBegin = false;
     // Each dmaReserveData and dmaReserveState: the run kind (999 data, 888 state) and the words.
     std::vector<std::pair<uint32_t, uint32_t>> reservations;
@@ -31,7 +32,6 @@ struct RasterStandIns {
     uint32_t* moveOnNextReserve = nullptr;
     int validateIfChanged = 0;
     int validateLineState = 0;
-    int widePointSetup = 0;
     int textureLod = 0;
     bool twoSided = false;
     // The clippers' calls: the triangle with the provoking vertex and facing it found, and the

@@ -6,7 +6,6 @@
 #include "pipeline/clipper.h"
 #include "pipeline/line_pipeline.h"
 #include "pipeline/state_validation.h"
-#include "raster/point_size.h"
 #include "state/lighting.h"
 
 RasterStandIns rasterStandIns;
@@ -14,7 +13,11 @@ constinit DriverOptions driverOptions{};
 
 void __glValidateIfChanged(GLContextRecord*) { ++rasterStandIns.validateIfChanged; }
 void __glValidateLineState(GLContextRecord*) { ++rasterStandIns.validateLineState; }
-void __ZIRCAWriteWidePointSetup(GLContextRecord*) { ++rasterStandIns.widePointSetup; }
+void __glValidateState(GLContextRecord* ctx, const uint32_t* wanted)
+{
+    rasterStandIns.validated.push_back(*wanted);
+    ctx->pipe.validModeWord = *wanted;
+}
 void __glTriangleTextureLod(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
                             TriangleSetup* setup)
 {

@@ -158,7 +158,9 @@ TEST_F(TriangleProcedures, FlatBackFacePointsTakeTheProvokingBackColour)
     ASSERT_EQ(points.size(), 3u);
     for (const PointCall& p : points)
         EXPECT_EQ(p.colour, c->backColor);
-    EXPECT_EQ(rasterStandIns.widePointSetup, 1);
+    // The point state was validated (colour unit on) before the points were drawn.
+    ASSERT_EQ(rasterStandIns.validated.size(), 1u);
+    EXPECT_NE(rasterStandIns.validated[0] & 0x4000u, 0u);
     for (VertexRecord* v : {a, b, c})
         EXPECT_EQ(v->color, v->frontColor);
 }

@@ -1,0 +1,123 @@
+// Points an application draws on boards whose host draws them: the words the point size and a
+// wide point send, and the pixels of points of several sizes, with and without the set-up engine.
+#include <algorithm>
+
+#include "kit/kit.h"
+
+namespace {
+
+class HostPoints : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = GetParam(), .pixelFormat = {.color = ColorForm::Rgb888, .depthBits = 16}};
+    }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        finish();
+        simClearKernelLogs();
+    }
+    // The pixel with a full alpha: the 8-8-8 format keeps none.
+    static BoardColor withAlpha(BoardColor c)
+    {
+        c.a = 255;
+        return c;
+    }
+    static bool submitted(const std::vector<uint32_t>& run)
+    {
+        for (const KernelSubmit& s : simKernelSubmits())
+            if (std::search(s.words.begin(), s.words.end(), run.begin(), run.end()) !=
+                s.words.end())
+                return true;
+        return false;
+    }
+    // How many pixels of the region [x0, x1) x [y0, y1) are lit.
+    static int litIn(const Screen& s, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += s.word(x, y) != 0;
+        return n;
+    }
+};
+
+// glPointSize(2) loads the point table; a point at (10.3, 20.7) then loads the square's shape
+// and the batch's colour once and sends its edges with the half-pixel offset.
+TEST_P(HostPoints, SizeTwoPointSendsTheTableThenItsSquare)
+{
+    glPointSize(2);
+    finish();
+    EXPECT_TRUE(submitted({0x000F8010, 0x16, 0, 0, 0}));
+    glColor3f(1, 0, 0);
+    glBegin(GL_POINTS);
+    glVertex2f(10.3f, 20.7f);
+    glEnd();
+    finish();
+    EXPECT_TRUE(submitted({0x006A8000, 0, 0, 0x10000, 2}));
+    EXPECT_TRUE(submitted({0xFD, 0xFF0000FF}));
+    EXPECT_TRUE(submitted({0x00958000, 0x9CCCD, 0xBCCCD, 0x143333, 0x40}));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// Points of size 1, 2 and 3 at a pixel centre and at a pixel corner: each covers the pixels
+// whose centres lie in its square, in its colour.
+TEST_P(HostPoints, PointsCoverThePixelsOfTheirSquares)
+{
+    const struct {
+        float size, x, y;
+        int x0, y0, side;
+    } cases[] = {{1, 10.5f, 10.5f, 10, 10, 1},
+                 {3, 30.5f, 10.5f, 29, 9, 3},
+                 {2, 50.0f, 10.0f, 49, 9, 2},
+                 {5, 20.5f, 40.5f, 18, 38, 5}};
+    for (const auto& k : cases) {
+        glPointSize(k.size);
+        glBegin(GL_POINTS);
+        glColor3f(0, 1, 0);
+        glVertex2f(k.x, k.y);
+        glEnd();
+    }
+    const Screen s = backBuffer();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.size);
+        EXPECT_EQ(litIn(s, k.x0 - 2, k.y0 - 2, k.x0 + k.side + 2, k.y0 + k.side + 2),
+                  k.side * k.side);
+        EXPECT_EQ(litIn(s, k.x0, k.y0, k.x0 + k.side, k.y0 + k.side), k.side * k.side);
+        EXPECT_THAT(withAlpha(s.at(k.x0, k.y0)), IsColor(green));
+    }
+}
+
+// A batch of points in several colours: each pixel in its own colour, the nearer point winning
+// under the depth test.
+TEST_P(HostPoints, PointsKeepTheirColoursAndDepths)
+{
+    glEnable(GL_DEPTH_TEST);
+    glBegin(GL_POINTS);
+    glColor3f(1, 0, 0);
+    glVertex3f(5.5f, 5.5f, 0.5f);
+    glColor3f(0, 0, 1);
+    glVertex3f(6.5f, 5.5f, 0.0f);
+    glColor3f(0, 1, 0);
+    glVertex3f(5.5f, 5.5f, -0.5f);  // farther than the red one
+    glEnd();
+    const Screen s = backBuffer();
+    EXPECT_THAT(withAlpha(s.at(5, 5)), IsColor(red));
+    EXPECT_THAT(withAlpha(s.at(6, 5)), IsColor(blue));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, HostPoints, testing::Values("K2", "K2+setup"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '+', '_');
+                             return name;
+                         });
+
+}  // namespace
