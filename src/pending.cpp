@@ -445,14 +445,6 @@ void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord
 {}
 void __ZIRCALineSegment_AntialiasedStipple(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_Antialiased(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_Depth_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_Depth_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_Depth_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_Depth_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_Smooth_Alpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_General(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_TextureAA(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCARenderLines(GLContextRecord*) {}
 void __ZIRCAStdLinesSecondVertex(GLContextRecord*, VertexRecord*) {}
