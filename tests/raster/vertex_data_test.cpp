@@ -36,6 +36,9 @@ size_t writes(const std::vector<uint32_t>& words, uint32_t tag)
     return static_cast<size_t>(std::count(words.begin(), words.end(), tag));
 }
 
+// Red, green and blue of a pixel as 0xRRGGBB; the format has no alpha bits to compare.
+uint32_t rgb(const BoardColor& c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
+
 size_t drawnOfKind(uint32_t kind)
 {
     size_t n = 0;
@@ -225,6 +228,49 @@ TEST_P(VertexData, FanRunsRestartAroundAClippedTriangle)
     EXPECT_TRUE(screenPixel(30, 62));  // triangle 2, clipped
     EXPECT_TRUE(screenPixel(12, 40));  // triangle 3
     EXPECT_FALSE(screenPixel(32, 20));
+}
+
+// Window depth goes with each vertex: the nearer triangle wins whichever comes first.
+TEST_P(VertexData, NearerTriangleHidesTheFartherOne)
+{
+    glEnable(GL_DEPTH_TEST);
+    auto triangle = [](float z, float r, float b) {
+        glBegin(GL_TRIANGLES);
+        glColor3f(r, 0, b);
+        glVertex3f(4, 4, z);
+        glVertex3f(60, 4, z);
+        glVertex3f(32, 60, z);
+        glEnd();
+    };
+    triangle(0.5f, 1, 0);   // nearer (window z 0.25)
+    triangle(-0.5f, 0, 1);  // farther
+    finish();
+    EXPECT_EQ(drawnOfKind(1769), 2u);
+    EXPECT_EQ(rgb(backBuffer().at(32, 20)), 0xFF0000u);
+}
+
+// Under two-sided lighting a back-facing run is drawn in the back colours.
+TEST_P(VertexData, BackFacesTakeTheirBackColours)
+{
+    const float none[4] = {0, 0, 0, 1}, front[4] = {1, 0, 0, 1}, back[4] = {0, 0, 1, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, none);
+    glMaterialfv(GL_FRONT, GL_EMISSION, front);
+    glMaterialfv(GL_BACK, GL_EMISSION, back);
+    glEnable(GL_LIGHTING);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(4, 4);  // counter-clockwise: front
+    glVertex2f(28, 4);
+    glVertex2f(16, 28);
+    glVertex2f(36, 4);  // clockwise: back
+    glVertex2f(48, 28);
+    glVertex2f(60, 4);
+    glEnd();
+    finish();
+    EXPECT_EQ(rgb(backBuffer().at(16, 10)), 0xFF0000u);
+    EXPECT_EQ(rgb(backBuffer().at(48, 10)), 0x0000FFu);
 }
 
 }  // namespace
