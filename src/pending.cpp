@@ -15,10 +15,6 @@ void STDCALL glAccum(GLenum, GLfloat) {}
 void STDCALL glReadBuffer(GLenum) {}
 
 // Enables, attribute stacks, finish and flush
-void STDCALL glPopAttrib() {}
-void STDCALL glPushAttrib(GLbitfield) {}
-void STDCALL glPopClientAttrib() {}
-void STDCALL glPushClientAttrib(GLbitfield) {}
 
 // Clip-plane query
 void STDCALL glGetClipPlane(GLenum, GLdouble*) {}
@@ -96,22 +92,47 @@ void STDCALL glGetPixelMapfv(GLenum, GLfloat*) {}
 void STDCALL glGetPixelMapuiv(GLenum, GLuint*) {}
 void STDCALL glGetPixelMapusv(GLenum, GLushort*) {}
 
-// State queries
-void STDCALL glGetBooleanv(GLenum, GLboolean*) {}
-void STDCALL glGetDoublev(GLenum, GLdouble*) {}
-void STDCALL glGetFloatv(GLenum, GLfloat*) {}
-void STDCALL glGetIntegerv(GLenum, GLint*) {}
+// State queries: the list, pixel, texture-unit and coprocessor values they read
+#include "coproc/orbex_current_state.h"
+#include "lists/list_state.h"
+#include "pixel/pixel_maps.h"
+#include "texture/texture_state.h"
+uint32_t __glListMode(const GLContextRecord*) { return 0; }
+uint32_t __glListBase(const GLContextRecord*) { return 0; }
+uint32_t __glListIndex(const GLContextRecord*) { return 0; }
+void __glSetListBase(GLContextRecord*, uint32_t) {}
+float __glPixelQueryValue(const GLContextRecord*, uint32_t) { return 0.0f; }
+int32_t __glPixelMapSize(const GLContextRecord*, uint32_t) { return 0; }
+const void* __glPixelMapValues(const GLContextRecord*, uint32_t) { return nullptr; }
+int32_t __glTextureUnitCount(const GLContextRecord*) { return 0; }
+void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
+void __ZIRCAOrbexWriteCurrentState(GLContextRecord*) {}
+void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
+
+// Attribute stacks: the pixel, texture and client-array groups, and the coprocessor's copies
+#include "coproc/lighting_balance.h"
+#include "pipeline/host_arrays.h"
+void __glSavePixelMode(const GLContextRecord*, PixelModeSave*) {}
+void __glRestorePixelMode(GLContextRecord*, const PixelModeSave*) {}
+void __glSavePixelStore(const GLContextRecord*, PixelStoreSave*) {}
+void __glRestorePixelStore(GLContextRecord*, const PixelStoreSave*) {}
+void __glSaveTextureAttribs(const GLContextRecord*, TextureAttribSave*) {}
+void __glRestoreTextureAttribs(GLContextRecord*, const TextureAttribSave*) {}
+void __glRederiveClientArrays(GLContextRecord*) {}
+void __ZIRCAOrbexRecheckLightingBalance(GLContextRecord*) {}
+void __ZIRCAOrbexWriteFogRange(GLContextRecord*) {}
+void __ZIRCAOrbexWritePolygonOffset(GLContextRecord*) {}
+void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
+void __ZIRCAOrbexWriteTexGenPlanes(GLContextRecord*) {}
 void STDCALL glGetPolygonStipple(GLubyte*) {}
 void STDCALL glGetPointerv(GLenum, GLvoid**) {}
 
 // Vertex arrays
 void STDCALL glArrayElement(GLint) {}
 void STDCALL glColorPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glDisableClientState(GLenum) {}
 void STDCALL glDrawArrays(GLenum, GLint, GLsizei) {}
 void STDCALL glDrawElements(GLenum, GLsizei, GLenum, const GLvoid*) {}
 void STDCALL glEdgeFlagPointer(GLsizei, const GLvoid*) {}
-void STDCALL glEnableClientState(GLenum) {}
 void STDCALL glIndexPointer(GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glInterleavedArrays(GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glNormalPointer(GLenum, GLsizei, const GLvoid*) {}
@@ -277,8 +298,6 @@ void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 void __glFreePixelMaps(GLContextRecord*) {}
-void __glFreeAttribStack(GLContextRecord*) {}
-void __glFreeClientAttribStack(GLContextRecord*) {}
 bool __glInitTextureState(GLContextRecord*) { return true; }
 void __glFreeTextureState(GLContextRecord*) {}
 
@@ -354,8 +373,6 @@ void __glDrawPixelsGeneric(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, c
 void __glReadPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
                            GLvoid*)
 {}
-bool __glCopyContextState(GLContextRecord*, GLContextRecord*, uint32_t) { return false; }
-void __glResetAttribStackPointers(GLContextRecord*) {}
 void __glResetFeedback(GLContextRecord*) {}
 void __glInitSelectState(GLContextRecord*) {}
 void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
@@ -368,7 +385,6 @@ void __glLoadSharedPalette(GLContextRecord*) {}
 void __glLoadBoundTexturePalette(GLContextRecord*) {}
 void __glUnpackImage(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLvoid*) {}
 void __glAccumClearHook(GLContextRecord*, uint32_t) {}
-void __glPackPolygonStipple(GLContextRecord*) {}
 bool __ZIRCAOrbexLightingOnHost(GLContextRecord*) { return false; }
 void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}
 

@@ -20,3 +20,8 @@ struct AccumBufferRecord {
 struct PixelFields {
     AccumBufferRecord accum;
 };
+
+// What GL_PIXEL_MODE_BIT keeps of the pixel transfer, map and zoom state, and what
+// GL_CLIENT_PIXEL_STORE_BIT keeps of the pack and unpack state, in the attribute stacks.
+struct PixelModeSave {};
+struct PixelStoreSave {};

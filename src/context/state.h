@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "context/state_attrib.h"
 #include "context/state_enables.h"
 #include "context/state_errors.h"
 #include "context/state_eval.h"
@@ -74,6 +75,7 @@ struct GLStateFields {
     uint8_t viewportIsWindow;
     FogState fogState;
     EvaluatorState eval;
+    AttribStackFields attribStacks;
 
     float currentColor[4];  // in colour-index mode the first word holds the scaled index
     float currentIndex;

@@ -17,3 +17,6 @@ void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord* ctx);
 void __ZIRCAOrbexCheckLightingBalance(GLContextRecord* ctx);
 void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord* ctx);
 void __ZIRCAOrbexHostLightingChanged(GLContextRecord* ctx);
+// After the lighting group was restored: arms the balance when it is disarmed, else checks again
+// whether the restored state still allows it.
+void __ZIRCAOrbexRecheckLightingBalance(GLContextRecord* ctx);

@@ -71,14 +71,5 @@ BOOL STDCALL DrvCopyContext(DrvHandle source, DrvHandle destination, UINT mask)
     GLContextRecord* to = findByHandle(destination);
     if (!from || !to)
         return FALSE;
-    if (!__glCopyContextState(from, to, mask))
-        return FALSE;
-    // The copy re-derives the destination's register shadow; the chip must see it too. A context
-    // that was never made current has no command buffer yet and uploads at its first
-    // make-current, and one current on another thread is that thread's to touch.
-    bool ownedElsewhere =
-        to->life.isCurrent && to->life.ownerThread != int32_t(GetCurrentThreadId());
-    if (to->life.isInitialised && !ownedElsewhere)
-        __ZIRCALoadRegisters(to);
-    return TRUE;
+    return __glCopyContextState(from, to, mask) ? TRUE : FALSE;
 }

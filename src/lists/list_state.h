@@ -9,3 +9,9 @@ struct GLContextRecord;
 void __glInitListState(GLContextRecord* ctx);
 // The largest vertex count recorded in any coprocessor display list.
 uint32_t __glMaxListVertexCount(const GLContextRecord* ctx);
+// The list mode, the list base and the name of the list being compiled (0 when none), as the
+// queries and GL_LIST_BIT see them.
+uint32_t __glListMode(const GLContextRecord* ctx);
+uint32_t __glListBase(const GLContextRecord* ctx);
+uint32_t __glListIndex(const GLContextRecord* ctx);
+void __glSetListBase(GLContextRecord* ctx, uint32_t base);

@@ -12,3 +12,7 @@ struct GLContextRecord;
 void __glInitClientArrays(GLContextRecord* ctx);
 // At glNewList: the batch's store procedures are to be installed anew.
 void __glSaveBatchFlag(GLContextRecord* ctx);
+
+// After the array records and flags were restored: the effective strides, element procedures and
+// fetchers again (an array never given a pointer gets none), and no interleaved fetch is valid.
+void __glRederiveClientArrays(GLContextRecord* ctx);

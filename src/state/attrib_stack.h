@@ -17,3 +17,6 @@ void __glResetAttribStackPointers(GLContextRecord* ctx);
 
 // Packs the 32 stipple rows for the chip and writes the stipple registers.
 void __glPackPolygonStipple(GLContextRecord* ctx);
+
+// Entries pushed on the attribute stack.
+int32_t __glAttribStackDepth(const GLContextRecord* ctx);

@@ -70,3 +70,13 @@ void __glTextureWraps(const TextureObject* texture, uint32_t* wrapS, uint32_t* w
 uint32_t __glEstimateTriangleLod(const VertexRecord* a, const VertexRecord* b,
                                  const VertexRecord* c, float area2, int unit,
                                  const TextureObject* texture, uint32_t* send);
+// The texture units of the board.
+int32_t __glTextureUnitCount(const GLContextRecord* ctx);
+
+struct TextureAttribSave;
+// The texture group of the attribute stack: every unit's bindings, environment and generation.
+// The restore binds the saved names on each unit first, then copies the saved attributes back
+// into the bound objects, selects the active unit again, settles a filter split and writes the
+// environment registers.
+void __glSaveTextureAttribs(const GLContextRecord* ctx, TextureAttribSave* save);
+void __glRestoreTextureAttribs(GLContextRecord* ctx, const TextureAttribSave* save);

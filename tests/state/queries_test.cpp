@@ -1,0 +1,211 @@
+// The glGet family over the shared table: each kind of value in each of the four types, the
+// counts written, the names refused, and the board- and format-dependent answers.
+#include <cmath>
+#include <limits>
+
+#include "kit/kit.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+// One name read in all four types, after the calls that set it.
+struct QueryCase {
+    const char* name;
+    std::function<void()> set;
+    GLenum pname;
+    std::vector<GLfloat> asFloat;
+    std::vector<GLint> asInteger;
+    std::vector<GLboolean> asBoolean;
+};
+
+std::ostream& operator<<(std::ostream& os, const QueryCase& c) { return os << c.name; }
+
+// 1.0 as a colour integer: floor(1.0 x 4294965000 / 2).
+constexpr GLint kColorOne = 2147482500;
+
+const QueryCase queryCases[] = {
+    {"CurrentColourIsAColour",
+     [] { glColor4f(1.0f, 0.5f, 0.0f, -1.0f); },
+     GL_CURRENT_COLOR,
+     {1.0f, 0.5f, 0.0f, -1.0f},
+     {kColorOne, kColorOne / 2, 0, -kColorOne},
+     {1, 1, 0, 1}},
+    {"CurrentIndexRoundsHalfUp", [] { glIndexf(2.5f); }, GL_CURRENT_INDEX, {2.5f}, {3}, {1}},
+    {"NegativeIndexRoundsTowardZero",
+     [] { glIndexf(-2.5f); },
+     GL_CURRENT_INDEX,
+     {-2.5f},
+     {-2},
+     {1}},
+    {"LineWidthIsTheRequestedWidth", [] { glLineWidth(2.6f); }, GL_LINE_WIDTH, {2.6f}, {3}, {1}},
+    {"AlphaReference", [] { glAlphaFunc(GL_LESS, 0.5f); }, GL_ALPHA_TEST_REF, {0.5f}, {1}, {1}},
+    {"FrontFaceAlias", [] { glFrontFace(0x902); }, GL_FRONT_FACE, {0x85D0}, {0x85D0}, {1}},
+    {"StencilMaskIsAnInteger", [] { glStencilMask(0x0F); }, GL_STENCIL_WRITEMASK, {15}, {15}, {1}},
+    {"WriteMaskIsFourBooleans",
+     [] { glColorMask(1, 0, 1, 0); },
+     GL_COLOR_WRITEMASK,
+     {1, 0, 1, 0},
+     {1, 0, 1, 0},
+     {1, 0, 1, 0}},
+    {"ClearColourIsAScaledColour",
+     [] { glClearColor(0.5f, 0, 1, 0); },
+     GL_COLOR_CLEAR_VALUE,
+     {0.5f, 0, 1, 0},
+     {kColorOne / 2, 0, kColorOne, 0},
+     {1, 0, 1, 0}},
+    {"ViewportTruncates",
+     [] { glViewport(-3, 4, 50, 60); },
+     GL_VIEWPORT,
+     {-3, 4, 50, 60},
+     {-3, 4, 50, 60},
+     {1, 1, 1, 1}},
+    {"PointSizeRange",
+     [] { glHint(GL_POINT_SMOOTH_HINT, GL_NICEST); },
+     GL_POINT_SIZE_RANGE,
+     {0.25f, 8.0f},
+     {0, 8},
+     {1, 1}},
+    {"LineWidthRange", [] {}, GL_LINE_WIDTH_RANGE, {1.0f, 10.0f}, {1, 10}, {1, 1}},
+    {"Enables", [] { glEnable(GL_FOG); }, GL_FOG, {1}, {1}, {1}},
+    {"DisabledLight", [] {}, GL_LIGHT7, {0}, {0}, {0}},
+    {"ModelviewDepth", [] { glPushMatrix(); }, GL_MODELVIEW_STACK_DEPTH, {2}, {2}, {1}},
+    {"GridSegments",
+     [] { glMapGrid2f(3, 0, 1, 7, 0, 1); },
+     GL_MAP2_GRID_SEGMENTS,
+     {3, 7},
+     {3, 7},
+     {1, 1}},
+    {"Limits", [] {}, GL_MAX_EVAL_ORDER, {30}, {30}, {1}},
+    {"HugeMatrixElementSaturates",
+     [] { glScalef(1e20f, -1e20f, 0.25f); },
+     GL_MODELVIEW_MATRIX,
+     {1e20f, 0, 0, 0, 0, -1e20f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 1},
+     {INT32_MAX, 0, 0, 0, 0, INT32_MIN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+     {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+};
+
+class Queries : public GLTest, public testing::WithParamInterface<QueryCase> {};
+
+TEST_P(Queries, GiveTheValueInEveryType)
+{
+    const QueryCase& c = GetParam();
+    c.set();
+    const size_t n = c.asFloat.size();
+    // One slot more than the name has: it must stay as it was.
+    std::vector<GLfloat> f(n + 1, -7.0f);
+    std::vector<GLdouble> d(n + 1, -7.0);
+    std::vector<GLint> i(n + 1, -7);
+    std::vector<GLboolean> b(n + 1, 7);
+    glGetFloatv(c.pname, f.data());
+    glGetDoublev(c.pname, d.data());
+    glGetIntegerv(c.pname, i.data());
+    glGetBooleanv(c.pname, b.data());
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    for (size_t k = 0; k < n; ++k) {
+        EXPECT_EQ(f[k], c.asFloat[k]) << k;
+        EXPECT_EQ(d[k], static_cast<double>(c.asFloat[k])) << k;
+        EXPECT_EQ(i[k], c.asInteger[k]) << k;
+        EXPECT_EQ(b[k], c.asBoolean[k]) << k;
+    }
+    EXPECT_EQ(f[n], -7.0f);
+    EXPECT_EQ(d[n], -7.0);
+    EXPECT_EQ(i[n], -7);
+    EXPECT_EQ(b[n], 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Queries, testing::ValuesIn(queryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GLTest, DepthRangeComesBackAsTheStoredFloatWidened)
+{
+    glDepthRange(0.1, 1.0);
+    GLdouble range[2] = {};
+    glGetDoublev(GL_DEPTH_RANGE, range);
+    EXPECT_EQ(range[0], static_cast<double>(0.1f));
+    EXPECT_NE(range[0], 0.1);
+}
+
+TEST_F(GLTest, UnknownAndLeftOutNamesAreRefusedAndWriteNothing)
+{
+    for (GLenum name :
+         {GLenum(0x1234), GLenum(GL_CLIENT_ATTRIB_STACK_DEPTH), GLenum(GL_POLYGON_OFFSET_FILL),
+          GLenum(GL_POLYGON_OFFSET_LINE), GLenum(0x84E0) /* active texture */}) {
+        GLint v = -7;
+        glGetIntegerv(name, &v);
+        EXPECT_EQ(glGetError(), GL_INVALID_ENUM) << std::hex << name;
+        EXPECT_EQ(v, -7);
+    }
+}
+
+TEST_F(GLTest, QueriesBetweenBeginAndEndWriteNothingAndRecordNothing)
+{
+    glLineWidth(0.0f);  // records GL_INVALID_VALUE
+    glBegin(GL_POINTS);
+    GLfloat width = -7.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    glGetFloatv(0x1234, &width);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);  // and clears the recorded error
+    glEnd();
+    EXPECT_EQ(width, -7.0f);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+TEST_F(GLTest, FormatAndStackCountsComeFromTheContext)
+{
+    GLint v[2] = {};
+    glGetIntegerv(GL_DOUBLEBUFFER, v);
+    EXPECT_EQ(v[0], 1);
+    glGetIntegerv(GL_RED_BITS, v);
+    EXPECT_EQ(v[0], 8);
+    glGetIntegerv(GL_STENCIL_BITS, v);
+    EXPECT_EQ(v[0], 8);
+    glGetIntegerv(GL_DEPTH_BITS, v);
+    EXPECT_EQ(v[0], 24);
+    glGetIntegerv(GL_ACCUM_RED_BITS, v);
+    EXPECT_EQ(v[0], 0);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, v);
+    EXPECT_THAT(v, ElementsAre(4096, 4096));
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, v);
+    EXPECT_EQ(v[0], 2048);
+    glGetIntegerv(GL_DRAW_BUFFER, v);
+    EXPECT_EQ(v[0], GL_BACK);
+}
+
+class ThirtyTwoBitDepth : public GLTest {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = "K4", .pixelFormat = {.depthBits = 32, .stencilBits = 0}};
+    }
+};
+
+TEST_F(ThirtyTwoBitDepth, ReportsThirtyOneDepthBits)
+{
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    EXPECT_EQ(bits, 31);
+}
+
+class NoDepthBuffer : public GLTest {
+protected:
+    AppSetup setup() const override { return {.pixelFormat = {.depthBits = 0, .stencilBits = 0}}; }
+};
+
+TEST_F(NoDepthBuffer, OffsetBiasIsZero)
+{
+    glPolygonOffset(1.0f, 2.0f);
+    GLfloat bias = -7.0f;
+    glGetFloatv(0x8039, &bias);
+    EXPECT_EQ(bias, 0.0f);
+}
+
+TEST_F(GLTest, OffsetBiasScalesTheUnitsByTheDepthRange)
+{
+    glPolygonOffset(1.0f, 2.0f);
+    GLfloat bias = 0.0f;
+    glGetFloatv(0x8039, &bias);
+    EXPECT_FLOAT_EQ(bias, static_cast<float>(2.0 * 3.0 / 16777215.0));
+}
+
+}  // namespace
