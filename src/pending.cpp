@@ -460,9 +460,7 @@ void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord
                                                   VertexRecord*, TriangleSetup*)
 {}
 void __ZIRCALineSegment_AntialiasedStipple(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCALineSegment_Antialiased(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_TextureAA(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCARenderLines(GLContextRecord*) {}
 void __ZIRCAStdLinesSecondVertex(GLContextRecord*, VertexRecord*) {}
 void __ZIRCAStdLineStripVertex(GLContextRecord*, VertexRecord*) {}
 void __ZIRCAStdLineLoopVertex(GLContextRecord*, VertexRecord*) {}

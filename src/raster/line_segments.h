@@ -20,6 +20,14 @@ void __ZIRCALineSegment_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexR
 void __ZIRCALineSegment_Smooth_Alpha(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCALineSegment_General(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 
+// Antialiased lines: one segment by the thin method (about a pixel wide, one colour), a strip of
+// segments over consecutive records by it, and one segment as the rectangle of its width, with
+// interpolated values or in the second vertex's colour.
+void __ZIRCALineSegment_AASimple(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineStripBatch_AASimple(GLContextRecord* ctx, VertexRecord* first, int32_t segments);
+void __ZIRCALineSegment_AAGeneral(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+void __ZIRCALineSegment_AAFlat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
+
 void __ZIRCALineSegment_TextureAA(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
 void __ZIRCALineBatch_TextureAA(GLContextRecord* ctx, VertexRecord* first, int32_t lines);
 void __ZIRCALineStripBatch_TextureAA(GLContextRecord* ctx, VertexRecord* first, int32_t segments);
