@@ -4,10 +4,6 @@
 #include "gl/entry_points.h"
 
 // Lights and materials
-void STDCALL glGetLightfv(GLenum, GLenum, GLfloat*) {}
-void STDCALL glGetLightiv(GLenum, GLenum, GLint*) {}
-void STDCALL glGetMaterialfv(GLenum, GLenum, GLfloat*) {}
-void STDCALL glGetMaterialiv(GLenum, GLenum, GLint*) {}
 
 // Fragment and framebuffer state, clears and accumulation
 void STDCALL glClearAccum(GLfloat, GLfloat, GLfloat, GLfloat) {}
@@ -17,7 +13,6 @@ void STDCALL glReadBuffer(GLenum) {}
 // Enables, attribute stacks, finish and flush
 
 // Clip-plane query
-void STDCALL glGetClipPlane(GLenum, GLdouble*) {}
 
 // Feedback, selection and render mode
 void STDCALL glFeedbackBuffer(GLsizei, GLenum, GLfloat*) {}
@@ -48,11 +43,6 @@ void STDCALL glTexGenf(GLenum, GLenum, GLfloat) {}
 void STDCALL glTexGenfv(GLenum, GLenum, const GLfloat*) {}
 void STDCALL glTexGeni(GLenum, GLenum, GLint) {}
 void STDCALL glTexGeniv(GLenum, GLenum, const GLint*) {}
-void STDCALL glGetTexEnvfv(GLenum, GLenum, GLfloat*) {}
-void STDCALL glGetTexEnviv(GLenum, GLenum, GLint*) {}
-void STDCALL glGetTexGendv(GLenum, GLenum, GLdouble*) {}
-void STDCALL glGetTexGenfv(GLenum, GLenum, GLfloat*) {}
-void STDCALL glGetTexGeniv(GLenum, GLenum, GLint*) {}
 void STDCALL glGetTexImage(GLenum, GLint, GLenum, GLenum, GLvoid*) {}
 void STDCALL glGetTexParameterfv(GLenum, GLenum, GLfloat*) {}
 void STDCALL glGetTexParameteriv(GLenum, GLenum, GLint*) {}
@@ -88,9 +78,6 @@ void STDCALL glPixelMapusv(GLenum, GLsizei, const GLushort*) {}
 void STDCALL glCopyPixels(GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void STDCALL glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
 void STDCALL glDrawPixels(GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
-void STDCALL glGetPixelMapfv(GLenum, GLfloat*) {}
-void STDCALL glGetPixelMapuiv(GLenum, GLuint*) {}
-void STDCALL glGetPixelMapusv(GLenum, GLushort*) {}
 
 // State queries: the list, pixel, texture-unit and coprocessor values they read
 #include "coproc/orbex_current_state.h"
@@ -105,6 +92,10 @@ float __glPixelQueryValue(const GLContextRecord*, uint32_t) { return 0.0f; }
 int32_t __glPixelMapSize(const GLContextRecord*, uint32_t) { return 0; }
 const void* __glPixelMapValues(const GLContextRecord*, uint32_t) { return nullptr; }
 int32_t __glTextureUnitCount(const GLContextRecord*) { return 0; }
+void __glUnitEnvColor(const GLContextRecord*, int32_t, float*) {}
+void __glUnitTexGenPlane(const GLContextRecord*, int32_t, int32_t, bool, float*) {}
+#include "state/state_query.h"
+void* __glFeedbackSelectBuffer(const GLContextRecord*, bool) { return nullptr; }
 void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexWriteCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
@@ -125,7 +116,6 @@ void __ZIRCAOrbexWritePolygonOffset(GLContextRecord*) {}
 void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
 void __ZIRCAOrbexWriteTexGenPlanes(GLContextRecord*) {}
 void STDCALL glGetPolygonStipple(GLubyte*) {}
-void STDCALL glGetPointerv(GLenum, GLvoid**) {}
 
 // Vertex arrays
 void STDCALL glArrayElement(GLint) {}

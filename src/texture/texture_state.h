@@ -80,3 +80,7 @@ struct TextureAttribSave;
 // environment registers.
 void __glSaveTextureAttribs(const GLContextRecord* ctx, TextureAttribSave* save);
 void __glRestoreTextureAttribs(GLContextRecord* ctx, const TextureAttribSave* save);
+// A unit's texture environment colour, and the object or eye plane of one coordinate (0 .. 3).
+void __glUnitEnvColor(const GLContextRecord* ctx, int32_t unit, float* color);
+void __glUnitTexGenPlane(const GLContextRecord* ctx, int32_t unit, int32_t coord, bool eyePlane,
+                         float* plane);

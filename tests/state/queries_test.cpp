@@ -209,3 +209,82 @@ TEST_F(GLTest, OffsetBiasScalesTheUnitsByTheDepthRange)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GLTest, LightPositionComesBackInEyeSpace)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(1.0f, 2.0f, 3.0f);
+    const GLfloat origin[] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT2, GL_POSITION, origin);
+    GLfloat p[4] = {};
+    glGetLightfv(GL_LIGHT2, GL_POSITION, p);
+    EXPECT_THAT(p, ElementsAre(1, 2, 3, 1));
+    GLint cutoff[2] = {-7, -7};
+    glLightf(GL_LIGHT2, GL_SPOT_CUTOFF, 45.75f);
+    glGetLightiv(GL_LIGHT2, GL_SPOT_CUTOFF, cutoff);
+    EXPECT_THAT(cutoff, ElementsAre(45, -7));
+    glGetLightfv(GL_LIGHT0 + 16, GL_POSITION, p);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    glGetLightfv(GL_LIGHT0, GL_SHININESS, p);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+}
+
+TEST_F(GLTest, IntegerLightColoursSaturate)
+{
+    const GLfloat bright[] = {2.0f, -3.0f, 0.5f, 1.0f};
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, bright);
+    GLint c[4] = {};
+    glGetLightiv(GL_LIGHT1, GL_DIFFUSE, c);
+    EXPECT_THAT(c, ElementsAre(INT32_MAX, INT32_MIN, 1073741250, 2147482500));
+}
+
+TEST_F(GLTest, MaterialQueriesTakeOneFaceAndGiveIndexesInCallOrder)
+{
+    const GLfloat indexes[] = {1.0f, 2.0f, 3.0f};
+    glMaterialfv(GL_BACK, GL_COLOR_INDEXES, indexes);
+    GLfloat got[4] = {-7, -7, -7, -7};
+    glGetMaterialfv(GL_BACK, GL_COLOR_INDEXES, got);
+    EXPECT_THAT(got, ElementsAre(1, 2, 3, -7));
+    glMaterialf(GL_FRONT, GL_SHININESS, 12.5f);
+    GLint shininess = 0;
+    glGetMaterialiv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_EQ(shininess, 12);
+    glGetMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, got);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, got);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+}
+
+TEST_F(GLTest, ClipPlaneComesBackAsStoredInEyeSpace)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.0f, 0.0f, 2.0f);
+    // z >= 1 in object space is z >= 3 in eye space.
+    const GLdouble plane[] = {0, 0, 1, -1};
+    glClipPlane(GL_CLIP_PLANE4, plane);
+    GLdouble got[4] = {};
+    glGetClipPlane(GL_CLIP_PLANE4, got);
+    EXPECT_THAT(got, ElementsAre(0, 0, 1, -3));
+    glGetClipPlane(GL_CLIP_PLANE0 + 6, got);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+}
+
+TEST_F(GLTest, ParameterQueriesRefuseNamesOutsideTheirLists)
+{
+    GLvoid* pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY, &pointer);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    GLfloat f[4];
+    glGetPixelMapfv(GL_PIXEL_MAP_I_TO_I_SIZE, f);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    glGetTexEnvfv(GL_TEXTURE_2D, GL_TEXTURE_ENV_MODE, f);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    glGetTexGenfv(GL_S, GL_TEXTURE_ENV_MODE, f);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    glGetMapfv(GL_MAP1_VERTEX_3, GL_COEFF + 3, f);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+}
+
+}  // namespace
