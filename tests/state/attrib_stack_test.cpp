@@ -398,3 +398,30 @@ TEST_F(GLTest, CopyRefusesMasksBeyondTheGroups)
 }
 
 }  // namespace
+
+namespace {
+
+class LightsPop : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K2+setup"}; }
+};
+
+// Light 0 is white, light 1 black by default; a lit quad facing the viewer shows which is on.
+TEST_F(LightsPop, PoppingTheEnablesLightsWithTheRestoredLights)
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glPopAttrib();
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+    glNormal3f(0, 0, 1);
+    drawQuad(white);
+    finish();
+    // Scene ambient 0.2 x 0.2, plus the diffuse 1.0 x 0.8 of light 0 straight on.
+    EXPECT_THAT(backBuffer().at(32, 32), IsColor((Rgba{0.84f, 0.84f, 0.84f})));
+}
+
+}  // namespace
