@@ -396,9 +396,6 @@ void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 #include "pipeline/line_pipeline.h"
 #include "setup/vindo_render.h"
 
-void __ZIRCAVindoRenderLines(GLContextRecord*) {}
-void __ZIRCAVindoRenderLineLoop(GLContextRecord*) {}
-void __ZIRCAVindoRenderLineStrip(GLContextRecord*) {}
 void __glStdTransformVertex2(GLContextRecord*, const GLfloat*) {}
 void __glStdTransformVertex3(GLContextRecord*, const GLfloat*) {}
 void __glStdTransformVertex4(GLContextRecord*, const GLfloat*) {}
@@ -458,87 +455,6 @@ void __ZIRCAStdLineSegment(GLContextRecord*, VertexRecord*) {}
 void __glStdValidateRing(GLContextRecord*) {}
 void __ZIRCALineBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
 void __ZIRCALineStripBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_Index(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_Index(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_Index(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineSegment_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __ZIRCAVindoLines_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_T01_Smooth_Fog(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_SmoothAlpha_XY(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_Smooth_XY(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCAVindoLineStrip_Flat_XY(GLContextRecord*, VertexRecord*, int32_t) {}
 
 void __glStdPointVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdPointVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "setup/line_segment.h"
+#include "setup/line_strip.h"
+#include "setup/lines.h"
 #include "setup/polygon_fan.h"
 #include "setup/quad_list.h"
 #include "setup/single_triangle.h"
@@ -17,107 +20,6 @@ struct GLContextRecord;
 struct VertexRecord;
 struct TriangleSetup;
 
-void __ZIRCAVindoLineSegment_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                             VertexRecord* to);
-void __ZIRCAVindoLines_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
-void __ZIRCAVindoLineSegment_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
-                                         VertexRecord* to);
-void __ZIRCAVindoLines_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_Flat_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_Index_Fog(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_Index_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_Index(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_Index(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T0_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T0_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                         VertexRecord* to);
-void __ZIRCAVindoLines_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T0_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
-                                            VertexRecord* to);
-void __ZIRCAVindoLines_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T0_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                                VertexRecord* to);
-void __ZIRCAVindoLines_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                              int32_t count);
-void __ZIRCAVindoLineSegment_T0_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T0_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                           VertexRecord* to);
-void __ZIRCAVindoLines_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T0_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T1_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T1_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                         VertexRecord* to);
-void __ZIRCAVindoLines_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T1_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
-                                            VertexRecord* to);
-void __ZIRCAVindoLines_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T1_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                                VertexRecord* to);
-void __ZIRCAVindoLines_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                              int32_t count);
-void __ZIRCAVindoLineSegment_T1_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T1_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                           VertexRecord* to);
-void __ZIRCAVindoLines_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T1_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T01_Flat(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T01_Flat(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                          VertexRecord* to);
-void __ZIRCAVindoLines_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T01_Flat_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* from,
-                                             VertexRecord* to);
-void __ZIRCAVindoLines_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T01_SmoothAlpha(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
-void __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                                 VertexRecord* to);
-void __ZIRCAVindoLines_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                           int32_t count);
-void __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog(GLContextRecord* ctx, VertexRecord* first,
-                                               int32_t count);
-void __ZIRCAVindoLineSegment_T01_Smooth(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to);
-void __ZIRCAVindoLines_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T01_Smooth(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineSegment_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* from,
-                                            VertexRecord* to);
-void __ZIRCAVindoLines_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_T01_Smooth_Fog(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_SmoothAlpha_XY(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_Smooth_XY(GLContextRecord* ctx, VertexRecord* first, int32_t count);
-void __ZIRCAVindoLineStrip_Flat_XY(GLContextRecord* ctx, VertexRecord* first, int32_t count);
 void __ZIRCAVindoTriangle_Flat_NoFastFill(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
                                           VertexRecord* c, TriangleSetup* setup);
 
@@ -484,3 +386,170 @@ inline constexpr auto& __ZIRCAVindoTriangleFan_T01_Flat =
     __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
 inline constexpr auto& __ZIRCAVindoTriangleFan_T01_Flat_Fog =
     __ZIRCAVindoTriangleFan<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+
+// The members of the line roles, the same way.
+inline constexpr auto& __ZIRCAVindoLineSegment_Smooth =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_Smooth_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_SmoothAlpha = __ZIRCAVindoLineSegment<VertexFormat{
+    TextureUnits::None, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_SmoothAlpha_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha,
+                                         FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_Flat =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_Flat_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_Index =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_Index_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T0_Smooth =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T0_Smooth_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T0_SmoothAlpha =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T0_SmoothAlpha_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T0_Flat =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T0_Flat_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T1_Smooth =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T1_Smooth_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T1_SmoothAlpha =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T1_SmoothAlpha_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T1_Flat =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T1_Flat_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T01_Smooth =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T01_Smooth_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T01_SmoothAlpha =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha,
+                                         FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T01_SmoothAlpha_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha,
+                                         FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T01_Flat =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineSegment_T01_Flat_Fog =
+    __ZIRCAVindoLineSegment<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_Smooth =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_Smooth_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_SmoothAlpha =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_SmoothAlpha_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_Flat =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_Flat_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_Index =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_Index_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T0_Smooth =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T0_Smooth_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T0_SmoothAlpha =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T0_SmoothAlpha_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T0_Flat =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T0_Flat_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T1_Smooth =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T1_Smooth_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T1_SmoothAlpha =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T1_SmoothAlpha_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T1_Flat =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T1_Flat_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T01_Smooth =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T01_Smooth_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T01_SmoothAlpha =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T01_SmoothAlpha_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLines_T01_Flat =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLines_T01_Flat_Fog =
+    __ZIRCAVindoLines<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_Smooth =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_Smooth_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_SmoothAlpha =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_SmoothAlpha_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_Flat =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_Flat_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_Index =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_Index_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::Index, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T0_Smooth =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T0_Smooth_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T0, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T0_SmoothAlpha =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T0_SmoothAlpha_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T0, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T0_Flat =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T0_Flat_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T0, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T1_Smooth =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T1_Smooth_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T1, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T1_SmoothAlpha =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T1_SmoothAlpha_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T1, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T1_Flat =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T1_Flat_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T1, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T01_Smooth =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T01_Smooth_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T01, ColourForm::Smooth, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T01_SmoothAlpha =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T01_SmoothAlpha_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T01, ColourForm::SmoothAlpha, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T01_Flat =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::None}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_T01_Flat_Fog =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::T01, ColourForm::Flat, FogForm::Chip}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_Smooth_XY = __ZIRCAVindoLineStrip<VertexFormat{
+    TextureUnits::None, ColourForm::Smooth, FogForm::None, false}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_SmoothAlpha_XY = __ZIRCAVindoLineStrip<VertexFormat{
+    TextureUnits::None, ColourForm::SmoothAlpha, FogForm::None, false}>;
+inline constexpr auto& __ZIRCAVindoLineStrip_Flat_XY =
+    __ZIRCAVindoLineStrip<VertexFormat{TextureUnits::None, ColourForm::Flat, FogForm::None, false}>;

@@ -29,6 +29,13 @@ struct SetupStandIns {
         uint32_t clipOr;
     };
     std::vector<Clipped> clipped;
+    // Segments handed to the line clipper, and the stipple request each found.
+    struct ClippedLine {
+        VertexRecord* from;
+        VertexRecord* to;
+        bool restartPending;
+    };
+    std::vector<ClippedLine> clippedLines;
 };
 extern SetupStandIns setupStandIns;
 

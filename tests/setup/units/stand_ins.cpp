@@ -2,6 +2,7 @@
 #include "setup_fixture.h"
 
 #include "pipeline/clipper.h"
+#include "pipeline/line_pipeline.h"
 #include "state/lighting.h"
 #include "texture/texture_state.h"
 
@@ -18,4 +19,12 @@ bool __glLightModelTwoSided(const GLContextRecord*) { return setupStandIns.twoSi
 TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t unit)
 {
     return {setupStandIns.scaleS[unit], setupStandIns.scaleT[unit]};
+}
+
+// The visible piece goes to a segment member, which honours and clears the stipple request.
+void __glClipLineLazy(GLContextRecord* ctx, VertexRecord* from, VertexRecord* to)
+{
+    uint32_t& request = ctx->shadow.registerShadow->stippleRestart;
+    setupStandIns.clippedLines.push_back({from, to, (request & 4) != 0});
+    request &= ~4u;
 }
