@@ -113,7 +113,9 @@ namespace brender {
 constexpr uint32_t PolygonStipple = 0x1;
 constexpr uint32_t LineStipple = 0x2;         // lines: the stipple of register 53 applies
 constexpr uint32_t LineStippleRestart = 0x4;  // lines: the pattern starts again here
-constexpr uint32_t FastFill = 0x8;            // write the fill word straight into the colour buffer
+// Chip types 4 and 7 stipple lines whose command carries both bits, by register 13.
+constexpr uint32_t LineStipple32 = 0x20800;
+constexpr uint32_t FastFill = 0x8;  // write the fill word straight into the colour buffer
 constexpr uint32_t Fog = 0x4000;
 constexpr uint32_t KindShift = 6;  // bits 6-7: 0 line, 1 area, 2 point
 constexpr uint32_t KindLine = 0;

@@ -171,6 +171,22 @@ bool boardStippleKeeps(const BoardContext& c, uint32_t command, int x, int y)
     return row >> (31 - (static_cast<uint32_t>(x) & 31)) & 1;
 }
 
+bool boardLineStippleKeeps(BoardContext& c, uint32_t command)
+{
+    const uint32_t count = c.lineStippleCounter++;
+    if (isValueChip(boardSelected().chipType)) {
+        // The pattern is already spread by the repeat factor over 32 bits, bit i for pixel i.
+        if ((command & brender::LineStipple32) != brender::LineStipple32)
+            return true;
+        return c.regs[breg::LineStipple32] >> (count & 31) & 1;
+    }
+    const uint32_t mode = c.regs[breg::LineStipple];
+    if (!(command & brender::LineStipple) || !(mode & 1))
+        return true;
+    const uint32_t factor = (mode >> 1 & 0x1ff) + 1, pattern = mode >> 10 & 0xffff;
+    return pattern >> (count / factor % 16) & 1;
+}
+
 uint32_t boardApplyFog(const BoardContext& c, uint32_t abgr, int64_t fogFixed)
 {
     if (!(c.regs[breg::FogMode] & 1) || (c.regs[breg::FogMode] & 2))

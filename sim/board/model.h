@@ -95,6 +95,8 @@ PixelRect contextClip(const BoardContext& context);
 
 // The per-fragment operations and the write into the draw buffers, at buffer coordinates.
 bool boardStippleKeeps(const BoardContext& context, uint32_t command, int x, int y);
+// The line stipple for the next fragment of a line drawn with the command, which it counts.
+bool boardLineStippleKeeps(BoardContext& context, uint32_t command);
 uint32_t boardApplyFog(const BoardContext& context, uint32_t abgr, int64_t fogFixed);
 void boardWriteFragment(BoardContext& context, int x, int y, uint32_t abgr, bool hasDepth,
                         uint32_t depth);

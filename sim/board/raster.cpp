@@ -130,19 +130,6 @@ void walk(BoardContext& c, int64_t shortX, int64_t shortStep, uint32_t scanlines
     }
 }
 
-// The line stipple of register 53: bit 0 on, bits 1-9 the repeat factor less one, bits 10-25
-// the pattern, first bit first. A command with the restart bit starts the pattern again.
-bool lineStippleKeeps(BoardContext& c, uint32_t command)
-{
-    uint32_t reg = c.regs[breg::LineStipple];
-    if (!(command & brender::LineStipple) || !(reg & 1))
-        return true;
-    uint32_t factor = (reg >> 1 & 0x1ff) + 1;
-    uint32_t bit = c.lineStippleCounter / factor % 16;
-    ++c.lineStippleCounter;
-    return reg >> (10 + bit) & 1;
-}
-
 // One pixel of a line or a point at buffer coordinates before the origin, with the values of
 // its step along the walk.
 void shadePixel(BoardContext& c, int64_t x, int64_t y, uint32_t step, uint32_t command)
@@ -175,7 +162,7 @@ void walkLine(BoardContext& c, uint32_t command)
     for (uint32_t i = 0; i < steps; ++i) {
         int64_t px = xMajor ? edgePixel(x, rounded) : x >> 16;
         int64_t py = xMajor ? y >> 16 : edgePixel(y, rounded);
-        if (lineStippleKeeps(c, command))
+        if (boardLineStippleKeeps(c, command))
             shadePixel(c, px, py, i, command);
         x += xStep;
         y += yStep;

@@ -3,7 +3,7 @@
 // window pixels (y up), Z from 0 to 1, colours from 0 to 1 (clamped here), F the fog weight
 // (1 unfogged). A pixel belongs to a triangle when its centre lies inside; an edge through a
 // centre belongs to the triangle on its left or top side only, so that neighbours share no pixel.
-// Lines are drawn half-open, from their start vertex up to but not including the end vertex.
+// Lines follow the diamond-exit rule and the line stipple.
 // Vertex data draws its triangles, lines and points through the same routines. Texturing is not
 // modelled yet.
 #include <algorithm>
@@ -199,36 +199,78 @@ void boardDrawTriangle(BoardContext& c, uint32_t command, const BoardVertex& a,
     }
 }
 
+namespace {
+
+// The perturbation that settles ties of the line rule: every end point is moved by the same
+// amount, far below a pixel, so that a line along a pixel edge or through a diamond's corner
+// falls to one side of it.
+constexpr double tieX = 1.0 / (1 << 20), tieY = 1.0 / (1 << 21);
+
+struct Point {
+    double x, y;
+};
+
+// The L1 distance of a pixel centre to the segment a-b: the smallest of a convex piecewise-linear
+// function, taken at the ends or where the segment crosses the centre's row or column.
+double diamondDistance(Point a, Point b, Point centre)
+{
+    auto at = [&](double t) {
+        t = std::clamp(t, 0.0, 1.0);
+        return std::fabs(a.x + t * (b.x - a.x) - centre.x) +
+               std::fabs(a.y + t * (b.y - a.y) - centre.y);
+    };
+    double best = std::min(at(0), at(1));
+    if (b.x != a.x)
+        best = std::min(best, at((centre.x - a.x) / (b.x - a.x)));
+    if (b.y != a.y)
+        best = std::min(best, at((centre.y - a.y) / (b.y - a.y)));
+    return best;
+}
+
+}  // namespace
+
+// A one-pixel line by the diamond-exit rule: a pixel is drawn when the segment passes through
+// the diamond |x - xc| + |y - yc| < 1/2 around its centre, unless the end point lies inside that
+// diamond, so that a strip draws each shared vertex once. The pixels are produced in drawing
+// order, one per column of an x-major line (row of a y-major one), each through the line stipple.
 void boardDrawLine(BoardContext& c, uint32_t command, const BoardVertex& from,
                    const BoardVertex& to, VertexColours rule)
 {
     BoardVertex v[2] = {from, to};
     if (!finite(v[0]) || !finite(v[1]))
         return;
-    double dx = v[1].x - v[0].x, dy = v[1].y - v[0].y;
-    bool xMajor = std::fabs(dx) >= std::fabs(dy);
-    double length = xMajor ? dx : dy;
-    if (length == 0)
+    const Point a{v[0].x + tieX, v[0].y + tieY}, b{v[1].x + tieX, v[1].y + tieY};
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0)
         return;
-    double start = xMajor ? v[0].x : v[0].y;
-    double end = start + length;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const double start = xMajor ? a.x : a.y, end = xMajor ? b.x : b.y;
+    const double length = end - start;
+    const int step = length > 0 ? 1 : -1;
+    // Pixel indices along the major axis, in drawing order, from the one before the start to the
+    // one after the end; a line longer than any surface stops there.
+    const double limit = 1 << 14;
+    const int first = static_cast<int>(std::clamp(std::floor(start), -limit, limit)) - step;
+    const int last = static_cast<int>(std::clamp(std::floor(end), -limit, limit)) + step;
     PixelRect clip = contextClip(c);
-    double step = length > 0 ? 1 : -1;
-    // The first centre at or after the start, in the line's direction.
-    double first = length > 0 ? std::ceil(start - 0.5) + 0.5 : std::floor(start + 0.5) - 0.5;
-    int count = static_cast<int>(std::min(std::fabs(end - first), 8192.0));
-    for (int i = 0; i <= count; ++i) {
-        double major = first + step * i;
-        if (length > 0 ? major >= end : major <= end)
-            break;
-        double t = (major - start) / length;
-        double minor = xMajor ? v[0].y + t * dy : v[0].x + t * dx;
-        int x = static_cast<int>(std::floor(xMajor ? major : minor));
-        int y = static_cast<int>(std::floor(xMajor ? minor : major));
-        if (x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1)
-            continue;
-        Weights b{{1 - t, t, 0}};
-        shade(c, command, v, 2, b, x, y, rule, v[1]);
+    for (int major = first; major != last + step; major += step) {
+        const double centre = major + 0.5;
+        const double t = std::clamp((centre - start) / length, 0.0, 1.0);
+        const double minorAt = xMajor ? a.y + t * dy : a.x + t * dx;
+        const int minorPixel = static_cast<int>(std::clamp(std::floor(minorAt), -limit, limit));
+        for (int minor = minorPixel - 1; minor <= minorPixel + 1; ++minor) {
+            const Point p = xMajor ? Point{centre, minor + 0.5} : Point{minor + 0.5, centre};
+            if (diamondDistance(a, b, p) >= 0.5 ||
+                std::fabs(b.x - p.x) + std::fabs(b.y - p.y) < 0.5)
+                continue;
+            const bool keep = boardLineStippleKeeps(c, command);
+            const int x = xMajor ? major : minor, y = xMajor ? minor : major;
+            if (keep && x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1) {
+                Weights w{{1 - t, t, 0}};
+                shade(c, command, v, 2, w, x, y, rule, v[1]);
+            }
+            break;  // one pixel per column (row)
+        }
     }
 }
 
@@ -252,9 +294,13 @@ void boardSetupDraw(BoardContext& c, uint32_t tag, uint32_t command)
                           VertexColours::ByShadeRegister, false);
         break;
     case breg::SetupLineForward:
+        if (command & brender::LineStippleRestart)
+            c.lineStippleCounter = 0;
         boardDrawLine(c, command, readSlot(c, 0), readSlot(c, 1), VertexColours::ByShadeRegister);
         break;
     case breg::SetupLineBack:
+        if (command & brender::LineStippleRestart)
+            c.lineStippleCounter = 0;
         boardDrawLine(c, command, readSlot(c, 1), readSlot(c, 0), VertexColours::ByShadeRegister);
         break;
     default:

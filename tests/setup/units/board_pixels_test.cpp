@@ -125,7 +125,8 @@ TEST_F(BoardPixels, NeighboursShareNoPixel)
 namespace {
 
 // A line between the slots V0 and V1, drawn forward (0x263) or back (0x264): from its start up
-// to, not including, its end, in the constant colour.
+// to, not including, its end, in the constant colour: the pixel whose diamond holds its start is
+// drawn, the one whose diamond holds its end is not.
 TEST_F(BoardPixels, LinesRunFromTheirStartUpToTheirEnd)
 {
     for (uint32_t command : {0x263u, 0x264u}) {
@@ -135,19 +136,20 @@ TEST_F(BoardPixels, LinesRunFromTheirStartUpToTheirEnd)
                                   253,
                                   0xFF00FF00,
                                   0x0C008230,
-                                  floatWord(8),
+                                  floatWord(8.25f),
                                   floatWord(20.5f),
                                   0x0C008240,
-                                  floatWord(40),
+                                  floatWord(40.25f),
                                   floatWord(20.5f),
                                   command,
                                   0x10006};
         const uint16_t runs[1] = {static_cast<uint16_t>(std::size(words))};
         ASSERT_TRUE(boardRunSubBuffer(board, words, std::size(words), 999, runs, 1));
-        EXPECT_EQ(boardPixelWord(BoardBuffer::Front, 7, 20), 0u) << command;
-        for (int x = 8; x < 40; ++x)
+        const int first = command == 0x263 ? 8 : 9;  // 8 .. 39 forward, 40 down to 9 back
+        EXPECT_EQ(boardPixelWord(BoardBuffer::Front, first - 1, 20), 0u) << command;
+        for (int x = first; x < first + 32; ++x)
             near(boardPixel(BoardBuffer::Front, x, 20), 0, 255, 0);
-        EXPECT_EQ(boardPixelWord(BoardBuffer::Front, 40, 20), 0u) << command;
+        EXPECT_EQ(boardPixelWord(BoardBuffer::Front, first + 32, 20), 0u) << command;
         EXPECT_EQ(boardPixelWord(BoardBuffer::Front, 20, 21), 0u) << command;
     }
 }
