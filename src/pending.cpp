@@ -446,7 +446,6 @@ void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*
 void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
                                                   VertexRecord*, TriangleSetup*)
 {}
-void __ZIRCALineSegment_AntialiasedStipple(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCALineSegment_TextureAA(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAStdLinesSecondVertex(GLContextRecord*, VertexRecord*) {}
 void __ZIRCAStdLineStripVertex(GLContextRecord*, VertexRecord*) {}
