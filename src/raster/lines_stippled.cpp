@@ -347,7 +347,10 @@ void __ZIRCALineSegment_AntialiasedStipple(GLContextRecord* ctx, VertexRecord* f
 {
     const float dx = static_cast<float>(to->window[0] - from->window[0]);
     const float dy = static_cast<float>(to->window[1] - from->window[1]);
-    const float length = static_cast<float>(sqrt(double(static_cast<float>(dx * dx + dy * dy))));
+    // The squares are summed in double precision (which also keeps the root a call of the
+    // runtime's double square root).
+    const float length =
+        static_cast<float>(sqrt(double(dx) * double(dx) + double(dy) * double(dy)));
     if (length == 0.0f)
         return;
     SegmentSteps steps;
