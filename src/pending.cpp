@@ -43,11 +43,6 @@ void STDCALL glTexGenf(GLenum, GLenum, GLfloat) {}
 void STDCALL glTexGenfv(GLenum, GLenum, const GLfloat*) {}
 void STDCALL glTexGeni(GLenum, GLenum, GLint) {}
 void STDCALL glTexGeniv(GLenum, GLenum, const GLint*) {}
-void STDCALL glGetTexImage(GLenum, GLint, GLenum, GLenum, GLvoid*) {}
-void STDCALL glGetTexParameterfv(GLenum, GLenum, GLfloat*) {}
-void STDCALL glGetTexParameteriv(GLenum, GLenum, GLint*) {}
-void STDCALL glGetTexLevelParameterfv(GLenum, GLint, GLenum, GLfloat*) {}
-void STDCALL glGetTexLevelParameteriv(GLenum, GLint, GLenum, GLint*) {}
 void STDCALL glCopyTexImage1D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLint) {}
 void STDCALL glCopyTexImage2D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint) {}
 void STDCALL glCopyTexSubImage1D(GLenum, GLint, GLint, GLint, GLint, GLsizei) {}
@@ -93,6 +88,8 @@ int32_t __glPixelMapSize(const GLContextRecord*, uint32_t) { return 0; }
 const void* __glPixelMapValues(const GLContextRecord*, uint32_t) { return nullptr; }
 int32_t __glTextureUnitCount(const GLContextRecord*) { return 0; }
 void __glUnitEnvColor(const GLContextRecord*, int32_t, float*) {}
+int32_t __glTexParameterValues(const GLContextRecord*, uint32_t, uint32_t, float*) { return 0; }
+int32_t __glTexLevelParameter(const GLContextRecord*, uint32_t, int32_t, uint32_t) { return 0; }
 void __glUnitTexGenPlane(const GLContextRecord*, int32_t, int32_t, bool, float*) {}
 #include "state/state_query.h"
 void* __glFeedbackSelectBuffer(const GLContextRecord*, bool) { return nullptr; }

@@ -84,3 +84,10 @@ void __glRestoreTextureAttribs(GLContextRecord* ctx, const TextureAttribSave* sa
 void __glUnitEnvColor(const GLContextRecord* ctx, int32_t unit, float* color);
 void __glUnitTexGenPlane(const GLContextRecord* ctx, int32_t unit, int32_t coord, bool eyePlane,
                          float* plane);
+// The values of a texture parameter of the active unit's target (the bound name's priority,
+// whether it is resident); 0 for a name the list lacks or a target with nothing bound.
+int32_t __glTexParameterValues(const GLContextRecord* ctx, uint32_t target, uint32_t pname,
+                               float* values);
+// A value of one level's record of the target's bound texture state.
+int32_t __glTexLevelParameter(const GLContextRecord* ctx, uint32_t target, int32_t level,
+                              uint32_t pname);

@@ -1,6 +1,7 @@
 // The glGet family over the shared table: each kind of value in each of the four types, the
 // counts written, the names refused, and the board- and format-dependent answers.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "kit/kit.h"
@@ -284,6 +285,37 @@ TEST_F(GLTest, ParameterQueriesRefuseNamesOutsideTheirLists)
     glGetTexGenfv(GL_S, GL_TEXTURE_ENV_MODE, f);
     EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
     glGetMapfv(GL_MAP1_VERTEX_3, GL_COEFF + 3, f);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GLTest, TextureLevelAndImageQueriesCheckTheirArguments)
+{
+    GLint v = -7;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 12, GL_TEXTURE_WIDTH, &v);
+    EXPECT_EQ(glGetError(), GL_INVALID_VALUE);
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WRAP_S, &v);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    glGetTexLevelParameteriv(GL_TEXTURE_ENV, 0, GL_TEXTURE_WIDTH, &v);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    EXPECT_EQ(v, -7);
+
+    unsigned char pixels[16];
+    memset(pixels, 0x5A, sizeof pixels);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    for (unsigned char p : pixels)
+        EXPECT_EQ(p, 0x5A);
+    glGetTexImage(GL_PROXY_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    glGetTexImage(GL_TEXTURE_1D, -1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    EXPECT_EQ(glGetError(), GL_INVALID_VALUE);
+    glGetTexImage(GL_TEXTURE_1D, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, pixels);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    glGetTexImage(GL_TEXTURE_1D, 0, GL_RGB, GL_BITMAP, pixels);
     EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
 }
 
