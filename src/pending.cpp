@@ -443,14 +443,11 @@ void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*
 void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
                                                   VertexRecord*, TriangleSetup*)
 {}
-void __ZIRCALineSegment_TextureAA(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 void __ZIRCAStdLinesSecondVertex(GLContextRecord*, VertexRecord*) {}
 void __ZIRCAStdLineStripVertex(GLContextRecord*, VertexRecord*) {}
 void __ZIRCAStdLineLoopVertex(GLContextRecord*, VertexRecord*) {}
 void __ZIRCAStdLineSegment(GLContextRecord*, VertexRecord*) {}
 void __glStdValidateRing(GLContextRecord*) {}
-void __ZIRCALineBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
-void __ZIRCALineStripBatch_TextureAA(GLContextRecord*, VertexRecord*, int32_t) {}
 
 void __glStdPointVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
 void __glStdPointVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
