@@ -66,6 +66,23 @@ TEST_P(HostPoints, SizeTwoPointSendsTheTableThenItsSquare)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// Size 16 kept under the GL_NICEST point hint (whose range ends at 8): the point table that a pop
+// of the point group reloads stops at its 32 entries.
+TEST_P(HostPoints, PopReloadsThePointTableWithinItsEntries)
+{
+    glPointSize(16);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glPushAttrib(GL_POINT_BIT);
+    glPopAttrib();
+    finish();
+    size_t tables = 0;
+    for (const KernelSubmit& s : simKernelSubmits())
+        for (size_t i = 0; i + 4 < s.words.size(); ++i)
+            tables += s.words[i] == 0x000F8010u;
+    EXPECT_EQ(tables, 2u);  // the size, then the pop
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
 // Points of size 1, 2 and 3 at a pixel centre and at a pixel corner: each covers the pixels
 // whose centres lie in its square, in its colour.
 TEST_P(HostPoints, PointsCoverThePixelsOfTheirSquares)
