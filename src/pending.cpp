@@ -14,15 +14,6 @@ void STDCALL glReadBuffer(GLenum) {}
 
 // Clip-plane query
 
-// Feedback, selection and render mode
-void STDCALL glFeedbackBuffer(GLsizei, GLenum, GLfloat*) {}
-void STDCALL glSelectBuffer(GLsizei, GLuint*) {}
-GLint STDCALL glRenderMode(GLenum) { return 0; }
-void STDCALL glInitNames() {}
-void STDCALL glLoadName(GLuint) {}
-void STDCALL glPassThrough(GLfloat) {}
-void STDCALL glPopName() {}
-void STDCALL glPushName(GLuint) {}
 
 // Texture state and images
 void STDCALL glTexParameterf(GLenum, GLenum, GLfloat) {}
@@ -180,7 +171,6 @@ void STDCALL glFacetNormal3iv(const GLint*) {}
 void STDCALL glFacetNormal3fv(const GLfloat*) {}
 void STDCALL glFacetNormal3dv(const GLdouble*) {}
 void STDCALL glFacetNormalPointer(GLenum, GLsizei, const GLvoid*) {}
-void __glSetSampleVertexArrays(GLint) {}
 void STDCALL glSelectTextureSGIS(GLenum) {}
 void STDCALL glSelectTextureCoordSetSGIS(GLenum) {}
 void STDCALL glMultiTexCoord1sSGIS(GLenum, GLshort) {}
@@ -334,22 +324,6 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, GLint, GLint, GLsizei, GLs
 void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum,
                                     const GLvoid*)
 {}
-void __glInitRasterAndRing(GLContextRecord*) {}
-void __glStdVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
-void __glStdVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
-void __glStdVertex4(GLContextRecord*, VertexRecord*, const GLfloat*) {}
-void __glStdBeginPoints(GLContextRecord*) {}
-void __glStdBeginTriangles(GLContextRecord*) {}
-void __glStdBeginTriangleStrip(GLContextRecord*) {}
-void __glStdBeginTriangleFan(GLContextRecord*) {}
-void __glStdBeginQuads(GLContextRecord*) {}
-void __glStdBeginQuadStrip(GLContextRecord*) {}
-void __glStdBeginPolygon(GLContextRecord*) {}
-void __glStdEndDefault(GLContextRecord*) {}
-void __glStdRectangle(GLContextRecord*, const GLfloat* const[4]) {}
-void __glValidateVertex2(GLContextRecord*, VertexRecord*, uint32_t) {}
-void __glValidateVertex3(GLContextRecord*, VertexRecord*, uint32_t) {}
-void __glValidateVertex4(GLContextRecord*, VertexRecord*, uint32_t) {}
 void __glInitClientArrays(GLContextRecord*) {}
 void __glInitPixelState(GLContextRecord*) {}
 void __glUnpackBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
@@ -360,8 +334,6 @@ void __glDrawPixelsGeneric(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, c
 void __glReadPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
                            GLvoid*)
 {}
-void __glResetFeedback(GLContextRecord*) {}
-void __glInitSelectState(GLContextRecord*) {}
 void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 
 // Placeholders behind the GL state calls: pickers, lighting, maths, palettes, pixel unpack,
@@ -393,12 +365,6 @@ void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 #include "pipeline/line_pipeline.h"
 #include "setup/vindo_render.h"
 
-void __glStdTransformVertex2(GLContextRecord*, const GLfloat*) {}
-void __glStdTransformVertex3(GLContextRecord*, const GLfloat*) {}
-void __glStdTransformVertex4(GLContextRecord*, const GLfloat*) {}
-void __glSetRasterPos2(GLContextRecord*, const GLfloat*) {}
-void __glSetRasterPos3(GLContextRecord*, const GLfloat*) {}
-void __glSetRasterPos4(GLContextRecord*, const GLfloat*) {}
 bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 
 // Placeholders behind validation, the pickers and the renderer choice: the renderer families,
@@ -443,23 +409,7 @@ void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*
 void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
                                                   VertexRecord*, TriangleSetup*)
 {}
-void __ZIRCAStdLinesSecondVertex(GLContextRecord*, VertexRecord*) {}
-void __ZIRCAStdLineStripVertex(GLContextRecord*, VertexRecord*) {}
-void __ZIRCAStdLineLoopVertex(GLContextRecord*, VertexRecord*) {}
-void __ZIRCAStdLineSegment(GLContextRecord*, VertexRecord*) {}
-void __glStdValidateRing(GLContextRecord*) {}
 
-void __glStdPointVertex2(GLContextRecord*, VertexRecord*, const GLfloat*) {}
-void __glStdPointVertex3(GLContextRecord*, VertexRecord*, const GLfloat*) {}
-void __glStdPointVertex4(GLContextRecord*, VertexRecord*, const GLfloat*) {}
-void __glFeedbackPoint(GLContextRecord*, VertexRecord*) {}
-void __glSelectPoint(GLContextRecord*, VertexRecord*) {}
-void __glFeedbackLine(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __glSelectLine(GLContextRecord*, VertexRecord*, VertexRecord*) {}
-void __glFeedbackTriangle(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
-void __glSelectTriangle(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
-void __glDrawTriangle_FacetNormal(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*) {}
-void __glFacetNormalFacing(GLContextRecord*) {}
 void __ZIRCAReadPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
 void __ZIRCADrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
                        const GLubyte*)
@@ -512,7 +462,6 @@ TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}
 #include "raster/point_size.h"
 #include "raster/polygon_offset.h"
 #include "texture/texture_state.h"
-uint32_t __glClipTestUserPlanes(GLContextRecord*, VertexRecord*, uint32_t) { return 0; }
 const TextureObject* __glUnitTextureInUse(GLContextRecord*, int) { return nullptr; }
 void __glTextureWraps(const TextureObject*, uint32_t* wrapS, uint32_t* wrapT)
 {

@@ -212,4 +212,13 @@ struct PipelineFields {
     VertexRecord stdRing[stdRingRecords];
     VertexRecord* stdRingCurrent;
     VertexRecord* stdPrevious;
+    // The two records before stdPrevious that strips and quad strips still use.
+    VertexRecord* stdOlder;
+    VertexRecord* stdOldest;
+
+    // The current raster position; its colour pointer always names its own front colour.
+    VertexRecord rasterVertex;
+    uint8_t rasterPositionValid;
+    // The vertex-array draw calls take the per-element road.
+    uint8_t sampleVertexArrays;
 };

@@ -7,6 +7,7 @@
 #include "context/state_enables.h"
 #include "context/state_errors.h"
 #include "context/state_eval.h"
+#include "context/state_feedback.h"
 #include "context/state_fragment.h"
 #include "context/state_lighting.h"
 #include "context/state_matrix.h"
@@ -109,6 +110,7 @@ struct GLStateFields {
     // Buffers and the current colour as requested; currentColor holds it as used.
     float accumClearValue[4];
     uint32_t renderMode;
+    FeedbackSelectState feedback;
     uint32_t drawBufferQueried;  // the copy of drawBuffer that the queries return
     uint32_t readBuffer;
     float requestedColor[4];

@@ -32,7 +32,30 @@ void __glStdBeginQuads(GLContextRecord* ctx);
 void __glStdBeginQuadStrip(GLContextRecord* ctx);
 void __glStdBeginPolygon(GLContextRecord* ctx);
 void __glStdEndDefault(GLContextRecord* ctx);
+void __glStdEndPoints(GLContextRecord* ctx);
+void __glStdEndPolygon(GLContextRecord* ctx);
 void __glStdRectangle(GLContextRecord* ctx, const GLfloat* const corners[4]);
+
+// The assembly steps of the point-free modes, each (ctx, record just filled).
+void __glStdTrianglesVertex0(GLContextRecord* ctx, VertexRecord* record);
+void __glStdTrianglesVertex1(GLContextRecord* ctx, VertexRecord* record);
+void __glStdTrianglesVertex2(GLContextRecord* ctx, VertexRecord* record);
+void __glStdStripVertex0(GLContextRecord* ctx, VertexRecord* record);
+void __glStdStripVertex1(GLContextRecord* ctx, VertexRecord* record);
+void __glStdStripTriangleEven(GLContextRecord* ctx, VertexRecord* record);
+void __glStdStripTriangleOdd(GLContextRecord* ctx, VertexRecord* record);
+void __glStdFanVertex0(GLContextRecord* ctx, VertexRecord* record);
+void __glStdFanVertex1(GLContextRecord* ctx, VertexRecord* record);
+void __glStdFanVertexN(GLContextRecord* ctx, VertexRecord* record);
+void __glStdQuadsVertex0(GLContextRecord* ctx, VertexRecord* record);
+void __glStdQuadsVertex1(GLContextRecord* ctx, VertexRecord* record);
+void __glStdQuadsVertex2(GLContextRecord* ctx, VertexRecord* record);
+void __glStdQuadsVertex3(GLContextRecord* ctx, VertexRecord* record);
+void __glStdQuadStripVertex0(GLContextRecord* ctx, VertexRecord* record);
+void __glStdQuadStripVertex1(GLContextRecord* ctx, VertexRecord* record);
+void __glStdQuadStripVertex2(GLContextRecord* ctx, VertexRecord* record);
+void __glStdQuadStripVertex3(GLContextRecord* ctx, VertexRecord* record);
+void __glStdPolygonVertex(GLContextRecord* ctx, VertexRecord* record);
 
 // Validate procedures: compute the values a consumer needs that the record lacks.
 void __glValidateVertex2(GLContextRecord* ctx, VertexRecord* record, uint32_t needs);
@@ -63,5 +86,12 @@ uint32_t __glClipTestUserPlanes(GLContextRecord* ctx, VertexRecord* record, uint
 void __glStdLinesFirstVertex(GLContextRecord* ctx, VertexRecord* record);
 void __glStdLineLoopFirstVertex(GLContextRecord* ctx, VertexRecord* record);
 void __glStdEndLineLoop(GLContextRecord* ctx);
-// Completes the ring records that the open primitive still uses.
+// Complete, for the per-vertex colour needs, the ring records that the open primitive still
+// uses: all filled so far, the first and the previous, the previous, the last two or three, and
+// the pair a quad strip carries on.
 void __glStdValidateRing(GLContextRecord* ctx);
+void __glStdValidateFirstAndPrevious(GLContextRecord* ctx);
+void __glStdValidatePrevious(GLContextRecord* ctx);
+void __glStdValidateLastTwo(GLContextRecord* ctx);
+void __glStdValidateLastThree(GLContextRecord* ctx);
+void __glStdValidateQuadStripPair(GLContextRecord* ctx);

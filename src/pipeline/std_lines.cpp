@@ -38,9 +38,10 @@ void beginLines(GLContextRecord* ctx)
     if ((e.lighting != 0 || unitOn) &&
         ctx->state.matrices.currentModelview->inverseState != InverseState::Valid)
         __glMatrixChanged(ctx);
-    // A standard-path line may vary in colour whatever the last batch held, and its registers
-    // must follow the line word, not the triangle word the glBegin validated.
+    // A standard-path line may vary in colour and divides by w whatever the last batch held, and
+    // its registers must follow the line word, not the triangle word the glBegin validated.
     p.batchColoursVary = 1;
+    p.compositeIsAffine = 0;
     if (ctx->state.renderMode == GL_RENDER)
         __glValidateLineState(ctx);
 }

@@ -22,3 +22,5 @@ void __glDrawTriangle_FacetNormal(GLContextRecord* ctx, VertexRecord* a, VertexR
                                   VertexRecord* c);
 // The facing stage of the batch pipeline in the same mode.
 void __glFacetNormalFacing(GLContextRecord* ctx);
+// The test both use, for one provoking vertex; affine when every vertex has w = 1.
+bool __glFacetNormalFacesFront(GLContextRecord* ctx, VertexRecord* provoking, bool affine);

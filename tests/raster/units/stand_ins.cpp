@@ -5,6 +5,7 @@
 #include "pipeline/batch_pipeline.h"
 #include "pipeline/clipper.h"
 #include "pipeline/line_pipeline.h"
+#include "pipeline/standard_path.h"
 #include "pipeline/state_validation.h"
 #include "state/lighting.h"
 
@@ -35,3 +36,7 @@ void __glClipLineLazy(GLContextRecord*, VertexRecord* from, VertexRecord* to)
 {
     rasterStandIns.clippedLines.emplace_back(from, to);
 }
+// The standard path's line vertex procedures install these; the tests here never run them.
+void __glStdLinesFirstVertex(GLContextRecord*, VertexRecord*) {}
+void __glStdValidatePrevious(GLContextRecord*) {}
+void __glStdValidateFirstAndPrevious(GLContextRecord*) {}

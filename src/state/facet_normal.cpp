@@ -1,0 +1,211 @@
+// Facet normals: a second per-vertex normal that says which way a polygon faces. In the front-face
+// mode that asks for it, a triangle's facing (for two-sided lighting, culling and the polygon
+// modes) comes from the facet normal of its provoking vertex, seen from the eye, instead of from
+// its winding on the screen.
+#include "state/facet_normal.h"
+
+#include "context/context.h"
+#include "driver/options.h"
+#include "gl/enums.h"
+#include "pipeline/batch_pipeline.h"
+#include "pipeline/line_pipeline.h"
+#include "pipeline/state_validation.h"
+#include "pipeline/window_fixed.h"
+#include "raster/point_size.h"
+#include "raster/polygon_offset.h"
+#include "raster/triangle_faces.h"
+#include "state/lighting.h"
+#include "state/matrix.h"
+
+namespace {
+
+// The colour pointers a triangle re-aims name their own front colours again when it ends.
+class ColourPointers {
+public:
+    void add(VertexRecord* v) { v_[n_++] = v; }
+    ~ColourPointers()
+    {
+        for (int i = 0; i < n_; ++i)
+            v_[i]->color = v_[i]->frontColor;
+    }
+
+private:
+    VertexRecord* v_[4];
+    int n_ = 0;
+};
+
+// The window z of the three corners while an offset is added. The saved values are written back,
+// since adding and subtracting the offset again would not give the float that was there.
+class DepthOffset {
+public:
+    DepthOffset(VertexRecord* a, VertexRecord* b, VertexRecord* c) : v_{a, b, c} {}
+    void add(float offset)
+    {
+        for (int k = 0; k < 3; ++k) {
+            z_[k] = v_[k]->window[2];
+            v_[k]->window[2] = z_[k] + offset;
+        }
+        added_ = true;
+    }
+    ~DepthOffset()
+    {
+        if (!added_)
+            return;
+        for (int k = 0; k < 3; ++k)
+            v_[k]->window[2] = z_[k];
+    }
+
+private:
+    VertexRecord* v_[3];
+    float z_[3] = {};
+    bool added_ = false;
+};
+
+void complete(GLContextRecord* ctx, VertexRecord* v, uint32_t needs)
+{
+    if ((v->has & needs) != needs)
+        v->validate(ctx, v, needs);
+}
+
+MatrixEntry& modelview(GLContextRecord* ctx) { return *ctx->state.matrices.currentModelview; }
+
+void inverseUpToDate(GLContextRecord* ctx)
+{
+    if (modelview(ctx).inverseState != InverseState::Valid)
+        __glMatrixChanged(ctx);
+}
+
+// s > 0: the facet normal of the provoking vertex points toward the eye. Under w = 1 throughout
+// the view direction is the eye's z axis; otherwise it runs from the vertex to the eye.
+bool facesFront(GLContextRecord* ctx, VertexRecord* provoking, bool affine)
+{
+    const MatrixEntry& mv = modelview(ctx);
+    const float* n = mv.inverseTranspose.matrix;
+    const float* f = provoking->facetNormal;
+    double s;
+    if (affine) {
+        s = double(n[2]) * f[0] + double(n[6]) * f[1] + double(n[10]) * f[2] + double(n[14]);
+    } else {
+        float eyeNormal[4];
+        mv.inverseTranspose.pointTransform4(eyeNormal, f, &mv.inverseTranspose);
+        float eye[4];
+        mv.matrix.pointTransform3(eye, provoking->object, &mv.matrix);
+        s = -(double(eye[0]) * eyeNormal[0] + double(eye[1]) * eyeNormal[1] +
+              double(eye[2]) * eyeNormal[2]);
+    }
+    return s > 0.0;
+}
+
+bool fillSkipsSort(const GLContextRecord* ctx)
+{
+    return driverOptions.setupEngineInUse != 0 && ctx->pipe.hostTexturedTriangles == 0;
+}
+
+void textureLevels(GLContextRecord* ctx, VertexRecord* const* v, TriangleSetup* setup)
+{
+    setup->lodFlags = 0;
+    if (ctx->pipe.batchNeedsLod != 0)
+        __glTriangleTextureLod(ctx, v[0], v[1], v[2], setup);
+}
+
+}  // namespace
+
+bool __glFacetNormalFacesFront(GLContextRecord* ctx, VertexRecord* provoking, bool affine)
+{
+    inverseUpToDate(ctx);
+    return facesFront(ctx, provoking, affine);
+}
+
+void __glFacetNormalFacing(GLContextRecord* ctx)
+{
+    inverseUpToDate(ctx);
+    PipelineFields& p = ctx->pipe;
+    PrimitiveDescriptor* d = p.primitiveDescriptors;
+    for (int32_t i = 0; i < p.primitiveCount; ++i, ++d) {
+        const bool affine = d->a->invW == 1.0f && d->b->invW == 1.0f && d->c->invW == 1.0f;
+        d->facing = facesFront(ctx, d->provoking, affine) ? 1 : 0;
+    }
+}
+
+void __glDrawTriangle_FacetNormal(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
+                                  VertexRecord* c)
+{
+    const GLStateFields& st = ctx->state;
+    PipelineFields& p = ctx->pipe;
+    VertexRecord* provoking = p.provokingVertex;
+    const uint8_t front = p.clippedTriangleFacing;
+    const bool back = front == 0 && st.enables.lighting != 0 && __glLightModelTwoSided(ctx);
+    const uint32_t faceBit = back ? VertexHas::BackColor : VertexHas::FrontColor;
+    VertexRecord* v[3] = {a, b, c};
+    ColourPointers restore;
+    uint32_t needs = p.vertexNeeds;
+    if (st.shadeModel == GL_FLAT) {
+        if ((provoking->has & faceBit) == 0)
+            provoking->validate(ctx, provoking, faceBit | (p.vertexNeeds & 0x18u));
+        float* colour = back ? provoking->backColor : provoking->frontColor;
+        restore.add(provoking);
+        for (VertexRecord* r : v) {
+            r->color = colour;
+            restore.add(r);
+        }
+        provoking->color = colour;
+    } else {
+        for (VertexRecord* r : v) {
+            r->color = back ? r->backColor : r->frontColor;
+            restore.add(r);
+        }
+        needs |= faceBit;
+    }
+    for (VertexRecord* r : v)
+        complete(ctx, r, needs);
+
+    // Declared after the colour pointers, so that z is written back first.
+    DepthOffset depth(a, b, c);
+    auto offsetBy = [&](uint8_t enabled, VertexRecord* const* order) {
+        float offset = 0.0f;
+        if (enabled != 0 && __glPolygonOffsetSlope(ctx, order[0], order[1], order[2], &offset) != 0)
+            depth.add(offset);
+    };
+
+    const uint32_t mode = front != 0 ? st.polygonModeFront : st.polygonModeBack;
+    if (mode == GL_POINT) {
+        __ZIRCAWriteWidePointSetup(ctx);
+        offsetBy(st.enables.polygonOffsetPoint, v);
+        for (VertexRecord* r : v) {
+            if (r->edgeFlag != 0)
+                ctx->procs.pointProc(ctx, r);
+        }
+    } else if (mode == GL_LINE) {
+        __glValidateLineStateSetup(ctx);
+        offsetBy(st.enables.polygonOffsetLine, v);
+        // The host line renderers walk from the fixed window coordinates.
+        if (driverOptions.setupEngineInUse == 0 || p.hostLinePath != 0) {
+            for (VertexRecord* r : v) {
+                r->windowXFixed = windowToFixed(r->window[0]);
+                r->windowYFixed = windowToFixed(r->window[1]);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (v[k]->edgeFlag != 0)
+                ctx->procs.lineSegmentProc(ctx, v[k], v[(k + 1) % 3]);
+        }
+    } else if (mode == GL_FILL) {
+        __glValidateIfChanged(ctx);
+        TriangleSetup setup{};
+        if (fillSkipsSort(ctx)) {
+            textureLevels(ctx, v, &setup);
+            offsetBy(st.enables.polygonOffsetFill, v);
+            ctx->procs.triangleProc(ctx, a, b, c, &setup);
+            return;
+        }
+        // The host set-ups take the corners sorted by window y with their set-up values.
+        const SortedTriangle sorted = __glSortTriangle(a, b, c);
+        __glFillTriangleSetup(&setup, sorted.v[0], sorted.v[1], sorted.v[2]);
+        if (setup.area2 == 0.0f)
+            return;
+        setup.sharesLongEdge = 0;
+        textureLevels(ctx, sorted.v, &setup);
+        offsetBy(st.enables.polygonOffsetFill, sorted.v);
+        ctx->procs.triangleProc(ctx, sorted.v[0], sorted.v[1], sorted.v[2], &setup);
+    }
+}

@@ -1,0 +1,323 @@
+// The standard per-vertex path seen through feedback, where every primitive takes it: the
+// triangles each mode assembles, in the vertex order handed over, with their edge flags and
+// provoking colours, the polygon pieces of a long polygon, points, rectangles and the clip codes.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace {
+
+constexpr float pointToken = 1793.0f;
+constexpr float lineToken = 1794.0f;
+constexpr float polygonToken = 1795.0f;
+constexpr float lineResetToken = 1799.0f;
+
+// One item of the feedback buffer: its token and its vertices as (x, y) or (x, y, z, colour...).
+struct Item {
+    float token;
+    std::vector<std::vector<float>> vertices;
+    bool operator==(const Item&) const = default;
+};
+
+void PrintTo(const Item& item, std::ostream* os)
+{
+    *os << item.token << ":";
+    for (const auto& v : item.vertices) {
+        *os << " (";
+        for (float f : v)
+            *os << f << " ";
+        *os << ")";
+    }
+}
+
+// A 64 x 64 window under glOrtho(0, 64, 0, 64, -1, 1): object x and y are window x and y.
+class StdPath : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    void feedback(GLenum type, int size = 4096)
+    {
+        type_ = type;
+        buffer_.assign(size, 0.0f);
+        glFeedbackBuffer(size, type, buffer_.data());
+        glRenderMode(GL_FEEDBACK);
+    }
+
+    // Leaves feedback and parses what was written.
+    std::vector<Item> items()
+    {
+        const int n = glRenderMode(GL_RENDER);
+        EXPECT_GE(n, 0);
+        const int per = type_ == GL_2D ? 2 : type_ == GL_3D ? 3 : 7;
+        std::vector<Item> out;
+        int i = 0;
+        while (i < n) {
+            Item item{buffer_[i++], {}};
+            int count = 1;
+            if (item.token == lineToken || item.token == lineResetToken)
+                count = 2;
+            if (item.token == polygonToken)
+                count = static_cast<int>(buffer_[i++]);
+            for (int k = 0; k < count; ++k) {
+                item.vertices.emplace_back(buffer_.begin() + i, buffer_.begin() + i + per);
+                i += per;
+            }
+            out.push_back(item);
+        }
+        return out;
+    }
+
+    GLenum type_ = GL_2D;
+    std::vector<float> buffer_;
+};
+
+using V = std::vector<float>;
+
+Item polygon(V a, V b, V c) { return {polygonToken, {a, b, c}}; }
+
+// Vertex i of the tests below lies at (8 + i, 4 + 2 i): each is known by its coordinates.
+V at(int i) { return {8.0f + i, 4.0f + 2 * i}; }
+void vertex(int i) { glVertex2f(8.0f + i, 4.0f + 2 * i); }
+
+void primitive(GLenum mode, int count)
+{
+    glBegin(mode);
+    for (int i = 0; i < count; ++i)
+        vertex(i);
+    glEnd();
+}
+
+TEST_F(StdPath, EachTriangleModeAssemblesInItsOrder)
+{
+    struct Case {
+        GLenum mode;
+        int count;
+        std::vector<Item> want;
+    };
+    const Case cases[] = {
+        // The seventh vertex completes nothing and is dropped.
+        {GL_TRIANGLES, 7, {polygon(at(2), at(0), at(1)), polygon(at(5), at(3), at(4))}},
+        {GL_TRIANGLE_STRIP,
+         5,
+         {polygon(at(2), at(0), at(1)), polygon(at(3), at(2), at(1)),
+          polygon(at(4), at(2), at(3))}},
+        {GL_TRIANGLE_FAN, 4, {polygon(at(2), at(0), at(1)), polygon(at(3), at(0), at(2))}},
+        {GL_QUADS, 4, {polygon(at(3), at(0), at(1)), polygon(at(3), at(1), at(2))}},
+        {GL_QUAD_STRIP,
+         6,
+         {polygon(at(2), at(0), at(1)), polygon(at(2), at(1), at(3)), polygon(at(4), at(2), at(3)),
+          polygon(at(4), at(3), at(5))}},
+        // A polygon is drawn as a fan from its first vertex.
+        {GL_POLYGON,
+         5,
+         {polygon(at(0), at(1), at(2)), polygon(at(0), at(2), at(3)),
+          polygon(at(0), at(3), at(4))}},
+        {GL_POLYGON, 2, {}},
+    };
+    for (const Case& c : cases) {
+        feedback(GL_2D);
+        primitive(c.mode, c.count);
+        EXPECT_EQ(items(), c.want) << "mode " << c.mode << ", " << c.count << " vertices";
+    }
+}
+
+// Line polygon mode shows the edges whose first vertex has its edge flag set: a quad and a quad
+// strip show their outlines and not the diagonals that split them.
+TEST_F(StdPath, QuadsShowTheirOutlineInLineMode)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    feedback(GL_2D);
+    primitive(GL_QUADS, 4);
+    EXPECT_EQ(items(), (std::vector<Item>{{lineResetToken, {at(3), at(0)}},
+                                          {lineToken, {at(0), at(1)}},
+                                          {lineResetToken, {at(1), at(2)}},
+                                          {lineToken, {at(2), at(3)}}}));
+    feedback(GL_2D);
+    primitive(GL_QUAD_STRIP, 4);
+    EXPECT_EQ(items(), (std::vector<Item>{{lineResetToken, {at(2), at(0)}},
+                                          {lineToken, {at(0), at(1)}},
+                                          {lineResetToken, {at(1), at(3)}},
+                                          {lineToken, {at(3), at(2)}}}));
+    // glEdgeFlag hides the edges that start at a flagged-off vertex of independent triangles.
+    feedback(GL_2D);
+    glBegin(GL_TRIANGLES);
+    glEdgeFlag(GL_FALSE);
+    vertex(0);
+    glEdgeFlag(GL_TRUE);
+    vertex(1);
+    glEdgeFlag(GL_FALSE);
+    vertex(2);
+    glEnd();
+    EXPECT_EQ(items(), (std::vector<Item>{{lineResetToken, {at(1), at(2)}}}));
+}
+
+TEST_F(StdPath, PointModeShowsTheFlaggedCorners)
+{
+    glPolygonMode(GL_FRONT, GL_POINT);
+    feedback(GL_2D);
+    primitive(GL_TRIANGLES, 3);
+    EXPECT_EQ(items(), (std::vector<Item>{
+                           {pointToken, {at(2)}}, {pointToken, {at(0)}}, {pointToken, {at(1)}}}));
+}
+
+// Flat shading takes the colour of the vertex that completes each triangle; smooth shading
+// keeps each vertex's own.
+TEST_F(StdPath, FlatTrianglesTakeTheColourOfTheirLastVertex)
+{
+    const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+    auto fan = [&] {
+        glBegin(GL_TRIANGLE_FAN);
+        for (int i = 0; i < 4; ++i) {
+            glColor3fv(colours[i]);
+            vertex(i);
+        }
+        glEnd();
+    };
+    auto colourOf = [](const Item& item, int k) {
+        const V& v = item.vertices[k];
+        return V(v.begin() + 3, v.end());
+    };
+    glShadeModel(GL_FLAT);
+    feedback(GL_3D_COLOR);
+    fan();
+    std::vector<Item> flat = items();
+    ASSERT_EQ(flat.size(), 2u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(colourOf(flat[0], k), (V{0, 0, 1, 1}));
+        EXPECT_EQ(colourOf(flat[1], k), (V{1, 1, 0, 1}));
+    }
+    glShadeModel(GL_SMOOTH);
+    feedback(GL_3D_COLOR);
+    fan();
+    std::vector<Item> smooth = items();
+    ASSERT_EQ(smooth.size(), 2u);
+    EXPECT_EQ(colourOf(smooth[1], 0), (V{1, 1, 0, 1}));
+    EXPECT_EQ(colourOf(smooth[1], 1), (V{1, 0, 0, 1}));
+    EXPECT_EQ(colourOf(smooth[1], 2), (V{0, 0, 1, 1}));
+}
+
+// 250 vertices: pieces of 99, 99 and 56 vertices around the first vertex, the later ones
+// beginning with the last drawn vertex of the piece before and the one after it.
+TEST_F(StdPath, ALongPolygonIsDrawnInPiecesAroundItsFirstVertex)
+{
+    auto position = [](int i) { return V{float(i % 50), float(i / 50)}; };
+    feedback(GL_2D, 8192);
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < 250; ++i) {
+        const V p = position(i);
+        glVertex2f(p[0], p[1]);
+    }
+    glEnd();
+    const std::vector<Item> got = items();
+    ASSERT_EQ(got.size(), 97u + 97u + 54u);
+    EXPECT_EQ(got[0], polygon(position(0), position(1), position(2)));
+    EXPECT_EQ(got[96], polygon(position(0), position(97), position(98)));
+    EXPECT_EQ(got[97], polygon(position(0), position(98), position(99)));
+    EXPECT_EQ(got[194], polygon(position(0), position(195), position(196)));
+    EXPECT_EQ(got[247], polygon(position(0), position(248), position(249)));
+}
+
+// In line mode the joins of the pieces stay hidden: the outline is the polygon's own.
+TEST_F(StdPath, ALongPolygonShowsOnlyItsOutline)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    feedback(GL_2D, 8192);
+    const int n = 120;
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < n; ++i)
+        glVertex2f(float(i % 60), float(i / 60));
+    glEnd();
+    int edges = 0;
+    for (const Item& item : items())
+        edges += static_cast<int>(item.vertices.size()) / 2;
+    EXPECT_EQ(edges, n);
+}
+
+TEST_F(StdPath, PointsOutsideTheViewVolumeAreDropped)
+{
+    feedback(GL_3D);
+    glBegin(GL_POINTS);
+    glVertex3f(10, 20, 0.5f);
+    glVertex3f(64, 64, 1.0f);   // on the boundary: inside
+    glVertex3f(64.5f, 10, 0);   // beyond x = w
+    glVertex3f(10, 10, -1.5f);  // beyond the far plane
+    glEnd();
+    EXPECT_EQ(items(),
+              (std::vector<Item>{{pointToken, {{10, 20, 0.25f}}}, {pointToken, {{64, 64, 0}}}}));
+}
+
+// A user clip plane drops the points behind it; a triangle crossing it is cut.
+TEST_F(StdPath, UserClipPlanesCutTheStandardPath)
+{
+    const GLdouble leftOf16[4] = {-1, 0, 0, 16};  // keeps x <= 16
+    glClipPlane(GL_CLIP_PLANE2, leftOf16);
+    glEnable(GL_CLIP_PLANE2);
+    feedback(GL_2D);
+    glBegin(GL_POINTS);
+    glVertex2f(12, 12);
+    glVertex2f(20, 12);
+    glEnd();
+    glBegin(GL_TRIANGLES);
+    glVertex2f(8, 8);
+    glVertex2f(24, 8);
+    glVertex2f(8, 24);
+    glEnd();
+    const std::vector<Item> got = items();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], (Item{pointToken, {{12, 12}}}));
+    for (size_t i = 1; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].token, polygonToken);
+        for (const V& v : got[i].vertices)
+            EXPECT_LE(v[0], 16.0f);
+    }
+}
+
+TEST_F(StdPath, ARectangleIsAPolygonOfTwoTriangles)
+{
+    feedback(GL_2D);
+    glRectf(8, 4, 24, 20);
+    EXPECT_EQ(items(), (std::vector<Item>{polygon({8, 4}, {24, 4}, {24, 20}),
+                                          polygon({8, 4}, {24, 20}, {8, 20})}));
+    std::vector<GLuint> hits(8, 0);
+    glSelectBuffer(8, hits.data());
+    glRenderMode(GL_SELECT);
+    glRecti(8, 4, 24, 20);
+    EXPECT_EQ(glRenderMode(GL_RENDER), 1);
+    EXPECT_EQ(hits[0], 0u);
+    EXPECT_EQ(hits[1], 2147483647u);  // window z 0.5
+}
+
+// The standard pipeline switch draws through the same path in GL_RENDER; the pixels come out.
+TEST_F(StdPath, TheStandardPipelineSwitchDrawsThroughThePath)
+{
+    stop();
+    start({.environment = {{"ZIRCA_USE_STANDARD_GPIPE", "TRUE"}}});
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(0, 1, 0);
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex2f(8, 8);
+    glVertex2f(40, 8);
+    glVertex2f(8, 40);
+    glVertex2f(40, 40);
+    glEnd();
+    glColor3f(1, 0, 0);
+    glRectf(48, 48, 56, 56);
+    EXPECT_THAT(backBuffer().at(20, 20), IsColor(green));
+    EXPECT_THAT(backBuffer().at(36, 36), IsColor(green));
+    EXPECT_THAT(backBuffer().at(52, 52), IsColor(red));
+    EXPECT_THAT(backBuffer().at(44, 20), IsColor(black));
+}
+
+}  // namespace
