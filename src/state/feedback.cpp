@@ -357,9 +357,11 @@ void STDCALL glPassThrough(GLfloat token)
         return;
     if (feedbackOf(ctx).feedbackOverflow != 0)
         return;
-    // The value travels as its bit pattern, whatever it holds.
+    // The value travels as its bit pattern, whatever it holds. Held in an integer register, it
+    // never passes through the x87 unit, which would quieten a signalling NaN.
     uint32_t word;
     memcpy(&word, &token, sizeof word);
+    asm("" : "+r"(word));
     feedbackToken(ctx, GL_PASS_THROUGH_TOKEN);
     feedbackWord(ctx, word);
 }

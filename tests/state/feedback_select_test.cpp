@@ -87,7 +87,7 @@ TEST_F(Feedback, PassThroughKeepsTheBitPatternAndActsOnlyInFeedback)
     glPassThrough(1.0f);  // GL_RENDER: nothing
     glFeedbackBuffer(4, GL_3D, buffer(4));
     glRenderMode(GL_FEEDBACK);
-    const uint32_t pattern = 0x7F800001;  // a signalling NaN
+    const uint32_t pattern = 0xFFC12345;  // a NaN with a payload
     float token;
     memcpy(&token, &pattern, sizeof token);
     glPassThrough(token);
