@@ -14,7 +14,6 @@ void STDCALL glReadBuffer(GLenum) {}
 
 // Clip-plane query
 
-
 // Texture state and images
 void STDCALL glTexParameterf(GLenum, GLenum, GLfloat) {}
 void STDCALL glTexParameterfv(GLenum, GLenum, const GLfloat*) {}
