@@ -42,14 +42,6 @@ void STDCALL glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLen
                              const GLvoid*)
 {}
 
-// Texture objects
-void STDCALL glBindTexture(GLenum, GLuint) {}
-GLboolean STDCALL glAreTexturesResident(GLsizei, const GLuint*, GLboolean*) { return 0; }
-void STDCALL glDeleteTextures(GLsizei, const GLuint*) {}
-void STDCALL glGenTextures(GLsizei, GLuint*) {}
-GLboolean STDCALL glIsTexture(GLuint) { return 0; }
-void STDCALL glPrioritizeTextures(GLsizei, const GLuint*, const GLclampf*) {}
-
 // Pixel store, transfer, maps and pixel paths
 void STDCALL glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
 void STDCALL glPixelZoom(GLfloat, GLfloat) {}
@@ -238,12 +230,6 @@ void STDCALL glMultiTexCoord3dARB(GLenum, GLdouble, GLdouble, GLdouble) {}
 void STDCALL glMultiTexCoord3dvARB(GLenum, const GLdouble*) {}
 void STDCALL glMultiTexCoord4dARB(GLenum, GLdouble, GLdouble, GLdouble, GLdouble) {}
 void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
-// Until texture name spaces exist, every context gets this empty one, so that creation succeeds.
-constinit TextureNamespace placeholderTextureNamespace = {};
-TextureNamespace* __glNewTextureNamespace(GLContextRecord*) { return &placeholderTextureNamespace; }
-TextureNamespace* __glShareTextureNamespace(GLContextRecord*) { return nullptr; }
-void __glReleaseTextureNamespace(GLContextRecord*) {}
-void __glDeleteTextureRangeInContext(uint32_t, int32_t, GLContextRecord*) {}
 
 // Placeholders behind start-up, context creation, deletion and make-current
 #include "context/context.h"
@@ -274,8 +260,6 @@ void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 void __glFreePixelMaps(GLContextRecord*) {}
-bool __glInitTextureState(GLContextRecord*) { return true; }
-void __glFreeTextureState(GLContextRecord*) {}
 
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
 #include "coproc/orbex_registers.h"
@@ -434,8 +418,6 @@ void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 // Until texture state exists: the GL defaults, and no texture is ever in use.
 uint32_t __glUnitEnvMode(const GLContextRecord*, int32_t) { return GL_MODULATE; }
 bool __glUnitLevel0Format(const GLContextRecord*, int32_t, uint32_t*, uint32_t*) { return false; }
-uint32_t __glBoundTextureName(const GLContextRecord*, uint32_t) { return 0; }
-void __glBindTextureObject(GLContextRecord*, uint32_t, uint32_t, uint32_t) {}
 void __ZIRCAV3KXWriteTextureApplication(GLContextRecord*) {}
 void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
 uint32_t __glUnitTexGenMode(const GLContextRecord*, int32_t, int32_t) { return GL_EYE_LINEAR; }
@@ -443,7 +425,6 @@ void __glTexGenEyeLinear(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glTexGenObjectLinear(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glTexGenSphereMap(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glTexGenMixed(GLContextRecord*, VertexRecord*, int32_t) {}
-TextureObject* __glLookupBoundTexObject(GLContextRecord*, uint32_t) { return nullptr; }
 uint32_t __glTextureDownloadState(const TextureObject*) { return 0; }
 void __glTextureFilters(const TextureObject*, uint32_t*, uint32_t*) {}
 uint32_t __glTextureLevel0Address(const TextureObject*) { return 0; }
@@ -491,3 +472,51 @@ void __ZIRCAOrbexFinishList(GLContextRecord*) {}
 void __glReleaseListTexture(GLContextRecord*, ListObject*, bool) {}
 void __ZIRCAOrbexFlushPendingAttributes(GLContextRecord*) {}
 void __glSaveBatchFlag(GLContextRecord*) {}
+
+// Behind the texture objects: parameter words and the bind-time upload, palettes, host pages,
+// the level stores and the texture procedures of each chip family.
+#include "texture/palette.h"
+#include "texture/texture_images.h"
+#include "texture/texture_pages.h"
+#include "texture/texture_procs.h"
+#include "texture/texture_registers.h"
+void __ZIRCAComputeTexParamWords(GLContextRecord*, TextureParams*) {}
+void __ZIRCALoadBoundTexture(GLContextRecord*, TextureObject*, bool) {}
+void __glInitTexturePalette(GLContextRecord*, uint32_t*, uint32_t*) {}
+void __glInitMaxPaletteSize(GLContextRecord*) {}
+void __ZIRCALoadPalette(GLContextRecord*, const uint32_t*, uint32_t, uint32_t) {}
+void __ZIRCAClearTexturePageSlot(TexturePageSlot*) {}
+void __ZIRCAFreeTexturePages(GLContextRecord*, TextureState*) {}
+void __ZIRCAQueryTexturePageInfo(GLContextRecord*) {}
+void __glStoreTextureLevel(GLContextRecord*, TextureState*, GLint) {}
+void __glStoreProxyLevel(GLContextRecord*, TextureState*, GLint) {}
+void __ZIRCAV3KXWriteTextureRegisters(GLContextRecord*, TextureLevel*) {}
+bool __ZIRCAV3KXDownloadLevel(GLContextRecord*, TextureLevel*, uint8_t) { return false; }
+uint32_t __ZIRCAV3KXLevelSize(GLContextRecord*, GLint, GLint, GLint, GLenum, GLint) { return 0; }
+void __ZIRCAV3KXIndexMode(GLContextRecord*, uint32_t) {}
+void __ZIRCAV3KXWriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
+void __ZIRCAV3KXWriteLevelAddress(GLContextRecord*, TextureLevel*) {}
+bool __ZIRCAV3KXLoadTexture(GLContextRecord*, TextureLevel*) { return false; }
+void __ZIRCAK2K3WriteTextureRegisters(GLContextRecord*, TextureLevel*) {}
+void __ZIRCAK2K3ConvertIndexLevel(GLContextRecord*, TextureLevel*, GLint, GLint, GLint, GLint,
+                                  GLenum, GLenum, GLint, const void*, void*, uint32_t, uint32_t,
+                                  bool)
+{}
+void __ZIRCAK2K3ConvertLevel(GLContextRecord*, GLint, GLint, GLint, GLint, GLenum, GLenum, GLint,
+                             const void*, void*, uint32_t, uint32_t, bool)
+{}
+void __ZIRCAK2K3WriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
+void __ZIRCAK2K3WriteLevelAddress(GLContextRecord*, TextureLevel*) {}
+void __ZIRCAVestraneWriteTextureRegisters(GLContextRecord*, TextureLevel*) {}
+void __ZIRCAVestraneConvertIndexLevel(GLContextRecord*, TextureLevel*, GLint, GLint, GLint, GLint,
+                                      GLenum, GLenum, GLint, const void*, void*, uint32_t, uint32_t,
+                                      bool)
+{}
+void __ZIRCAVestraneConvertLevel(GLContextRecord*, GLint, GLint, GLint, GLint, GLenum, GLenum,
+                                 GLint, const void*, void*, uint32_t, uint32_t, bool)
+{}
+void __ZIRCAVestraneIndexMode(GLContextRecord*, uint32_t) {}
+void __ZIRCAVestraneWriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
+void __ZIRCAVestraneWriteLevelAddress(GLContextRecord*, TextureLevel*) {}
+uint32_t __ZIRCALevelSize(GLContextRecord*, GLint, GLint, GLint, GLenum, GLint) { return 0; }
+bool __ZIRCALoadTexture(GLContextRecord*, TextureLevel*) { return false; }

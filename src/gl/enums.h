@@ -540,4 +540,8 @@ enum GLEnumerant {
     GL_CLIENT_ALL_ATTRIB_BITS = 0xFFFFFFFF,
 
     /* Extension enumerants. */
+    GL_COLOR_INDEX8_EXT = 0x80E5,
+    GL_SHARED_TEXTURE_PALETTE_EXT = 0x81FB,
+    GL_TEXTURE0_ARB = 0x84C0,
+    GL_TEXTURE1_ARB = 0x84C1,
 };

@@ -1,0 +1,133 @@
+// Texture objects: the parameter block, the state with its levels, the object that a name or a
+// unit's default refers to, and the per-unit binding state with its working copies.
+#pragma once
+
+#include <cstdint>
+
+#include "gl/types.h"
+
+struct GLContextRecord;
+
+// Target indices: every per-target array of a unit and of the working copies is indexed by one.
+namespace TexTarget {
+inline constexpr uint32_t Tex1D = 0;
+inline constexpr uint32_t Tex2D = 1;
+inline constexpr uint32_t Proxy1D = 2;
+inline constexpr uint32_t Proxy2D = 3;
+inline constexpr uint32_t SharedPalette = 4;
+inline constexpr uint32_t Count = 5;
+}  // namespace TexTarget
+
+inline constexpr uint32_t textureLevelCount = 12;
+inline constexpr uint32_t paletteEntryCount = 256;
+inline constexpr uint32_t texParamWordCount = 5;
+
+// One level image of a texture.
+struct TextureLevel {
+    void* image;      // the level's own image block, null until an image is stored
+    uint32_t loaded;  // 1 once the board holds the level
+    uint32_t width;   // with the border
+    uint32_t height;  // with the border
+    uint32_t border;
+    uint32_t components;
+    uint32_t storedFormat;
+    uint32_t requestedFormat;  // the internal format asked for
+};
+
+// Host pages that hold the texels of one level parity, with host texture memory.
+struct TexturePageSlot {
+    void* hostBlock;
+    uint32_t pageCount;
+    uint32_t bytesUsed;
+};
+
+struct TextureParams {
+    uint32_t wrapS;
+    uint32_t wrapT;
+    uint32_t minFilter;
+    uint32_t magFilter;
+    float borderColor[4];
+    uint32_t paramWords[texParamWordCount];  // register words derived from the above
+    uint32_t palette[paletteEntryCount];
+    uint32_t paletteSize;
+    uint32_t name;  // 0 for a default object
+    float priority;
+};
+
+struct TextureState;
+using StoreLevelProc = void (*)(GLContextRecord* ctx, TextureState* state, GLint level);
+
+struct TextureState {
+    GLContextRecord* owner;  // the context that created the object
+    TextureParams params;
+    TextureLevel levels[textureLevelCount];
+    TexturePageSlot pageSlots[2];  // with host texture memory
+    uint8_t storingForList;        // an image that a display list owns is being stored
+    uint32_t dimension;            // 1 or 2
+    int32_t maxLevel;
+    StoreLevelProc storeLevelProc;
+    uint32_t kernelHandle;   // a default object holds its target index modulo 2
+    uint8_t deleted;         // glDeleteTextures is about to free it
+    uint32_t downloadState;  // 0 nothing to load, 1 loaded, 2 load deferred by the kernel
+    uint8_t mipmapComplete;
+    uint32_t loadedLevelCount;
+    float lodAreaScale;
+};
+
+struct TextureObject {
+    int32_t refCount;  // the table's reference and one per binding unit; defaults keep 1
+    uint32_t targetIndex;
+    uint32_t reserved;
+    TextureState state;
+};
+
+// Binding state of one texture unit.
+struct TextureUnitState {
+    TextureState** boundStates;     // five, by target index
+    TextureObject** boundObjects;   // five, by target index
+    TextureObject* defaultObjects;  // five, by target index
+    TextureState* stateInUse;
+    uint8_t texturingOn;
+    uint32_t targetInUse;
+    uint8_t perTriangleLod;
+    // The bind cache of glBindTexture: the target and name of the last successful bind.
+    uint32_t lastBindTarget;
+    uint32_t lastBindName;
+};
+
+struct TexGenCoord {
+    uint32_t mode;
+    float eyePlane[4];
+    float objectPlane[4];
+};
+
+// The part of a unit that GL_TEXTURE_BIT saves.
+struct TextureUnitAttribs {
+    TexGenCoord texGen[4];  // s, t, r, q
+    // The parameters of the objects bound at each target index, edited here while bound.
+    TextureParams working[TexTarget::Count];
+    uint32_t envMode;
+    float envColor[4];
+};
+
+// The texture procedures a chip type installs.
+struct TextureProcs {
+    void (*texWriteRegsProc)(GLContextRecord* ctx, TextureLevel* level);
+    bool (*texDownloadLevelProc)(GLContextRecord* ctx, TextureLevel* level, uint8_t identity);
+    void (*texConvertIndexLevelProc)(GLContextRecord* ctx, TextureLevel* level, GLint width,
+                                     GLint height, GLint border, GLint components, GLenum type,
+                                     GLenum format, GLint dimension, const void* source,
+                                     void* destination, uint32_t bufferWords, uint32_t bitsPerIndex,
+                                     bool identity);
+    void (*texConvertLevelProc)(GLContextRecord* ctx, GLint width, GLint height, GLint border,
+                                GLint components, GLenum type, GLenum format, GLint dimension,
+                                const void* source, void* destination, uint32_t bufferWords,
+                                uint32_t texelBytes, bool identity);
+    uint32_t (*texLevelSizeProc)(GLContextRecord* ctx, GLint width, GLint height, GLint border,
+                                 GLenum format, GLint dimension);
+    void (*texIndexModeProc)(GLContextRecord* ctx, uint32_t formatClass);
+    void (*texParamRegsProc)(GLContextRecord* ctx, GLenum target, GLenum pname,
+                             TextureParams* params);
+    void (*texLevelAddressProc)(GLContextRecord* ctx, TextureLevel* level);
+    bool (*texLoadProc)(GLContextRecord* ctx, TextureLevel* level);
+};

@@ -1,0 +1,13 @@
+// The texture registers a texture object's parameters and images turn into.
+#pragma once
+
+#include <cstdint>
+
+struct GLContextRecord;
+struct TextureObject;
+struct TextureParams;
+
+// Derives the register words of a parameter block from its wraps, filters and border colour.
+void __ZIRCAComputeTexParamWords(GLContextRecord* ctx, TextureParams* params);
+// The bind-time upload of a loaded texture's registers; addressesValid when it is loaded.
+void __ZIRCALoadBoundTexture(GLContextRecord* ctx, TextureObject* object, bool addressesValid);

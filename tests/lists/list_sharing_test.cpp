@@ -1,0 +1,174 @@
+// Contexts that share their display lists and texture objects through wglShareLists: what one
+// makes the other sees, a shared space outlives every context but the last, and sharing refuses
+// a context that holds names of its own.
+#include "kit/kit.h"
+#include "os/threads.h"
+#include "platform/win32_kernel.h"
+
+namespace {
+
+class Sharing : public EveryBoard {
+protected:
+    // A second context on the application's window, sharing the first one's names.
+    HGLRC sharedContext()
+    {
+        const HGLRC second = createContext();
+        EXPECT_NE(second, nullptr);
+        EXPECT_TRUE(wglShareLists(app().context, second));
+        return second;
+    }
+};
+
+TEST_P(Sharing, ListsAndTexturesOfOneContextAreTheOthersToo)
+{
+    const HGLRC second = sharedContext();
+    glNewList(5, GL_COMPILE);
+    glEndList();
+    glBindTexture(GL_TEXTURE_2D, 9);
+    ASSERT_EQ(glGetError(), GL_NO_ERROR);
+
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    EXPECT_EQ(glIsList(5), GL_TRUE);
+    glCallList(5);
+    EXPECT_EQ(glIsTexture(9), GL_TRUE);
+    EXPECT_EQ(glGenLists(1), 6u);
+    glNewList(7, GL_COMPILE);
+    glEndList();
+    glBindTexture(GL_TEXTURE_2D, 9);
+    glBindTexture(GL_TEXTURE_1D, 9);  // the object is a 2D one in both contexts
+    EXPECT_EQ(glGetError(), GL_INVALID_OPERATION);
+
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    EXPECT_EQ(glIsList(6), GL_TRUE);
+    EXPECT_EQ(glIsList(7), GL_TRUE);
+    glDeleteLists(5, 1);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    EXPECT_EQ(glIsList(5), GL_FALSE);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// The context that made the names goes first; the other keeps them. The last one frees them,
+// which stop()'s leak check sees.
+TEST_P(Sharing, TheSpaceLivesUntilItsLastContextIsDeleted)
+{
+    const HGLRC second = sharedContext();
+    glNewList(3, GL_COMPILE_AND_EXECUTE);
+    glEndList();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    ASSERT_TRUE(wglDeleteContext(app().context));
+    EXPECT_EQ(glIsList(3), GL_TRUE);
+    glCallList(3);
+    EXPECT_EQ(glIsTexture(texture), GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+TEST_P(Sharing, AContextHoldingAListNameIsRefused)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    EXPECT_EQ(glGenLists(1), 1u);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    SetLastError(0);
+    EXPECT_FALSE(wglShareLists(app().context, second));
+    EXPECT_EQ(GetLastError(), systemError(34));
+    // It keeps its own names, and the first context never saw them.
+    EXPECT_EQ(glIsList(1), GL_FALSE);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+}
+
+TEST_P(Sharing, AContextHoldingATextureNameIsRefused)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    glBindTexture(GL_TEXTURE_2D, 4);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    SetLastError(0);
+    EXPECT_FALSE(wglShareLists(app().context, second));
+    EXPECT_EQ(GetLastError(), systemError(34));
+}
+
+// A context that was made current has at most its own line texture, which it gives up.
+TEST_P(Sharing, AContextThatWasCurrentCanStillShare)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    glBindTexture(GL_TEXTURE_2D, 12);
+    ASSERT_TRUE(wglShareLists(app().context, second));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    EXPECT_EQ(glIsTexture(12), GL_TRUE);
+    // The space holds a name now, so sharing into either context again is refused, and the
+    // refusal leaves the space as it was.
+    SetLastError(0);
+    EXPECT_FALSE(wglShareLists(second, app().context));
+    EXPECT_EQ(GetLastError(), systemError(34));
+    EXPECT_EQ(glIsTexture(12), GL_TRUE);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    EXPECT_EQ(glIsTexture(12), GL_TRUE);
+}
+
+// Three contexts on one space: each deletion gives up one reference only.
+TEST_P(Sharing, ThreeContextsShareOneSpace)
+{
+    const HGLRC second = sharedContext();
+    const HGLRC third = createContext();
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(wglShareLists(second, third));
+    glNewList(1, GL_COMPILE);
+    glEndList();
+    ASSERT_TRUE(wglDeleteContext(second));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, third));
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+    ASSERT_TRUE(wglDeleteContext(app().context));
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, Sharing, everyBoard(), boardTestName);
+
+// A list compiled on one thread runs on another that shares it, while the first goes on
+// compiling and deleting lists of its own.
+TEST(SharingThreads, ListsAreMadeAndCalledOnTwoThreadsAtOnce)
+{
+    start();
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglShareLists(app().context, second));
+    glNewList(1, GL_COMPILE);
+    glEndList();
+    bool callsFailed = false;
+    SimThread* other = simStartThread([&] {
+        if (!wglMakeCurrent(app().dc, second)) {
+            callsFailed = true;
+            return;
+        }
+        for (int i = 0; i < 2000; ++i) {
+            glCallList(1);
+            glIsList(static_cast<GLuint>(100 + i % 200));
+            glGenLists(0);
+        }
+        callsFailed = glGetError() != GL_NO_ERROR || glIsList(1) != GL_TRUE;
+        wglMakeCurrent(nullptr, nullptr);
+    });
+    for (GLuint name = 100; name < 300; ++name) {
+        glNewList(name, GL_COMPILE);
+        glEndList();
+        glDeleteLists(name - 1, 1);
+    }
+    simJoinThread(other);
+    EXPECT_FALSE(callsFailed);
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+    EXPECT_EQ(glIsList(299), GL_TRUE);
+    stop();
+}
+
+}  // namespace
