@@ -151,16 +151,6 @@ void __glColorSubTable(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, 
 void __glGetColorTable(GLenum, GLenum, GLenum, GLvoid*) {}
 void __glGetColorTableParameteriv(GLenum, GLenum, GLint*) {}
 void __glGetColorTableParameterfv(GLenum, GLenum, GLfloat*) {}
-void STDCALL glFacetNormal3b(GLbyte, GLbyte, GLbyte) {}
-void STDCALL glFacetNormal3s(GLshort, GLshort, GLshort) {}
-void STDCALL glFacetNormal3i(GLint, GLint, GLint) {}
-void STDCALL glFacetNormal3f(GLfloat, GLfloat, GLfloat) {}
-void STDCALL glFacetNormal3d(GLdouble, GLdouble, GLdouble) {}
-void STDCALL glFacetNormal3bv(const GLbyte*) {}
-void STDCALL glFacetNormal3sv(const GLshort*) {}
-void STDCALL glFacetNormal3iv(const GLint*) {}
-void STDCALL glFacetNormal3fv(const GLfloat*) {}
-void STDCALL glFacetNormal3dv(const GLdouble*) {}
 void STDCALL glFacetNormalPointer(GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glSelectTextureSGIS(GLenum) {}
 void STDCALL glSelectTextureCoordSetSGIS(GLenum) {}

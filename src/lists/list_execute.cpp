@@ -19,6 +19,7 @@
 #include "platform/current_context.h"
 #include "platform/float_convert.h"
 #include "state/error_recorder.h"
+#include "state/facet_normal.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ constexpr ListHandlerRow handlerRows[] = {
     {0, &ListExecCallList, &ListExecCallList_Feedback, &ListExecCallList},
     {1, &ListExecCallLists, &ListExecCallLists_Feedback, &ListExecCallLists},
     {ListOp::RecordedError, &ListExecRecordedError, &ListExecRecordedError, &ListExecRecordedError},
+    {255, &ListExecFacetNormal3b, &ListExecFacetNormal3b, &ListExecFacetNormal3b},
+    {256, &ListExecFacetNormal3s, &ListExecFacetNormal3s, &ListExecFacetNormal3s},
+    {257, &ListExecFacetNormal3i, &ListExecFacetNormal3i, &ListExecFacetNormal3i},
+    {258, &ListExecFacetNormal3f, &ListExecFacetNormal3f, &ListExecFacetNormal3f},
+    {259, &ListExecFacetNormal3d, &ListExecFacetNormal3d, &ListExecFacetNormal3d},
 };
 
 enum class TableKind { Render, Feedback, Orbex };

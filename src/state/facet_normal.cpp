@@ -4,13 +4,22 @@
 // its winding on the screen.
 #include "state/facet_normal.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "context/context.h"
+#include "driver/byte_tables.h"
 #include "driver/options.h"
+#include "gl/entry_points.h"
 #include "gl/enums.h"
+#include "lists/list_execute.h"
+#include "lists/list_space.h"
+#include "lists/list_state.h"
 #include "pipeline/batch_pipeline.h"
 #include "pipeline/line_pipeline.h"
 #include "pipeline/state_validation.h"
 #include "pipeline/window_fixed.h"
+#include "platform/current_context.h"
 #include "raster/point_size.h"
 #include "raster/polygon_offset.h"
 #include "raster/triangle_faces.h"
@@ -108,7 +117,146 @@ void textureLevels(GLContextRecord* ctx, VertexRecord* const* v, TriangleSetup* 
         __glTriangleTextureLod(ctx, v[0], v[1], v[2], setup);
 }
 
+// ---- The current facet normal ----
+
+// The list record of each argument type: its op and its size with the op word.
+template <typename T>
+struct FacetRecord;
+template <>
+struct FacetRecord<GLbyte> {
+    static constexpr uint32_t op = 255, size = 8;
+};
+template <>
+struct FacetRecord<GLshort> {
+    static constexpr uint32_t op = 256, size = 12;
+};
+template <>
+struct FacetRecord<GLint> {
+    static constexpr uint32_t op = 257, size = 16;
+};
+template <>
+struct FacetRecord<GLfloat> {
+    static constexpr uint32_t op = 258, size = 16;
+};
+template <>
+struct FacetRecord<GLdouble> {
+    static constexpr uint32_t op = 259, size = 28;
+};
+
+// Signed integers map (2c + 1) / (2^n - 1) onto -1 .. 1; 32-bit ones use the divisor of the
+// colour conversions.
+template <typename T>
+float facetComponent(T c)
+{
+    if constexpr (std::is_same_v<T, GLbyte>)
+        return byteToFloatTable[static_cast<uint8_t>(c)];
+    if constexpr (std::is_same_v<T, GLshort>)
+        return static_cast<float>((2.0 * c + 1.0) * (1.0 / 65535.0));
+    if constexpr (std::is_same_v<T, GLint>)
+        return static_cast<float>((2.0 * c + 1.0) * (1.0 / 4294965000.0));
+    if constexpr (std::is_same_v<T, GLfloat>)
+        return c;
+    if constexpr (std::is_same_v<T, GLdouble>)
+        return static_cast<float>(c);
+}
+
+// Three components from memory that may be unaligned: the application's array or a list record.
+template <typename T>
+void setFacetNormal(GLContextRecord* ctx, const void* components)
+{
+    T c[3];
+    memcpy(c, components, sizeof c);
+    float* n = ctx->pipe.currentFacetNormal;
+    for (int k = 0; k < 3; ++k)
+        n[k] = facetComponent(c[k]);
+}
+
+template <typename T>
+void facetNormal(const T* v)
+{
+    GLContextRecord* ctx = liveContext();
+    if (ctx == nullptr)
+        return;
+    ListFields& l = ctx->lists;
+    if (l.listCompiling == nullptr) {
+        setFacetNormal<T>(ctx, v);
+        return;
+    }
+    __glBeginListRecord(ctx);
+    if (l.listCompiling == nullptr)
+        return;
+    if (l.listMode == GL_COMPILE_AND_EXECUTE)
+        setFacetNormal<T>(ctx, v);
+    uint8_t record[FacetRecord<T>::size] = {};
+    const uint32_t op = FacetRecord<T>::op;
+    memcpy(record, &op, sizeof op);
+    memcpy(record + sizeof op, v, 3 * sizeof(T));
+    memcpy(l.listWritePointer, record, sizeof record);
+    l.listFoldMatrix = 0;
+    __glTakeSpaceInList(ctx, sizeof record);
+    __glReserveListSpace(ctx, listRecordMargin);
+}
+
+template <typename T>
+uint32_t listExecFacetNormal(GLContextRecord* ctx, uint8_t* args)
+{
+    setFacetNormal<T>(ctx, args);
+    return FacetRecord<T>::size - 4;
+}
+
 }  // namespace
+
+void STDCALL glFacetNormal3b(GLbyte nx, GLbyte ny, GLbyte nz)
+{
+    const GLbyte v[3] = {nx, ny, nz};
+    facetNormal(v);
+}
+void STDCALL glFacetNormal3s(GLshort nx, GLshort ny, GLshort nz)
+{
+    const GLshort v[3] = {nx, ny, nz};
+    facetNormal(v);
+}
+void STDCALL glFacetNormal3i(GLint nx, GLint ny, GLint nz)
+{
+    const GLint v[3] = {nx, ny, nz};
+    facetNormal(v);
+}
+void STDCALL glFacetNormal3f(GLfloat nx, GLfloat ny, GLfloat nz)
+{
+    const GLfloat v[3] = {nx, ny, nz};
+    facetNormal(v);
+}
+void STDCALL glFacetNormal3d(GLdouble nx, GLdouble ny, GLdouble nz)
+{
+    const GLdouble v[3] = {nx, ny, nz};
+    facetNormal(v);
+}
+void STDCALL glFacetNormal3bv(const GLbyte* v) { facetNormal(v); }
+void STDCALL glFacetNormal3sv(const GLshort* v) { facetNormal(v); }
+void STDCALL glFacetNormal3iv(const GLint* v) { facetNormal(v); }
+void STDCALL glFacetNormal3fv(const GLfloat* v) { facetNormal(v); }
+void STDCALL glFacetNormal3dv(const GLdouble* v) { facetNormal(v); }
+
+uint32_t ListExecFacetNormal3b(GLContextRecord* ctx, uint8_t* args)
+{
+    return listExecFacetNormal<GLbyte>(ctx, args);
+}
+uint32_t ListExecFacetNormal3s(GLContextRecord* ctx, uint8_t* args)
+{
+    return listExecFacetNormal<GLshort>(ctx, args);
+}
+uint32_t ListExecFacetNormal3i(GLContextRecord* ctx, uint8_t* args)
+{
+    return listExecFacetNormal<GLint>(ctx, args);
+}
+uint32_t ListExecFacetNormal3f(GLContextRecord* ctx, uint8_t* args)
+{
+    return listExecFacetNormal<GLfloat>(ctx, args);
+}
+uint32_t ListExecFacetNormal3d(GLContextRecord* ctx, uint8_t* args)
+{
+    return listExecFacetNormal<GLdouble>(ctx, args);
+}
 
 bool __glFacetNormalFacesFront(GLContextRecord* ctx, VertexRecord* provoking, bool affine)
 {

@@ -15,8 +15,17 @@ void STDCALL glFacetNormal3iv(const GLint* v);
 void STDCALL glFacetNormal3fv(const GLfloat* v);
 void STDCALL glFacetNormal3dv(const GLdouble* v);
 
+#include <cstdint>
+
 struct GLContextRecord;
 struct VertexRecord;
+
+// The list handlers of the five record types: set the facet normal, return the argument bytes.
+uint32_t ListExecFacetNormal3b(GLContextRecord* ctx, uint8_t* args);
+uint32_t ListExecFacetNormal3s(GLContextRecord* ctx, uint8_t* args);
+uint32_t ListExecFacetNormal3i(GLContextRecord* ctx, uint8_t* args);
+uint32_t ListExecFacetNormal3f(GLContextRecord* ctx, uint8_t* args);
+uint32_t ListExecFacetNormal3d(GLContextRecord* ctx, uint8_t* args);
 // The standard path's triangle while the facing comes from the facet normal.
 void __glDrawTriangle_FacetNormal(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
                                   VertexRecord* c);

@@ -1,0 +1,155 @@
+// Facet normals as an application sees them: in the front-face mode that asks for them, a
+// polygon's facing comes from the facet normal given with it, so that two-sided lighting shows
+// its front or its back colour whatever the winding on the screen.
+#include <string>
+
+#include "kit/kit.h"
+
+namespace {
+
+constexpr GLenum facetNormalFrontFace = 0x85D0;
+
+using FacetNormal3f = void(STDCALL*)(GLfloat, GLfloat, GLfloat);
+using FacetNormal3b = void(STDCALL*)(GLbyte, GLbyte, GLbyte);
+using FacetNormal3dv = void(STDCALL*)(const GLdouble*);
+
+// Two-sided lighting with red front emission, blue back emission and no other light term. The
+// standard path (rectangles) takes the facing from the facet normal on every board; the batch
+// path does so where the set-up engine draws, while the host set-up path keeps the winding.
+class FacetNormals : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override { return {.board = GetParam()}; }
+    bool batchFollows() const
+    {
+        return std::string(GetParam()).find("+setup") != std::string::npos;
+    }
+
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        facet3f = reinterpret_cast<FacetNormal3f>(wglGetProcAddress("glFacetNormal3f"));
+        facet3b = reinterpret_cast<FacetNormal3b>(wglGetProcAddress("glFacetNormal3b"));
+        facet3dv = reinterpret_cast<FacetNormal3dv>(wglGetProcAddress("glFacetNormal3dv"));
+        ASSERT_NE(facet3f, nullptr);
+        ASSERT_NE(facet3b, nullptr);
+        ASSERT_NE(facet3dv, nullptr);
+        const GLfloat none[4] = {0, 0, 0, 1};
+        const GLfloat redEmission[4] = {1, 0, 0, 1};
+        const GLfloat blueEmission[4] = {0, 0, 1, 1};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+        glMaterialfv(GL_FRONT, GL_EMISSION, redEmission);
+        glMaterialfv(GL_BACK, GL_EMISSION, blueEmission);
+        glEnable(GL_LIGHTING);
+        glFrontFace(facetNormalFrontFace);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    FacetNormal3f facet3f = nullptr;
+    FacetNormal3b facet3b = nullptr;
+    FacetNormal3dv facet3dv = nullptr;
+};
+
+// The rectangle takes the standard path, a triangle the batch path; both wind counter-clockwise.
+void rectangleAndTriangle()
+{
+    glRectf(-1, -1, 0, 0);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(0, 0);
+    glVertex2f(1, 0);
+    glVertex2f(1, 1);
+    glEnd();
+}
+
+TEST_P(FacetNormals, AFacetNormalTowardTheEyeIsAFrontFace)
+{
+    facet3f(0, 0, 1);
+    rectangleAndTriangle();
+    EXPECT_THAT(backBuffer().at(16, 16), IsColor(red));
+    EXPECT_THAT(backBuffer().at(56, 40), IsColor(red));
+    // A clockwise rectangle is still a front face.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRectf(0, -1, -1, 0);
+    EXPECT_THAT(backBuffer().at(16, 16), IsColor(red));
+}
+
+// Under w = 1 throughout, a facet normal away from the eye, or none at all, is a back face.
+TEST_P(FacetNormals, AFacetNormalAwayFromTheEyeOrZeroIsABackFace)
+{
+    const Rgba batch = batchFollows() ? blue : red;
+    facet3f(0, 0, -1);
+    rectangleAndTriangle();
+    EXPECT_THAT(backBuffer().at(16, 16), IsColor(blue));
+    EXPECT_THAT(backBuffer().at(56, 40), IsColor(batch));
+    glClear(GL_COLOR_BUFFER_BIT);
+    facet3f(0, 0, 0);
+    rectangleAndTriangle();
+    EXPECT_THAT(backBuffer().at(16, 16), IsColor(blue));
+    EXPECT_THAT(backBuffer().at(56, 40), IsColor(batch));
+}
+
+// A byte of 127 or -128 is +1 or -1; the facing follows the sign of z.
+TEST_P(FacetNormals, IntegerAndDoubleFormsSetTheNormal)
+{
+    facet3b(0, 0, -128);
+    glRectf(-1, -1, 0, 0);
+    const GLdouble toward[3] = {0, 0, 0.5};
+    facet3dv(toward);
+    glRectf(0, -1, 1, 0);
+    EXPECT_THAT(backBuffer().at(16, 16), IsColor(blue));
+    EXPECT_THAT(backBuffer().at(48, 16), IsColor(red));
+}
+
+// Between glBegin and glEnd the facet normal goes with each vertex given after it.
+TEST_P(FacetNormals, EachTriangleTakesTheNormalOfItsProvokingVertex)
+{
+    if (!batchFollows())
+        GTEST_SKIP() << "the host set-up path faces by winding";
+    glBegin(GL_TRIANGLES);
+    facet3f(0, 0, 1);
+    glVertex2f(-1, -1);
+    glVertex2f(0, -1);
+    glVertex2f(0, 0);
+    facet3f(0, 0, -1);
+    glVertex2f(0, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 0);
+    glEnd();
+    EXPECT_THAT(backBuffer().at(24, 8), IsColor(red));
+    EXPECT_THAT(backBuffer().at(56, 8), IsColor(blue));
+}
+
+// In GL_COMPILE the call only records; GL_COMPILE_AND_EXECUTE also sets it, and the list sets it
+// when it runs.
+TEST_P(FacetNormals, ListsRecordTheFacetNormal)
+{
+    facet3f(0, 0, 1);
+    glNewList(1, GL_COMPILE);
+    facet3f(0, 0, -1);
+    glEndList();
+    glRectf(-1, -1, 0, 0);
+    EXPECT_THAT(backBuffer().at(16, 16), IsColor(red));
+    glCallList(1);
+    glRectf(0, -1, 1, 0);
+    EXPECT_THAT(backBuffer().at(48, 16), IsColor(blue));
+
+    glNewList(2, GL_COMPILE_AND_EXECUTE);
+    facet3b(0, 0, 127);
+    glEndList();
+    glRectf(-1, 0, 0, 1);
+    EXPECT_THAT(backBuffer().at(16, 48), IsColor(red));
+    glCallList(1);
+    glCallList(2);
+    glRectf(0, 0, 1, 1);
+    EXPECT_THAT(backBuffer().at(48, 48), IsColor(red));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FacetNormals, testing::Values("K2", "K2+setup"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name == "K2" ? std::string("Host") : std::string("SetupEngine");
+                         });
+
+}  // namespace
