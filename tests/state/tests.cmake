@@ -91,3 +91,19 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   gtest_discover_tests(test_state_eval TEST_PREFIX "state." PROPERTIES LABELS state
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The facet-normal procedures on their own, over stand-ins for the list block, the modelview and
+# the renderers' helpers (facet_units/), for the exact conversions and records no pixel shows.
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB facet_unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/facet_units/*.cpp)
+  add_executable(test_state_facet ${facet_unit_tests}
+                 ${PROJECT_SOURCE_DIR}/src/state/facet_normal.cpp
+                 ${PROJECT_SOURCE_DIR}/src/driver/byte_tables.cpp)
+  target_include_directories(test_state_facet PRIVATE ${PROJECT_SOURCE_DIR}/src
+                             ${CMAKE_CURRENT_LIST_DIR}/facet_units)
+  target_compile_options(test_state_facet PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_state_facet PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_state_facet PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_state_facet TEST_PREFIX "state." PROPERTIES LABELS state
+                       DISCOVERY_TIMEOUT 120)
+endif()
