@@ -73,8 +73,6 @@ void __glUnitEnvColor(const GLContextRecord*, int32_t, float*) {}
 int32_t __glTexParameterValues(const GLContextRecord*, uint32_t, uint32_t, float*) { return 0; }
 int32_t __glTexLevelParameter(const GLContextRecord*, uint32_t, int32_t, uint32_t) { return 0; }
 void __glUnitTexGenPlane(const GLContextRecord*, int32_t, int32_t, bool, float*) {}
-#include "state/state_query.h"
-void* __glFeedbackSelectBuffer(const GLContextRecord*, bool) { return nullptr; }
 void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexWriteCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}

@@ -25,6 +25,8 @@ struct CurrentAttribs {
     float texCoord[2][4];
     uint8_t edgeFlag;
     uint8_t vertexEdgeFlag;
+    VertexRecord raster;  // its pointers are not restored: each context keeps its own
+    uint8_t rasterValid;
 };
 
 struct PointAttribs {

@@ -53,6 +53,8 @@ void saveCurrent(const GLContextRecord* ctx, AttribStackEntry& e)
     copyArray(a.texCoord, p.currentTexCoord);
     a.edgeFlag = p.currentEdgeFlag;
     a.vertexEdgeFlag = p.vertexEdgeFlag;
+    a.raster = p.rasterVertex;
+    a.rasterValid = p.rasterPositionValid;
 }
 
 uint32_t restoreCurrent(GLContextRecord* ctx, const AttribStackEntry& e, RestoreMode)
@@ -68,6 +70,13 @@ uint32_t restoreCurrent(GLContextRecord* ctx, const AttribStackEntry& e, Restore
     copyArray(p.currentTexCoord, a.texCoord);
     p.currentEdgeFlag = a.edgeFlag;
     p.vertexEdgeFlag = a.vertexEdgeFlag;
+    // The raster record's colour pointer names its own front colour, in this context.
+    VertexRecord& r = p.rasterVertex;
+    const ValidateVertexProc validate = r.validate;
+    r = a.raster;
+    r.color = r.frontColor;
+    r.validate = validate;
+    p.rasterPositionValid = a.rasterValid;
     // The coordinate pointers name this context's own unit entries, which kept their places.
     if (orbex())
         __ZIRCAOrbexWriteCurrentState(ctx);

@@ -12,7 +12,6 @@
 #include "platform/float_convert.h"
 #include "state/error_recorder.h"
 #include "state/lighting.h"
-#include "state/state_query.h"
 #include "state/state_calls.h"
 #include "texture/texture_state.h"
 
@@ -316,7 +315,9 @@ void STDCALL glGetPointerv(GLenum pname, GLvoid** params)
         break;
     case GL_FEEDBACK_BUFFER_POINTER:
     case GL_SELECTION_BUFFER_POINTER:
-        *params = __glFeedbackSelectBuffer(ctx, pname == GL_SELECTION_BUFFER_POINTER);
+        *params = pname == GL_SELECTION_BUFFER_POINTER
+                      ? static_cast<GLvoid*>(ctx->state.feedback.selectBuffer)
+                      : static_cast<GLvoid*>(ctx->state.feedback.feedbackBuffer);
         return;
     default:
         __glSetError(ctx, GL_INVALID_ENUM);

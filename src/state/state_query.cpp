@@ -200,6 +200,47 @@ bool gather(GLContextRecord* ctx, GLenum pname, Gather& g)
         readBack(ctx);
         g.booleans({p.currentEdgeFlag});
         return true;
+    case GL_CURRENT_RASTER_COLOR:
+        if (life.colorIndexMode) {
+            g.floats({1.0f, 1.0f, 1.0f, 1.0f});
+            return true;
+        }
+        readBack(ctx);
+        g.scaled(ctx, p.rasterVertex.frontColor);
+        return true;
+    case GL_CURRENT_RASTER_INDEX:
+        if (!life.colorIndexMode) {
+            g.floats({1.0f});
+            return true;
+        }
+        readBack(ctx);
+        // Indexes are held scaled; the query gives the plain index.
+        g.floats({static_cast<float>(static_cast<double>(p.rasterVertex.frontColor[0]) *
+                                     life.frontColorDesc.opaque35)});
+        return true;
+    case GL_CURRENT_RASTER_TEXTURE_COORDS:
+        readBack(ctx);
+        g.floatArray(p.rasterVertex.texCoord[activeUnit(ctx)], 4);
+        return true;
+    case GL_CURRENT_RASTER_POSITION: {
+        readBack(ctx);
+        const VertexRecord& r = p.rasterVertex;
+        const BufferDescriptor& depth = life.depthDesc;
+        // A depth buffer of the reduced range holds z scaled down.
+        const float z = depth.depthLow != 0.0f
+                            ? static_cast<float>(static_cast<double>(r.window[2]) / depth.depthHigh)
+                            : r.window[2];
+        g.floats({r.window[0], r.window[1], z, r.clip[3]});
+        return true;
+    }
+    case GL_CURRENT_RASTER_POSITION_VALID:
+        readBack(ctx);
+        g.booleans({p.rasterPositionValid});
+        return true;
+    case GL_CURRENT_RASTER_DISTANCE:
+        readBack(ctx);
+        g.floats({p.rasterVertex.eye[2]});
+        return true;
 
     case GL_POINT_SIZE:
         g.floats({s.pointSizeRequested});
@@ -522,6 +563,18 @@ bool gather(GLContextRecord* ctx, GLenum pname, Gather& g)
         g.integers({life.hasAccum && life.alphaBits > 0 ? 32 : 0});
         return true;
 
+    case GL_NAME_STACK_DEPTH:
+        g.integers({s.feedback.nameStackPointer - s.feedback.nameStack});
+        return true;
+    case GL_FEEDBACK_BUFFER_SIZE:
+        g.floats({static_cast<float>(s.feedback.feedbackSize)});
+        return true;
+    case GL_FEEDBACK_BUFFER_TYPE:
+        g.floats({static_cast<float>(s.feedback.feedbackType)});
+        return true;
+    case GL_SELECTION_BUFFER_SIZE:
+        g.floats({static_cast<float>(s.feedback.selectSize)});
+        return true;
     case GL_MAP1_GRID_DOMAIN:
         g.floats({e.grid1.start, e.grid1.end});
         return true;

@@ -43,6 +43,3 @@ void __glConvertStateValues(const StateValues* values, void* dest, QueryType typ
 // The shared procedure of the four calls: validates first, records GL_INVALID_ENUM for an
 // unknown name and writes nothing then.
 void __glGetStateValues(GLContextRecord* ctx, GLenum pname, void* dest, QueryType type);
-
-// The start of the application's feedback buffer, or of its selection buffer.
-void* __glFeedbackSelectBuffer(const GLContextRecord* ctx, bool selection);

@@ -320,3 +320,64 @@ TEST_F(GLTest, TextureLevelAndImageQueriesCheckTheirArguments)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GLTest, RasterPositionIsQueriedAndTravelsWithTheCurrentGroup)
+{
+    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+    glRasterPos2f(0.0f, 0.0f);
+    GLfloat p[4] = {};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, p);
+    // The middle of the 64 x 64 window, halfway into the depth range.
+    EXPECT_THAT(p, ElementsAre(32, 32, 0.5f, 1));
+    GLfloat c[4] = {};
+    glGetFloatv(GL_CURRENT_RASTER_COLOR, c);
+    EXPECT_THAT(c, ElementsAre(0.25f, 0.5f, 0.75f, 1.0f));
+    GLboolean valid = 0;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    EXPECT_EQ(valid, 1);
+    GLfloat index = 0;
+    glGetFloatv(GL_CURRENT_RASTER_INDEX, &index);
+    EXPECT_EQ(index, 1.0f);
+
+    glPushAttrib(GL_CURRENT_BIT);
+    glColor3f(1, 0, 0);
+    glRasterPos2f(0.5f, -0.5f);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, p);
+    EXPECT_THAT(p, ElementsAre(48, 16, 0.5f, 1));
+    glPopAttrib();
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, p);
+    EXPECT_THAT(p, ElementsAre(32, 32, 0.5f, 1));
+    glGetFloatv(GL_CURRENT_RASTER_COLOR, c);
+    EXPECT_THAT(c, ElementsAre(0.25f, 0.5f, 0.75f, 1.0f));
+}
+
+TEST_F(GLTest, FeedbackAndSelectionSizesPointersAndNameDepth)
+{
+    GLfloat feedback[100];
+    GLuint select[50];
+    glFeedbackBuffer(100, GL_3D, feedback);
+    glSelectBuffer(50, select);
+    GLint v[2] = {};
+    glGetIntegerv(GL_FEEDBACK_BUFFER_SIZE, v);
+    EXPECT_EQ(v[0], 100);
+    glGetIntegerv(GL_FEEDBACK_BUFFER_TYPE, v);
+    EXPECT_EQ(v[0], GL_3D);
+    glGetIntegerv(GL_SELECTION_BUFFER_SIZE, v);
+    EXPECT_EQ(v[0], 50);
+    GLvoid* pointer = nullptr;
+    glGetPointerv(GL_SELECTION_BUFFER_POINTER, &pointer);
+    EXPECT_EQ(pointer, static_cast<GLvoid*>(select));
+    glGetPointerv(GL_FEEDBACK_BUFFER_POINTER, &pointer);
+    EXPECT_EQ(pointer, static_cast<GLvoid*>(feedback));
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(1);
+    glPushName(2);
+    glGetIntegerv(GL_NAME_STACK_DEPTH, v);
+    EXPECT_EQ(v[0], 2);
+    glRenderMode(GL_RENDER);
+}
+
+}  // namespace
