@@ -362,24 +362,6 @@ bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 #include "state/lighting.h"
 #include "texture/texture_state.h"
 
-void __ZIRCASetupTriangle_PolygonSmooth(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                        VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Textured_K1(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
-                                      TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_TexturedFilter_K2(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                            VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_Textured(GLContextRecord*, VertexRecord*, VertexRecord*, VertexRecord*,
-                                   TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_TexturedPersp_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                                 VertexRecord*, TriangleSetup*)
-{}
-void __ZIRCASetupTriangle_TexturedAffine_Vestrane(GLContextRecord*, VertexRecord*, VertexRecord*,
-                                                  VertexRecord*, TriangleSetup*)
-{}
 
 void __ZIRCAReadPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
 void __ZIRCADrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,

@@ -170,6 +170,7 @@ bool boardRunSubBuffer(BoardContext* context, const uint32_t* words, uint32_t co
                              std::to_string(KernelBlockWords),
                          words, count, at);
         boardLogPrimitive(*context, BoardKernelBlockTag, words[at + 7], words + at);
+        boardFinishKernelBlock(*context, words + at);
         if (!decodePackets(*context, words, count, at + KernelBlockWords, at + blockWords))
             return false;
         at += blockWords;

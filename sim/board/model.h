@@ -104,6 +104,9 @@ void boardWriteFragment(BoardContext& context, int x, int y, uint32_t abgr, bool
 // Draws what the render register asks for, or goes on with a new short edge.
 void boardRender(BoardContext& context, uint32_t command);
 void boardContinueWalk(BoardContext& context, uint32_t scanlines);
+// What the kernel driver does with the block of a paired sub-buffer: loads the edge walk of its
+// first half and the raster mode, renders, and goes on with the lower half when the block has one.
+void boardFinishKernelBlock(BoardContext& context, const uint32_t* block);
 // Draws from the set-up engine's vertex slots: a triangle, or a line forward or back.
 void boardSetupDraw(BoardContext& context, uint32_t tag, uint32_t command);
 

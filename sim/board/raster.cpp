@@ -203,3 +203,19 @@ void boardContinueWalk(BoardContext& c, uint32_t scanlines)
         return;
     walk(c, word(c.regs[breg::ShortEdgeX]), word(c.regs[breg::ShortEdgeStep]), scanlines);
 }
+
+void boardFinishKernelBlock(BoardContext& c, const uint32_t* block)
+{
+    // Words 0 .. 6 are the edge-walk registers in order, 7 the render word, 8 the raster mode.
+    for (uint32_t r = breg::LongEdgeX; r <= breg::ScanlineCount; ++r)
+        c.regs[r] = block[r];
+    c.regs[breg::RasterMode] = block[8];
+    c.regs[breg::Render] = block[7];
+    boardRender(c, block[7]);
+    if (block[21] != 1)
+        return;
+    c.regs[breg::ShortEdgeX] = block[22];
+    c.regs[breg::ShortEdgeStep] = block[23];
+    c.regs[breg::ContinueShortEdge] = block[24];
+    boardContinueWalk(c, block[24]);
+}

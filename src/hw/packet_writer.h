@@ -64,6 +64,15 @@ public:
         for (uint32_t i = 0; i < count; ++i)
             put(words[i]);
     }
+    // Passes over reserved words that the reader is told to ignore, leaving them unwritten.
+    void skip(uint32_t count)
+    {
+#ifndef NDEBUG
+        if (count > static_cast<uint32_t>(end_ - cursor_))
+            __builtin_trap();
+#endif
+        cursor_ += count;
+    }
     uint32_t* position() const { return cursor_; }
 
 private:

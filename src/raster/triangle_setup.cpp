@@ -102,12 +102,6 @@ constexpr uint32_t colourMaskReuse(uint32_t n) { return n == 3 ? 0x092 : 0x492; 
 constexpr uint32_t colourMaskStarts(uint32_t n) { return n == 3 ? 0x049 : 0x249; }
 constexpr uint32_t colourMaskSpan(uint32_t n) { return n == 3 ? 0x0DB : 0x6DB; }
 
-float step(float x, float slope, float d)
-{
-    const float travelled = slope * d;
-    return x + travelled;
-}
-
 // The colours a member interpolates: the vertices' own, or fogged copies of them.
 struct TriangleColours {
     const float* v[3];
@@ -137,9 +131,7 @@ void takeColours(const GLContextRecord* ctx, TriangleColours& tc, VertexRecord* 
 void putFlatColour(PacketWriter& out, GLContextRecord* ctx)
 {
     const float* c = ctx->pipe.provokingVertex->color;
-    // While validation has the colour unit take flat colours, they go to its register.
-    out.put(ctx->pipe.flatUsesColourUnit ? constantColourTag : flatColourTag,
-            ctx->procs.packColorProc(c[0], c[1], c[2], c[3]));
+    out.put(flatColourRegister(ctx), ctx->procs.packColorProc(c[0], c[1], c[2], c[3]));
 }
 
 template <HostTriangle T>
@@ -181,77 +173,6 @@ void putColour(PacketWriter& out, GLContextRecord* ctx, const TriangleWalk& w,
     }
 }
 
-void putDepthPacket(PacketWriter& out, const TriangleWalk& w, VertexRecord* const* v,
-                    float depthMax, bool reuse)
-{
-    const Gradient g = gradientOf(w, v[0]->window[2], v[1]->window[2], v[2]->window[2], w.dA);
-    if (reuse) {
-        out.put(groupHeader(TriGroup::Depth, 0x300));
-        putDepth(out, g.x, depthMax);
-        return;
-    }
-    out.put(groupHeader(TriGroup::Depth, 0xFC0));
-    putDepth(out, g.start, depthMax);
-    putDepth(out, g.x, depthMax);
-    putDepth(out, g.along, depthMax);
-}
-
-void putFogPacket(PacketWriter& out, const TriangleWalk& w, VertexRecord* const* v, bool reuse)
-{
-    const Gradient g = gradientOf(w, v[0]->fog, v[1]->fog, v[2]->fog, w.dA);
-    if (reuse) {
-        out.put(groupHeader(TriGroup::Fog, 0x020));
-        out.put(fogWord(g.x));
-        return;
-    }
-    out.put(groupHeader(TriGroup::Fog, 0x070));
-    out.put(fogWord(g.start));
-    out.put(fogWord(g.x));
-    out.put(fogWord(g.along));
-}
-
-// The edge packet of the first drawn half.
-void putEdge(PacketWriter& out, const TriangleWalk& w, VertexRecord* const* v,
-             const TriangleSetup* s, bool reuse, uint32_t render)
-{
-    const VertexRecord* a = v[0];
-    const VertexRecord* b = v[1];
-    const VertexRecord* c = v[2];
-    const float shortX =
-        w.upper ? step(a->window[0], w.upperSlope, w.dA) : step(b->window[0], w.lowerSlope, w.dB);
-    const float shortStep = w.upper ? w.upperSlope : w.lowerSlope;
-    const uint32_t count = uint32_t(w.upper ? w.sB - w.sA : w.sC - w.sB);
-    if (reuse) {
-        out.put(groupHeader(TriGroup::Edge, 0x0CC));
-        out.put(edgeWord(shortX));
-        out.put(edgeWord(shortStep));
-        out.put(count);
-        out.put(render);
-        return;
-    }
-    const float longX = w.upper ? step(a->window[0], w.longSlope, w.dA)
-                                : step(c->window[0], w.longSlope, w.dB + s->dy12);
-    out.put(groupHeader(TriGroup::Edge, 0x0FF));
-    out.put(edgeWord(longX));
-    out.put(edgeWord(w.longSlope));
-    out.put(edgeWord(shortX));
-    out.put(edgeWord(shortStep));
-    out.put(uint32_t(w.upper ? w.sA : w.sB) << 16);
-    out.put(0x10000u);
-    out.put(count);
-    out.put(render);
-}
-
-void putContinue(GLContextRecord* ctx, PacketWriter& out, const TriangleWalk& w,
-                 const VertexRecord* b)
-{
-    ctx->dma.dmaExtendData(ctx, continueWords);
-    out.put(groupHeader(TriGroup::Edge, 0x40C));
-    out.put(edgeWord(step(b->window[0], w.lowerSlope, w.dB)));
-    out.put(edgeWord(w.lowerSlope));
-    out.put(uint32_t(w.sC - w.sB));
-}
-
 // A triangle whose vertices cover one scanline centre: no slopes and no long-edge gradients, and
 // for a one-pixel span walked left to right no X gradients either.
 template <HostTriangle T>
@@ -269,7 +190,7 @@ void setupSingleScanline(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
     w.dA = centre - a->window[1];
     const float dS = centre - (upper ? a->window[1] : b->window[1]);
     const float shortX =
-        upper ? step(a->window[0], w.upperSlope, dS) : step(b->window[0], w.lowerSlope, dS);
+        upper ? edgeAt(a->window[0], w.upperSlope, dS) : edgeAt(b->window[0], w.lowerSlope, dS);
     const float depthMax = ctx->life.depthDesc.depthMaxValue;
     const bool reuse = s->sharesLongEdge != 0 && ctx->dma.dmaBufferFresh == 0;
     TriangleColours tc;
@@ -295,8 +216,8 @@ void setupSingleScanline(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
         out.put(T.render());
         return;
     }
-    const float longX = upper ? step(a->window[0], w.longSlope, w.dA)
-                              : step(c->window[0], w.longSlope, dS + s->dy12);
+    const float longX = upper ? edgeAt(a->window[0], w.longSlope, w.dA)
+                              : edgeAt(c->window[0], w.longSlope, dS + s->dy12);
     if constexpr (T.colour == Colour::Flat) {
         constexpr uint32_t words = 2 + 5 + 6;
         ctx->dma.dmaExtendData(ctx, words);
@@ -391,8 +312,10 @@ void setupTriangle(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b, Verte
     putColour<T>(out, ctx, w, tc, reuse);
     if constexpr (T.depth)
         putDepthPacket(out, w, v, ctx->life.depthDesc.depthMaxValue, reuse);
-    if constexpr (T.fog == Fog::Chip)
-        putFogPacket(out, w, v, reuse);
+    if constexpr (T.fog == Fog::Chip) {
+        const float fog[3] = {a->fog, b->fog, c->fog};
+        putFogPacket(out, w, fog, reuse);
+    }
     putEdge(out, w, v, s, reuse, T.render());
     if (goesOn)
         putContinue(ctx, out, w, b);
@@ -470,52 +393,4 @@ void __ZIRCASetupTriangle_Depth_Flat_HostFog(GLContextRecord* ctx, VertexRecord*
                                              VertexRecord* c, TriangleSetup* setup)
 {
     setupTriangle<DepthFlatHostFog>(ctx, a, b, c, setup);
-}
-
-// The general member serves the rarer states (colour index, or fog without the depth test) and
-// reads them per triangle. Its scanlines come from the float y, and it has neither a reuse nor a
-// single-scanline form.
-void __ZIRCASetupTriangle_General(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b,
-                                  VertexRecord* c, TriangleSetup* s)
-{
-    if (s->area2 == 0.0f)
-        return;
-    const TriangleWalk w = walkTriangle(a, b, s, windowToFixed(a->window[1]),
-                                        windowToFixed(b->window[1]), windowToFixed(c->window[1]));
-    if (!w.upper && !w.lower)
-        return;
-    const GLStateFields& st = ctx->state;
-    const bool index = ctx->life.rgbaMode == 0;
-    const bool smooth = st.shadeModel == GL_SMOOTH;
-    const bool depth = st.enables.depthTest != 0;
-    const bool fog = st.enables.fog != 0;
-    VertexRecord* v[3] = {a, b, c};
-    const uint32_t first = (!smooth ? 2 : index ? 4 : 13) + 9 + (depth ? 7 : 0) + (fog ? 4 : 0);
-    const bool goesOn = w.upper && w.lower;
-    ctx->dma.dmaBeginRun(ctx, 37, 999);
-    ctx->dma.dmaExtendData(ctx, first);
-    PacketWriter out(ctx, first + (goesOn ? continueWords : 0));
-    if (!smooth) {
-        const float* colour = ctx->pipe.provokingVertex->color;
-        const uint32_t tag = ctx->pipe.flatUsesColourUnit ? constantColourTag : flatColourTag;
-        out.put(tag, index ? ctx->procs.packIndexProc(colour[0])
-                           : ctx->procs.packColorProc(colour[0], colour[1], colour[2], colour[3]));
-    } else {
-        // An index is interpolated in the red registers.
-        const uint32_t channels = index ? 1 : 4;
-        out.put(groupHeader(TriGroup::Colour, index ? 0x007 : 0xFFF));
-        for (uint32_t k = 0; k < channels; ++k) {
-            const Gradient g = gradientOf(w, a->color[k], b->color[k], c->color[k], w.dA);
-            out.put(colourWord(g.start));
-            out.put(colourWord(g.x));
-            out.put(colourWord(g.along));
-        }
-    }
-    if (depth)
-        putDepthPacket(out, w, v, ctx->life.depthDesc.depthMaxValue, false);
-    if (fog)
-        putFogPacket(out, w, v, false);
-    putEdge(out, w, v, s, false, triangleRender);
-    if (goesOn)
-        putContinue(ctx, out, w, b);
 }

@@ -138,3 +138,102 @@ inline Gradient gradientOf(const TriangleWalk& w, float va, float vb, float vc, 
     g.start = va + travelled;
     return g;
 }
+
+// x moved along an edge of the given slope by d scanlines.
+inline float edgeAt(float x, float slope, float d)
+{
+    const float travelled = slope * d;
+    return x + travelled;
+}
+
+// While validation has the colour unit take flat colours, they go to its register.
+inline uint32_t flatColourRegister(const GLContextRecord* ctx)
+{
+    return ctx->pipe.flatUsesColourUnit ? constantColourTag : flatColourTag;
+}
+
+// The edge walk of the first drawn half: from scanline sA along the upper edge, or from sB along
+// the lower edge when there is no upper half; the long edge is measured from a or from c.
+struct FirstHalf {
+    float longX, shortX, shortStep;
+    uint32_t startY, count;
+};
+
+inline FirstHalf firstHalfOf(const TriangleWalk& w, const VertexRecord* a, const VertexRecord* b,
+                             const VertexRecord* c, const TriangleSetup* s)
+{
+    FirstHalf h;
+    h.shortX = w.upper ? edgeAt(a->window[0], w.upperSlope, w.dA)
+                       : edgeAt(b->window[0], w.lowerSlope, w.dB);
+    h.shortStep = w.upper ? w.upperSlope : w.lowerSlope;
+    h.count = uint32_t(w.upper ? w.sB - w.sA : w.sC - w.sB);
+    h.longX = w.upper ? edgeAt(a->window[0], w.longSlope, w.dA)
+                      : edgeAt(c->window[0], w.longSlope, w.dB + s->dy12);
+    h.startY = uint32_t(w.upper ? w.sA : w.sB) << 16;
+    return h;
+}
+
+// The edge packet of the first drawn half; the reuse form sends only the short edge.
+inline void putEdge(PacketWriter& out, const TriangleWalk& w, VertexRecord* const* v,
+                    const TriangleSetup* s, bool reuse, uint32_t render)
+{
+    const FirstHalf h = firstHalfOf(w, v[0], v[1], v[2], s);
+    if (reuse) {
+        out.put(groupHeader(TriGroup::Edge, 0x0CC));
+        out.put(edgeWord(h.shortX));
+        out.put(edgeWord(h.shortStep));
+        out.put(h.count);
+        out.put(render);
+        return;
+    }
+    out.put(groupHeader(TriGroup::Edge, 0x0FF));
+    out.put(edgeWord(h.longX));
+    out.put(edgeWord(w.longSlope));
+    out.put(edgeWord(h.shortX));
+    out.put(edgeWord(h.shortStep));
+    out.put(h.startY);
+    out.put(0x10000u);
+    out.put(h.count);
+    out.put(render);
+}
+
+// The lower half after an upper one: its 4 words join the open run.
+inline void putContinue(GLContextRecord* ctx, PacketWriter& out, const TriangleWalk& w,
+                        const VertexRecord* b)
+{
+    ctx->dma.dmaExtendData(ctx, continueWords);
+    out.put(groupHeader(TriGroup::Edge, 0x40C));
+    out.put(edgeWord(edgeAt(b->window[0], w.lowerSlope, w.dB)));
+    out.put(edgeWord(w.lowerSlope));
+    out.put(uint32_t(w.sC - w.sB));
+}
+
+inline void putDepthPacket(PacketWriter& out, const TriangleWalk& w, VertexRecord* const* v,
+                           float depthMax, bool reuse)
+{
+    const Gradient g = gradientOf(w, v[0]->window[2], v[1]->window[2], v[2]->window[2], w.dA);
+    if (reuse) {
+        out.put(groupHeader(TriGroup::Depth, 0x300));
+        putDepth(out, g.x, depthMax);
+        return;
+    }
+    out.put(groupHeader(TriGroup::Depth, 0xFC0));
+    putDepth(out, g.start, depthMax);
+    putDepth(out, g.x, depthMax);
+    putDepth(out, g.along, depthMax);
+}
+
+// The fog packet of the three vertices' fog factors.
+inline void putFogPacket(PacketWriter& out, const TriangleWalk& w, const float* fog, bool reuse)
+{
+    const Gradient g = gradientOf(w, fog[0], fog[1], fog[2], w.dA);
+    if (reuse) {
+        out.put(groupHeader(TriGroup::Fog, 0x020));
+        out.put(fogWord(g.x));
+        return;
+    }
+    out.put(groupHeader(TriGroup::Fog, 0x070));
+    out.put(fogWord(g.start));
+    out.put(fogWord(g.x));
+    out.put(fogWord(g.along));
+}

@@ -28,6 +28,10 @@ struct RasterStandIns {
     bool submitOnNextBegin = false;
     // Each dmaReserveData and dmaReserveState: the run kind (999 data, 888 state) and the words.
     std::vector<std::pair<uint32_t, uint32_t>> reservations;
+    // Each dmaReservePair: register words, block words.
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    // The level-0 scale factors the active unit's texture reports (size / 2048).
+    float scaleS = 0.125f, scaleT = 0.125f;
     // Where the next reservation moves the write pointer, as a submit would; null for no move.
     uint32_t* moveOnNextReserve = nullptr;
     int validateIfChanged = 0;
@@ -65,6 +69,7 @@ protected:
         ctx->dma.dmaExtendData = extend;
         ctx->dma.dmaReserveData = reserveData;
         ctx->dma.dmaReserveState = reserveState;
+        ctx->dma.dmaReservePair = reservePair;
         ctx->dma.dmaWritePointer = buffer.data();
         ctx->procs.packColorProc = __ZIRCAPackColorRGB;
         ctx->procs.packIndexProc = __ZIRCAPackIndex8;
@@ -106,6 +111,16 @@ protected:
     static uint32_t reserveState(GLContextRecord* c, uint32_t words)
     {
         return reserve(c, 888, words);
+    }
+    static uint32_t reservePair(GLContextRecord* c, uint32_t first, uint32_t second)
+    {
+        rasterStandIns.pairs.emplace_back(first, second);
+        if (rasterStandIns.moveOnNextReserve == nullptr)
+            return 0;
+        c->dma.dmaWritePointer = rasterStandIns.moveOnNextReserve;
+        rasterStandIns.moveOnNextReserve = nullptr;
+        c->dma.dmaBufferFresh = 1;
+        return 1;
     }
     static void extend(GLContextRecord* c, uint32_t words)
     {
@@ -164,6 +179,7 @@ protected:
         rasterStandIns.reservations.clear();
         rasterStandIns.begins.clear();
         rasterStandIns.extends.clear();
+        rasterStandIns.pairs.clear();
     }
     uint32_t extended() const
     {

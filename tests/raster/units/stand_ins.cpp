@@ -8,6 +8,7 @@
 #include "pipeline/standard_path.h"
 #include "pipeline/state_validation.h"
 #include "state/lighting.h"
+#include "texture/texture_state.h"
 
 RasterStandIns rasterStandIns;
 constinit DriverOptions driverOptions{};
@@ -40,3 +41,8 @@ void __glClipLineLazy(GLContextRecord*, VertexRecord* from, VertexRecord* to)
 void __glStdLinesFirstVertex(GLContextRecord*, VertexRecord*) {}
 void __glStdValidatePrevious(GLContextRecord*) {}
 void __glStdValidateFirstAndPrevious(GLContextRecord*) {}
+
+TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t)
+{
+    return {rasterStandIns.scaleS, rasterStandIns.scaleT};
+}
