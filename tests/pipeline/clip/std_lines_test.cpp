@@ -27,9 +27,12 @@ TEST_F(StdLineTest, AStripBeginRestartsTheHostPatternAndValidatesTheLineWord)
 {
     ctx->pipe.lineStippleBit = 5;
     ctx->pipe.lineStippleRepeat = 2;
-    ctx->pipe.batchColoursVary = 0;  // as a one-colour batch left it
+    ctx->pipe.batchColoursVary = 0;   // as a one-colour batch left it
+    ctx->pipe.compositeIsAffine = 1;  // as an orthographic batch left it
     ctx->pipe.stdRingCurrent = ctx->pipe.stdRing + 7;
     __glStdBeginLineStrip(ctx);
+    // The strip's texture words take 1 / w again.
+    EXPECT_EQ(ctx->pipe.compositeIsAffine, 0u);
     EXPECT_EQ(ctx->pipe.lineStippleBit, 0u);
     EXPECT_EQ(ctx->pipe.lineStippleRepeat, 0u);
     EXPECT_EQ(ctx->pipe.stdRingCurrent, ctx->pipe.stdRing);
