@@ -8,7 +8,6 @@
 // Fragment and framebuffer state, clears and accumulation
 void STDCALL glClearAccum(GLfloat, GLfloat, GLfloat, GLfloat) {}
 void STDCALL glAccum(GLenum, GLfloat) {}
-void STDCALL glReadBuffer(GLenum) {}
 
 // Enables, attribute stacks, finish and flush
 
@@ -44,14 +43,6 @@ void STDCALL glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLen
 
 // Pixel store, transfer, maps and pixel paths
 void STDCALL glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
-void STDCALL glPixelZoom(GLfloat, GLfloat) {}
-void STDCALL glPixelTransferf(GLenum, GLfloat) {}
-void STDCALL glPixelTransferi(GLenum, GLint) {}
-void STDCALL glPixelStoref(GLenum, GLfloat) {}
-void STDCALL glPixelStorei(GLenum, GLint) {}
-void STDCALL glPixelMapfv(GLenum, GLsizei, const GLfloat*) {}
-void STDCALL glPixelMapuiv(GLenum, GLsizei, const GLuint*) {}
-void STDCALL glPixelMapusv(GLenum, GLsizei, const GLushort*) {}
 void STDCALL glCopyPixels(GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void STDCALL glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
 void STDCALL glDrawPixels(GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
@@ -65,9 +56,6 @@ uint32_t __glListMode(const GLContextRecord*) { return 0; }
 uint32_t __glListBase(const GLContextRecord*) { return 0; }
 uint32_t __glListIndex(const GLContextRecord*) { return 0; }
 void __glSetListBase(GLContextRecord*, uint32_t) {}
-float __glPixelQueryValue(const GLContextRecord*, uint32_t) { return 0.0f; }
-int32_t __glPixelMapSize(const GLContextRecord*, uint32_t) { return 0; }
-const void* __glPixelMapValues(const GLContextRecord*, uint32_t) { return nullptr; }
 int32_t __glTextureUnitCount(const GLContextRecord*) { return 0; }
 void __glUnitEnvColor(const GLContextRecord*, int32_t, float*) {}
 int32_t __glTexParameterValues(const GLContextRecord*, uint32_t, uint32_t, float*) { return 0; }
@@ -80,10 +68,6 @@ void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
 // Attribute stacks: the pixel, texture and client-array groups, and the coprocessor's copies
 #include "coproc/lighting_balance.h"
 #include "pipeline/host_arrays.h"
-void __glSavePixelMode(const GLContextRecord*, PixelModeSave*) {}
-void __glRestorePixelMode(GLContextRecord*, const PixelModeSave*) {}
-void __glSavePixelStore(const GLContextRecord*, PixelStoreSave*) {}
-void __glRestorePixelStore(GLContextRecord*, const PixelStoreSave*) {}
 void __glSaveTextureAttribs(const GLContextRecord*, TextureAttribSave*) {}
 void __glRestoreTextureAttribs(GLContextRecord*, const TextureAttribSave*) {}
 void __glRederiveClientArrays(GLContextRecord*) {}
@@ -247,7 +231,6 @@ void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
-void __glFreePixelMaps(GLContextRecord*) {}
 
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
 #include "coproc/orbex_registers.h"
@@ -296,7 +279,6 @@ void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, 
                                     const GLvoid*)
 {}
 void __glInitClientArrays(GLContextRecord*) {}
-void __glInitPixelState(GLContextRecord*) {}
 void __glUnpackBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
                       const GLubyte*)
 {}
@@ -313,7 +295,6 @@ void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 #include "texture/color_table.h"
 void __glLoadSharedPalette(GLContextRecord*) {}
 void __glLoadBoundTexturePalette(GLContextRecord*) {}
-void __glUnpackImage(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLvoid*) {}
 void __glAccumClearHook(GLContextRecord*, uint32_t) {}
 bool __ZIRCAOrbexLightingOnHost(GLContextRecord*) { return false; }
 void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}
@@ -369,11 +350,6 @@ void __ZIRCADrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLf
 void __ZIRCADrawPixels(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void __ZIRCACopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void __ZIRCAV3KXCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
-// Until the pixel state exists every transfer is the identity, at zoom 1.
-PixelTransferState __glPixelTransferState(const GLContextRecord*)
-{
-    return {1, 1, 1, 1, 1.0f, 1.0f};
-}
 void __ZIRCAOrbexCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void __ZIRCAOrbexDrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
                             const GLubyte*)
@@ -489,3 +465,12 @@ void __ZIRCAVestraneWriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, Tex
 void __ZIRCAVestraneWriteLevelAddress(GLContextRecord*, TextureLevel*) {}
 uint32_t __ZIRCALevelSize(GLContextRecord*, GLint, GLint, GLint, GLenum, GLint) { return 0; }
 bool __ZIRCALoadTexture(GLContextRecord*, TextureLevel*) { return false; }
+
+// Placeholders behind the pixel span engine and the texture copies: the framebuffer read-back
+// and the pixel-operation register bracket.
+#include "pixel/pixel_operation.h"
+#include "pixel/pixel_readback.h"
+void __ZIRCAReadSpan(GLContextRecord*, PixelRecord*, GLint, GLint, GLenum, GLsizei) {}
+void __ZIRCAReadSpanRGBA(GLContextRecord*, GLfloat*, GLint, GLint, GLenum, GLsizei) {}
+void __ZIRCABeginPixelOperation(GLContextRecord*) {}
+void __ZIRCAEndPixelOperation(GLContextRecord*) {}

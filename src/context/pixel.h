@@ -17,11 +17,62 @@ struct AccumBufferRecord {
     uint32_t allocated;  // non-zero while storage exists
 };
 
+// How client images are laid out in memory: one set for images read back to the application
+// (pack), one for every image the application hands in (unpack).
+struct PixelStoreMode {
+    uint8_t swapBytes;   // reverse the bytes of each element of 2 or 4 bytes
+    uint8_t lsbFirst;    // in bitmaps bit 0 of a byte is the first pixel
+    int32_t rowLength;   // pixels per client row; 0 means the image width
+    int32_t skipRows;    // rows skipped at the start of the image
+    int32_t skipPixels;  // pixels skipped at the start of each row
+    int32_t alignment;   // rows start at multiples of this many bytes: 1, 2, 4 or 8
+};
+
+// One pixel map: `size` 32-bit entries, signed integers in the two index-to-index maps and floats
+// in the eight others. Once the context is set up a map always holds at least one entry.
+struct PixelMap {
+    int32_t size;
+    void* entries;
+};
+
+inline constexpr uint32_t pixelMapCount = 10;  // I_TO_I, S_TO_S, I_TO_R .. I_TO_A, R_TO_R .. A_TO_A
+
+struct PixelState {
+    float redScale, greenScale, blueScale, alphaScale, depthScale;
+    float redBias, greenBias, blueBias, alphaBias, depthBias;
+    float zoomX, zoomY;
+    int32_t indexShift;
+    int32_t indexOffset;
+    uint8_t mapColor;
+    uint8_t mapStencil;
+    // Whether each kind of transfer changes nothing is derived from these fields by the
+    // pixel-proc picker, which keeps its findings with the pipeline's fields.
+    PixelStoreMode pack;
+    PixelStoreMode unpack;
+    PixelMap pixelMaps[pixelMapCount];  // map n belongs to GL_PIXEL_MAP_I_TO_I + n
+    // The buffer read from, resolved to one colour buffer (GL_LEFT becomes GL_FRONT_LEFT). The
+    // value given to glReadBuffer, which the buffer-base picker and the query read, is the GL
+    // state's readBuffer.
+    int32_t readBuffer;
+};
+
 struct PixelFields {
     AccumBufferRecord accum;
+    PixelState state;
 };
 
 // What GL_PIXEL_MODE_BIT keeps of the pixel transfer, map and zoom state, and what
 // GL_CLIENT_PIXEL_STORE_BIT keeps of the pack and unpack state, in the attribute stacks.
-struct PixelModeSave {};
-struct PixelStoreSave {};
+struct PixelModeSave {
+    float scales[5];  // red, green, blue, alpha, depth
+    float biases[5];
+    float zoomX, zoomY;
+    int32_t indexShift, indexOffset;
+    uint8_t mapColor, mapStencil;
+    int32_t readBuffer;       // resolved
+    uint32_t readBufferMode;  // as given to glReadBuffer
+};
+struct PixelStoreSave {
+    PixelStoreMode pack;
+    PixelStoreMode unpack;
+};

@@ -4,8 +4,17 @@
 #include <cstdint>
 
 struct GLContextRecord;
+struct PixelMap;
 
+// Gives the map (GL_PIXEL_MAP_I_TO_I .. GL_PIXEL_MAP_A_TO_A) its default of one entry of 0 and
+// returns the new entries, or null: GL_INVALID_ENUM for another name, GL_OUT_OF_MEMORY when the
+// heap refuses, in which case the map keeps what it held.
+void* __glAllocPixelMap(GLContextRecord* ctx, uint32_t map);
 void __glFreePixelMaps(GLContextRecord* ctx);
+
+// Entry i of a map, i taken modulo nothing: callers keep 0 <= i < size.
+int32_t __glPixelMapIndexEntry(const PixelMap& map, int32_t i);
+float __glPixelMapColorEntry(const PixelMap& map, int32_t i);
 
 // Whether each transfer leaves its values alone, and the zoom.
 struct PixelTransferState {

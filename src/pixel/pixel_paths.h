@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gl/types.h"
+#include "pixel/pixel_image.h"
 
 struct GLContextRecord;
 
@@ -14,10 +15,6 @@ void __glDrawPixelsGeneric(GLContextRecord* ctx, GLsizei width, GLsizei height, 
                            GLenum type, const GLvoid* pixels);
 void __glReadPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
                            GLenum format, GLenum type, GLvoid* pixels);
-
-// Copies a client image through the pixel unpack state into a packed buffer.
-void __glUnpackImage(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
-                     GLenum type, const GLvoid* source, GLvoid* destination);
 
 // The hardware pixel paths of the host tables.
 void __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
