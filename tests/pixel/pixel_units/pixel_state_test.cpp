@@ -270,27 +270,61 @@ TEST(PixelMaps, ASizeThatCannotBeHeldIsOutOfMemory)
     EXPECT_EQ(unit.pixel().pixelMaps[6].size, 1);
 }
 
-TEST(PixelMaps, QueriesConvertByForm)
+TEST(PixelMaps, QueriesSeeTheEntriesAsStored)
 {
     PixelUnit unit;
-    const float colour[2] = {0.5f, 70000.75f};
-    glPixelMapfv(GL_PIXEL_MAP_I_TO_R, 2, colour);
     const GLuint indices[2] = {0x12345u, 7u};
     glPixelMapuiv(GL_PIXEL_MAP_I_TO_I, 2, indices);
+    EXPECT_EQ(__glPixelMapSize(unit.ctx(), GL_PIXEL_MAP_I_TO_I), 2);
+    int32_t stored[2];
+    memcpy(stored, __glPixelMapValues(unit.ctx(), GL_PIXEL_MAP_I_TO_I), sizeof(stored));
+    EXPECT_THAT(stored, ElementsAre(0x12345, 7));
+    EXPECT_EQ(__glPixelMapSize(unit.ctx(), GL_PIXEL_MAP_A_TO_A + 1), 0);
+    EXPECT_EQ(__glPixelMapValues(unit.ctx(), GL_PIXEL_MAP_I_TO_I - 1), nullptr);
+}
 
-    GLuint ui[2] = {};
-    glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_R, ui);
-    EXPECT_THAT(ui, ElementsAre(0u, 70000u));
-    GLushort us[3] = {9, 9, 9};
-    glGetPixelMapusv(GL_PIXEL_MAP_I_TO_I, us);
-    EXPECT_THAT(us, ElementsAre(0x2345, 7, 9));  // cut to 16 bits; nothing past the size
-    GLfloat f[2] = {};
-    glGetPixelMapfv(GL_PIXEL_MAP_I_TO_I, f);
-    EXPECT_THAT(f, ElementsAre(float(0x12345), 7.0f));
-    glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, f);
-    EXPECT_EQ(f[0], 0.0f);
-    glGetPixelMapfv(0x0C7A, f);
-    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+TEST(PixelState, QueriesReadEveryStoreAndTransferValue)
+{
+    PixelUnit unit;
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 6);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, 1);
+    glPixelTransferf(GL_ALPHA_BIAS, 0.5f);
+    glPixelTransferi(GL_INDEX_SHIFT, -3);
+    glPixelZoom(2.0f, 3.0f);
+    const std::pair<GLenum, float> values[] = {
+        {GL_PACK_SKIP_PIXELS, 6.0f}, {GL_UNPACK_LSB_FIRST, 1.0f}, {GL_UNPACK_ALIGNMENT, 4.0f},
+        {GL_PACK_ROW_LENGTH, 0.0f},  {GL_ALPHA_BIAS, 0.5f},       {GL_INDEX_SHIFT, -3.0f},
+        {GL_ZOOM_X, 2.0f},           {GL_ZOOM_Y, 3.0f},           {GL_RED_SCALE, 1.0f},
+        {GL_MAP_COLOR, 0.0f},
+    };
+    for (const auto& [pname, value] : values)
+        EXPECT_EQ(__glPixelQueryValue(unit.ctx(), pname), value) << std::hex << pname;
+}
+
+TEST(PixelState, TheAttributeGroupsRestoreWhatTheySaved)
+{
+    PixelUnit unit;
+    glPixelTransferf(GL_DEPTH_SCALE, 4.0f);
+    glPixelTransferi(GL_MAP_STENCIL, 1);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 12);
+    PixelModeSave mode{};
+    PixelStoreSave store{};
+    __glSavePixelMode(unit.ctx(), &mode);
+    __glSavePixelStore(unit.ctx(), &store);
+    glPixelTransferf(GL_DEPTH_SCALE, 1.0f);
+    glPixelTransferi(GL_MAP_STENCIL, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    standIns.calls.clear();
+    __glRestorePixelMode(unit.ctx(), &mode);
+    __glRestorePixelStore(unit.ctx(), &store);
+    EXPECT_EQ(unit.pixel().depthScale, 4.0f);
+    EXPECT_EQ(unit.pixel().mapStencil, 1);
+    EXPECT_EQ(unit.pixel().readBuffer, GL_FRONT_LEFT);
+    EXPECT_EQ(unit.ctx()->state.readBuffer, uint32_t(GL_FRONT));
+    EXPECT_EQ(unit.pixel().unpack.rowLength, 12);
+    EXPECT_THAT(standIns.calls, ElementsAre("pickAll"));
 }
 
 // ---- The read buffer ---------------------------------------------------------------------

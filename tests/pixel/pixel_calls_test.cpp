@@ -1,5 +1,6 @@
-// Pixel maps as an application sees them: set in one form, read in another, with the defaults
-// of a new context and the errors of refused maps; on both builds, through the client.
+// The pixel state calls as an application sees them: maps set in one form and read in another,
+// store and transfer values read back and kept by the attribute stacks, and the errors of refused
+// calls; on both builds, through the client.
 #include "kit/kit.h"
 
 namespace {
@@ -72,6 +73,51 @@ TEST_F(PixelMaps, StoreAndTransferCallsRefuseBadNames)
     glReadBuffer(GL_BACK);  // the kit's format is double-buffered
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelZoom(2.0f, -1.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(PixelMaps, StoreTransferAndReadBufferQueryAsSet)
+{
+    glPixelStoref(GL_UNPACK_ALIGNMENT, 1.6f);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 3);
+    glPixelTransferf(GL_INDEX_OFFSET, 2.5f);
+    glPixelTransferi(GL_RED_SCALE, 2);
+    glReadBuffer(GL_BACK);
+    GLint i = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &i);
+    EXPECT_EQ(i, 2);
+    glGetIntegerv(GL_PACK_SKIP_ROWS, &i);
+    EXPECT_EQ(i, 3);
+    glGetIntegerv(GL_INDEX_OFFSET, &i);
+    EXPECT_EQ(i, 3);
+    glGetIntegerv(GL_READ_BUFFER, &i);
+    EXPECT_EQ(i, GL_BACK);
+    GLfloat f = 0.0f;
+    glGetFloatv(GL_RED_SCALE, &f);
+    EXPECT_EQ(f, 2.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(PixelMaps, TheAttributeStacksKeepThePixelGroups)
+{
+    glPushAttrib(GL_PIXEL_MODE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelZoom(3.0f, 2.0f);
+    glPixelTransferi(GL_MAP_COLOR, 1);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 40);
+    glPopClientAttrib();
+    glPopAttrib();
+    GLfloat zoom = 0.0f;
+    glGetFloatv(GL_ZOOM_X, &zoom);
+    EXPECT_EQ(zoom, 1.0f);
+    GLint i = -1;
+    glGetIntegerv(GL_MAP_COLOR, &i);
+    EXPECT_EQ(i, 0);
+    glGetIntegerv(GL_READ_BUFFER, &i);
+    EXPECT_EQ(i, GL_BACK);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &i);
+    EXPECT_EQ(i, 0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
