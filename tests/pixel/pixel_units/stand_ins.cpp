@@ -27,8 +27,12 @@ void* allocate(GLContextRecord* ctx, uint32_t bytes, bool zero)
 {
     if (bytes == 0)
         return nullptr;
-    if (standIns.failAllocations > 0) {
-        --standIns.failAllocations;
+    const bool failNow = standIns.failAfter == 0;
+    if (standIns.failAfter >= 0)
+        --standIns.failAfter;
+    if (standIns.failAllocations > 0 || failNow) {
+        if (standIns.failAllocations > 0)
+            --standIns.failAllocations;
         __glSetError(ctx, GL_OUT_OF_MEMORY);
         return nullptr;
     }

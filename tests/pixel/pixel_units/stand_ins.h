@@ -13,6 +13,7 @@
 struct PixelStandIns {
     std::vector<std::string> calls;  // "flush", "pickAll"
     int failAllocations = 0;         // the next allocations that fail
+    int failAfter = -1;              // the allocation after this many more fails
     int liveBlocks = 0;
     std::vector<PixelRecord> readBack;  // what the row reader gives, pixel after pixel
 };
