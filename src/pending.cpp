@@ -70,25 +70,12 @@ void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
 #include "pipeline/host_arrays.h"
 void __glSaveTextureAttribs(const GLContextRecord*, TextureAttribSave*) {}
 void __glRestoreTextureAttribs(GLContextRecord*, const TextureAttribSave*) {}
-void __glRederiveClientArrays(GLContextRecord*) {}
 void __ZIRCAOrbexRecheckLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexWriteFogRange(GLContextRecord*) {}
 void __ZIRCAOrbexWritePolygonOffset(GLContextRecord*) {}
 void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
 void __ZIRCAOrbexWriteTexGenPlanes(GLContextRecord*) {}
 void STDCALL glGetPolygonStipple(GLubyte*) {}
-
-// Vertex arrays
-void STDCALL glArrayElement(GLint) {}
-void STDCALL glColorPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glDrawArrays(GLenum, GLint, GLsizei) {}
-void STDCALL glDrawElements(GLenum, GLsizei, GLenum, const GLvoid*) {}
-void STDCALL glEdgeFlagPointer(GLsizei, const GLvoid*) {}
-void STDCALL glIndexPointer(GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glInterleavedArrays(GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glNormalPointer(GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glTexCoordPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glVertexPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
 
 // Placeholders behind the extension entry points, sharing and the extension table
 #include "coproc/orbex_entry_points.h"
@@ -133,7 +120,6 @@ void __glColorSubTable(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, 
 void __glGetColorTable(GLenum, GLenum, GLenum, GLvoid*) {}
 void __glGetColorTableParameteriv(GLenum, GLenum, GLint*) {}
 void __glGetColorTableParameterfv(GLenum, GLenum, GLfloat*) {}
-void STDCALL glFacetNormalPointer(GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glSelectTextureSGIS(GLenum) {}
 void STDCALL glSelectTextureCoordSetSGIS(GLenum) {}
 void STDCALL glMultiTexCoord1sSGIS(GLenum, GLshort) {}
@@ -278,7 +264,6 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, GLint, GLint, GLsizei, GLs
 void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum,
                                     const GLvoid*)
 {}
-void __glInitClientArrays(GLContextRecord*) {}
 void __glUnpackBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
                       const GLubyte*)
 {}
@@ -416,7 +401,6 @@ void __ZIRCAOrbexWriteListHead(GLContextRecord*) {}
 void __ZIRCAOrbexFinishList(GLContextRecord*) {}
 void __glReleaseListTexture(GLContextRecord*, ListObject*, bool) {}
 void __ZIRCAOrbexFlushPendingAttributes(GLContextRecord*) {}
-void __glSaveBatchFlag(GLContextRecord*) {}
 
 // Behind the texture objects: parameter words and the bind-time upload, palettes, host pages,
 // the level stores and the texture procedures of each chip family.

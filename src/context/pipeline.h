@@ -18,6 +18,55 @@ struct ClientArray {
     int32_t count;        // element count of the EXT pointer forms, kept for the queries
 };
 
+// The client arrays, in the order of their enable bytes, their procedure slots and strides.
+enum ClientArrayKind : int32_t {
+    ArrayVertex = 0,
+    ArrayNormal = 1,
+    ArrayFacetNormal = 2,
+    ArrayColor = 3,
+    ArrayIndex = 4,
+    ArrayTexCoord0 = 5,
+    ArrayTexCoord1 = 6,
+    ArrayEdgeFlag = 7,
+    ClientArrayKinds = 8,
+};
+
+// The client vertex-array state as the client attribute stack saves it.
+struct ClientArrayBlock {
+    ClientArray vertexArray;
+    ClientArray normalArray;
+    ClientArray facetNormalArray;
+    ClientArray colorArray;
+    ClientArray indexArray;
+    ClientArray texCoordArrays[2];
+    ClientArray edgeFlagArray;
+    uint32_t clientActiveTexture;  // GL_TEXTURE0_ARB + n
+    int32_t clientActiveUnit;      // n
+};
+
+// (texture, element): the immediate entry point that takes one element of an array's size and
+// type; texture is GL_TEXTURE0_ARB + n for the texture-coordinate arrays and unused elsewhere.
+using ArrayElementProc = void (*)(uint32_t texture, const void* element);
+// (context, first record, stride, start, n, index type, index list, texture unit): n records from
+// the first on take elements of one array; with an index list the k-th record takes element
+// indices[k]. Only the texture-coordinate members read the unit.
+using ArrayFetchProc = void (*)(GLContextRecord* ctx, VertexRecord* first, int32_t stride,
+                                const void* start, int32_t n, uint32_t indexType,
+                                const void* indices, int32_t unit);
+// The same over two arrays read in one pass: the first array's stride and start, then the
+// vertex array's.
+using PairFetchProc = void (*)(GLContextRecord* ctx, VertexRecord* first, int32_t stride,
+                               const void* start, int32_t vertexStride, const void* vertexStart,
+                               int32_t n, uint32_t indexType, const void* indices);
+
+// The fetchers that serve the commonest layouts in one pass; null when the formats do not fit.
+struct CombinedFetchers {
+    PairFetchProc normalVertex;
+    ArrayFetchProc vertexCurrentNormal;
+    PairFetchProc colorVertex;
+    ArrayFetchProc vertexCurrentColor;
+};
+
 // (context, coordinates): store or transform one vertex of 2, 3 or 4 coordinates.
 using VertexProc = void (*)(GLContextRecord* ctx, const float* coords);
 // (context, count): the current attributes into count records from firstNewVertex on.
@@ -66,14 +115,26 @@ struct PipelineFields {
     uint32_t modeWord;       // the state as validation sees it
     uint32_t validModeWord;  // the mode word the chip state was last brought in line with
 
-    ClientArray vertexArray;
-    ClientArray normalArray;
-    ClientArray facetNormalArray;
-    ClientArray colorArray;
-    ClientArray indexArray;
-    ClientArray texCoordArrays[2];
-    ClientArray edgeFlagArray;
+    // ---- Client vertex arrays ----
+    ClientArrayBlock arrays;
     ClientArray* clientTexCoordArray;  // the entry of the client-active unit
+    // Derived by the pointer calls: the effective stride (the element size when the stride given
+    // is 0), the element procedure and the batch fetcher of each array; null until its first
+    // pointer call, and an array without them takes no part in drawing.
+    int32_t arrayStrides[ClientArrayKinds];
+    ArrayElementProc arrayElementProcs[ClientArrayKinds];
+    ArrayFetchProc arrayFetchers[ClientArrayKinds];
+    CombinedFetchers combinedFetchers;
+    // What the last glInterleavedArrays received; its fetcher serves a draw while
+    // interleavedFetchValid is 1, which every pointer and enable call clears.
+    const void* interleavedPointer;
+    uint32_t interleavedFormat;
+    int32_t interleavedNaturalStride;  // the element size of the format
+    int32_t interleavedGivenStride;    // as given
+    int32_t interleavedStride;         // effective
+    int32_t interleavedUnit;           // the client-active unit the texture part went to
+    ArrayFetchProc interleavedFetcher;
+    uint8_t interleavedFetchValid;
 
     // The current attributes the vertex procedures copy (the colour and index are in the state).
     float currentNormal[3];

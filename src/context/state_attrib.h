@@ -152,10 +152,10 @@ struct AttribStackEntry {
     ScissorAttribs scissor;
 };
 
-// The client vertex-array state: the array records, the client-active unit and the array flags.
+// The client vertex-array state: the array records with the client-active unit, and the array
+// flags.
 struct ClientArrayAttribs {
-    ClientArray vertex, normal, facetNormal, color, index, texCoord[2], edgeFlag;
-    int32_t clientActiveUnit;
+    ClientArrayBlock arrays;
     ClientArrayFlags flags;
 };
 

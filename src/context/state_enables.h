@@ -23,8 +23,6 @@ struct ClientArrayFlags {
     uint8_t texCoordArray[2];  // per client unit
     uint8_t edgeFlagArray;
     uint8_t facetNormalArray;
-    // The array-state cache: cleared whenever a flag changes, so the next draw re-derives it.
-    uint8_t arrayStateCache;
 };
 
 struct GLEnableFlags {

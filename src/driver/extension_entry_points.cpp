@@ -116,8 +116,8 @@ void STDCALL glVertexPointerEXT(GLint size, GLenum type, GLsizei stride, GLsizei
     GLContextRecord* ctx = liveContext();
     if (!ctx)
         return;
-    pointerCall<glVertexPointer_Orbex, glVertexPointer>(&ctx->pipe.vertexArray, count, size, type,
-                                                        stride, pointer);
+    pointerCall<glVertexPointer_Orbex, glVertexPointer>(&ctx->pipe.arrays.vertexArray, count, size,
+                                                        type, stride, pointer);
 }
 
 void STDCALL glNormalPointerEXT(GLenum type, GLsizei stride, GLsizei count, const GLvoid* pointer)
@@ -125,8 +125,8 @@ void STDCALL glNormalPointerEXT(GLenum type, GLsizei stride, GLsizei count, cons
     GLContextRecord* ctx = liveContext();
     if (!ctx)
         return;
-    pointerCall<glNormalPointer_Orbex, glNormalPointer>(&ctx->pipe.normalArray, count, type, stride,
-                                                        pointer);
+    pointerCall<glNormalPointer_Orbex, glNormalPointer>(&ctx->pipe.arrays.normalArray, count, type,
+                                                        stride, pointer);
 }
 
 void STDCALL glColorPointerEXT(GLint size, GLenum type, GLsizei stride, GLsizei count,
@@ -135,8 +135,8 @@ void STDCALL glColorPointerEXT(GLint size, GLenum type, GLsizei stride, GLsizei 
     GLContextRecord* ctx = liveContext();
     if (!ctx)
         return;
-    pointerCall<glColorPointer_Orbex, glColorPointer>(&ctx->pipe.colorArray, count, size, type,
-                                                      stride, pointer);
+    pointerCall<glColorPointer_Orbex, glColorPointer>(&ctx->pipe.arrays.colorArray, count, size,
+                                                      type, stride, pointer);
 }
 
 void STDCALL glIndexPointerEXT(GLenum type, GLsizei stride, GLsizei count, const GLvoid* pointer)
@@ -144,8 +144,8 @@ void STDCALL glIndexPointerEXT(GLenum type, GLsizei stride, GLsizei count, const
     GLContextRecord* ctx = liveContext();
     if (!ctx)
         return;
-    pointerCall<glIndexPointer_Orbex, glIndexPointer>(&ctx->pipe.indexArray, count, type, stride,
-                                                      pointer);
+    pointerCall<glIndexPointer_Orbex, glIndexPointer>(&ctx->pipe.arrays.indexArray, count, type,
+                                                      stride, pointer);
 }
 
 void STDCALL glTexCoordPointerEXT(GLint size, GLenum type, GLsizei stride, GLsizei count,
@@ -164,8 +164,8 @@ void STDCALL glEdgeFlagPointerEXT(GLsizei stride, GLsizei count, const GLboolean
     if (!ctx)
         return;
     const GLvoid* data = pointer;
-    pointerCall<glEdgeFlagPointer_Orbex, glEdgeFlagPointer>(&ctx->pipe.edgeFlagArray, count, stride,
-                                                            data);
+    pointerCall<glEdgeFlagPointer_Orbex, glEdgeFlagPointer>(&ctx->pipe.arrays.edgeFlagArray, count,
+                                                            stride, data);
 }
 
 void STDCALL glGetPointervEXT(GLenum pname, GLvoid** params)

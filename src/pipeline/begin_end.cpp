@@ -231,6 +231,30 @@ void beginBatch(GLContextRecord* ctx, uint32_t mode)
 
 }  // namespace
 
+void __glOpenBatchPrimitive(GLContextRecord* ctx, uint32_t mode)
+{
+    PipelineFields& p = ctx->pipe;
+    if (p.batchOpen)
+        flushOpenBatch(ctx);
+    openBatchVertices(p);
+    p.batchMode = mode;
+    p.vertexSizeBits = 0;
+    p.batchColourChanged = 0;
+    batchBeginProcs[mode](ctx);
+    p.batchOpen = 0;
+    refreshModelviewInverse(ctx);
+}
+
+void __glCloseBatchPrimitive(GLContextRecord* ctx)
+{
+    PipelineFields& p = ctx->pipe;
+    __glFlushVertexBatch(ctx, 0);
+    installOutsideProcs(p);
+    p.batchVerticesActive = 0;
+    applyColorMaterial(ctx);
+    p.insideBeginEnd = 0;
+}
+
 void STDCALL glBegin(GLenum mode)
 {
     GLContextRecord* ctx = liveContext();

@@ -1,6 +1,10 @@
-// Host-path vertex arrays beyond the GL 1.1 entry points.
+// Host-path vertex arrays: the client-array state of a context, the entry points beyond the GL
+// 1.1 list, and the size and copy services that compiled and coprocessor array commands use.
 #pragma once
 
+#include <cstdint>
+
+#include "context/pipeline.h"
 #include "gl/types.h"
 #include "platform/abi.h"
 
@@ -8,11 +12,57 @@ void STDCALL glFacetNormalPointer(GLenum type, GLsizei stride, const GLvoid* poi
 
 struct GLContextRecord;
 
+// The capability of the facet-normal array, and the second name it is accepted under.
+inline constexpr GLenum facetNormalArrayEnum = 0x85D1;
+inline constexpr GLenum facetNormalArrayAlias = 0x8073;
+
 // Client-array defaults at the first make-current.
 void __glInitClientArrays(GLContextRecord* ctx);
-// At glNewList: the batch's store procedures are to be installed anew.
-void __glSaveBatchFlag(GLContextRecord* ctx);
 
-// After the array records and flags were restored: the effective strides, element procedures and
-// fetchers again (an array never given a pointer gets none), and no interleaved fetch is valid.
+// After the records were restored: the effective strides, element procedures, fetchers and
+// combined fetchers again from the records. An array never given a pointer (its pointer is still
+// null) gets none; the client-active unit's record is re-aimed, and no interleaved fetch is valid.
 void __glRederiveClientArrays(GLContextRecord* ctx);
+
+// Bytes of one component of a GL type: 1, 2, 4 or 8, and 0 for anything else.
+uint32_t __glTypeSize(GLenum type);
+// Bytes of one element of the current context's array named by its enum (the facet-normal array
+// by 0x85D1), 0 for any other enum.
+uint32_t __glClientArrayElementSize(GLenum array);
+// Bytes of one element of a unit's texture-coordinate array when the enum is
+// GL_TEXTURE_COORD_ARRAY, else 0.
+uint32_t __glTexCoordArrayElementSize(GLenum array, int32_t unit);
+// Copies elements first .. first + count - 1 of an array packed into the destination; a stride
+// of 0 means packed. Returns the bytes written, count x element size.
+uint32_t __glCopyArrayElements(int32_t first, uint32_t elementSize, int32_t stride, int32_t count,
+                               const void* source, void* destination);
+
+// The record at the head of a compiled array command: what the client-array state was at compile
+// time, and how much of each array follows it.
+struct ListArrayHeader {
+    uint32_t mode;   // primitive mode; 0 for an array element
+    uint32_t first;  // first element copied, by glDrawArrays
+    uint32_t count;  // elements stored
+    uint8_t enabled[ClientArrayKinds];
+    uint32_t interleaved;  // 1: one block in the layout of glInterleavedArrays
+    uint32_t elementBytes[ClientArrayKinds];
+    uint32_t interleavedStride;
+    uint32_t arrayBytes[ClientArrayKinds + 1];  // the interleaved block last
+    ArrayElementProc elementProcs[ClientArrayKinds];
+    uint32_t perElementArrays;  // sampleVertexArrays at compile time
+    ArrayFetchProc fetchers[ClientArrayKinds];
+    CombinedFetchers combinedFetchers;
+    ArrayFetchProc interleavedFetcher;
+    // The coprocessor's copy of the run in board memory; all 0 when the elements follow here.
+    uint32_t blockDeviceAddress;
+    void* blockHostAddress;
+    uint32_t blockLocked;
+    uint32_t blockWordsPerVertex;
+};
+
+// A cleared header from the context's allocator; null (GL_OUT_OF_MEMORY recorded) when memory
+// runs out.
+ListArrayHeader* __glNewArrayCopy(GLContextRecord* ctx);
+
+// glNewList: the vertex procedures of a batch are no longer in use.
+void __glSaveBatchFlag(GLContextRecord* ctx);

@@ -8,6 +8,13 @@
 struct GLContextRecord;
 struct VertexRecord;
 
+// A primitive that fills the batch from elsewhere than glVertex (vertex arrays, packed list
+// vertices): the open batch is drawn first, the store procedures go in and the begin procedure of
+// the mode runs, but the batch never stays open after it. The close flushes what is left and
+// puts the outside procedures back.
+void __glOpenBatchPrimitive(GLContextRecord* ctx, uint32_t mode);
+void __glCloseBatchPrimitive(GLContextRecord* ctx);
+
 // The one flush entry: full is 1 when the batch filled up with the primitive continuing.
 void __glFlushVertexBatch(GLContextRecord* ctx, int full);
 

@@ -412,9 +412,9 @@ uint32_t restoreEnables(GLContextRecord* ctx, const AttribStackEntry& e, Restore
 {
     GLEnableFlags& en = ctx->state.enables;
     const uint8_t scissorBefore = en.scissorTest;
-    // The array-state cache is the context's own; the restored flags make it stale.
+    // The restored array flags leave the interleaved fetcher stale.
     en = e.enables;
-    en.clientArrays.arrayStateCache = 0;
+    ctx->pipe.interleavedFetchValid = 0;
     const int32_t chip = ctx->life.chipType;
     // The active unit's enable pointer names this context's own unit bytes, which kept their
     // places; the chip's alpha test follows the restored flag.

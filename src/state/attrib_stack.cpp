@@ -112,31 +112,14 @@ void recomputeClip(GLContextRecord* ctx)
 
 void saveClientArrays(const GLContextRecord* ctx, ClientArrayAttribs& a)
 {
-    const PipelineFields& p = ctx->pipe;
-    a.vertex = p.vertexArray;
-    a.normal = p.normalArray;
-    a.facetNormal = p.facetNormalArray;
-    a.color = p.colorArray;
-    a.index = p.indexArray;
-    a.texCoord[0] = p.texCoordArrays[0];
-    a.texCoord[1] = p.texCoordArrays[1];
-    a.edgeFlag = p.edgeFlagArray;
+    a.arrays = ctx->pipe.arrays;
     a.flags = ctx->state.enables.clientArrays;
 }
 
 void restoreClientArrays(GLContextRecord* ctx, const ClientArrayAttribs& a)
 {
-    PipelineFields& p = ctx->pipe;
-    p.vertexArray = a.vertex;
-    p.normalArray = a.normal;
-    p.facetNormalArray = a.facetNormal;
-    p.colorArray = a.color;
-    p.indexArray = a.index;
-    p.texCoordArrays[0] = a.texCoord[0];
-    p.texCoordArrays[1] = a.texCoord[1];
-    p.edgeFlagArray = a.edgeFlag;
+    ctx->pipe.arrays = a.arrays;
     ctx->state.enables.clientArrays = a.flags;
-    ctx->state.enables.clientArrays.arrayStateCache = 0;
     // Strides, element procedures and fetchers follow the restored records and flags.
     __glRederiveClientArrays(ctx);
 }
@@ -156,10 +139,7 @@ uint8_t* clientArrayFlag(GLContextRecord* ctx, GLenum array)
     case GL_EDGE_FLAG_ARRAY:
         return &f.edgeFlagArray;
     case GL_TEXTURE_COORD_ARRAY: {
-        const PipelineFields& p = ctx->pipe;
-        const bool second =
-            p.clientTexCoordArray != nullptr && p.clientTexCoordArray == &p.texCoordArrays[1];
-        return &f.texCoordArray[second ? 1 : 0];
+        return &f.texCoordArray[ctx->pipe.arrays.clientActiveUnit == 1 ? 1 : 0];
     }
     case kFacetNormalArray:
     case kFacetNormalArrayAlias:
@@ -181,7 +161,8 @@ void setClientState(GLenum array, uint8_t on)
         return;
     }
     *flag = on;
-    ctx->state.enables.clientArrays.arrayStateCache = 0;
+    // A separate array changed: the interleaved fetcher no longer describes a draw.
+    ctx->pipe.interleavedFetchValid = 0;
 }
 
 // ---- The copy between contexts ----

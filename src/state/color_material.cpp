@@ -11,6 +11,7 @@
 #include "pipeline/immediate_mode.h"
 #include "platform/win32_runtime.h"
 #include "state/lighting.h"
+#include "state/index_wrap.h"
 #include "state/lighting_math.h"
 #include "state/state_calls.h"
 
@@ -102,30 +103,6 @@ constexpr ColorMaterialProc row[5] = {
 constexpr const ColorMaterialProc* colorMaterialTable[3] = {row<Faces::Front>, row<Faces::Back>,
                                                             row<Faces::Both>};
 
-// The low 32 bits of a whole number held exactly in a double, as two's complement.
-uint32_t lowBits(double whole)
-{
-    const double twoTo32 = 4294967296.0;
-    return static_cast<uint32_t>(whole - floor(whole / twoTo32) * twoTo32);
-}
-
-// Wraps an index into the framebuffer's index range, keeping its fraction. An index that is not
-// finite has no place in the range and becomes 0.
-float wrapIndex(float x, uint32_t mask)
-{
-    if (x - x != 0.0f)
-        return 0.0f;
-    if (x > static_cast<float>(mask)) {
-        const double whole = x >= 0.0f ? floor(x) : -floor(-static_cast<double>(x));
-        return static_cast<float>((x - whole) + static_cast<double>(lowBits(whole) & mask));
-    }
-    if (x < 0.0f) {
-        const double f = floor(x);
-        return static_cast<float>((x - f) + static_cast<double>(lowBits(f) & mask));
-    }
-    return x;
-}
-
 }  // namespace
 
 void __glPickColorMaterialProc(GLContextRecord* ctx)
@@ -158,12 +135,12 @@ void __glColorProcColorMaterial(GLContextRecord* ctx)
     ctx->procs.colorMaterialProc(ctx, ctx->state.currentColor);
 }
 
-float __glWrapColorIndex(float index, uint32_t mask) { return wrapIndex(index, mask); }
+float __glWrapColorIndex(float index, uint32_t mask) { return __glWrapIndex(index, mask); }
 
 void __glColorProcIndex(GLContextRecord* ctx)
 {
     ctx->pipe.batchColourChanged = 1;
-    const float x = wrapIndex(ctx->state.currentIndex, ctx->life.frontColorDesc.indexWrapMask);
+    const float x = __glWrapIndex(ctx->state.currentIndex, ctx->life.frontColorDesc.indexWrapMask);
     float* c = ctx->state.currentColor;
     c[0] = static_cast<float>(static_cast<double>(x) * ctx->life.frontColorDesc.indexScale);
     c[1] = c[2] = c[3] = 0.0f;

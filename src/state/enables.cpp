@@ -107,10 +107,7 @@ uint8_t* clientArray(GLContextRecord* ctx, GLenum cap)
     case GL_EDGE_FLAG_ARRAY:
         return &a.edgeFlagArray;
     case GL_TEXTURE_COORD_ARRAY: {
-        const PipelineFields& p = ctx->pipe;
-        const long unit =
-            p.clientTexCoordArray != nullptr ? p.clientTexCoordArray - p.texCoordArrays : 0;
-        return &a.texCoordArray[unit == 1 ? 1 : 0];
+        return &a.texCoordArray[ctx->pipe.arrays.clientActiveUnit == 1 ? 1 : 0];
     }
     default:
         return &a.facetNormalArray;
@@ -335,7 +332,8 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
             __glLoadBoundTexturePalette(ctx);
         return Then::Nothing;
     case Effect::ClientArray:
-        e.clientArrays.arrayStateCache = 0;
+        // A separate array changed: the interleaved fetcher no longer describes the draw.
+        ctx->pipe.interleavedFetchValid = 0;
         return Then::PickAll;
     default:
         return Then::PickAll;

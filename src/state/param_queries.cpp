@@ -296,22 +296,23 @@ void STDCALL glGetPointerv(GLenum pname, GLvoid** params)
     const ClientArray* array = nullptr;
     switch (pname) {
     case GL_VERTEX_ARRAY_POINTER:
-        array = &p.vertexArray;
+        array = &p.arrays.vertexArray;
         break;
     case GL_NORMAL_ARRAY_POINTER:
-        array = &p.normalArray;
+        array = &p.arrays.normalArray;
         break;
     case GL_COLOR_ARRAY_POINTER:
-        array = &p.colorArray;
+        array = &p.arrays.colorArray;
         break;
     case GL_INDEX_ARRAY_POINTER:
-        array = &p.indexArray;
+        array = &p.arrays.indexArray;
         break;
     case GL_EDGE_FLAG_ARRAY_POINTER:
-        array = &p.edgeFlagArray;
+        array = &p.arrays.edgeFlagArray;
         break;
     case GL_TEXTURE_COORD_ARRAY_POINTER:
-        array = p.clientTexCoordArray != nullptr ? p.clientTexCoordArray : &p.texCoordArrays[0];
+        array =
+            p.clientTexCoordArray != nullptr ? p.clientTexCoordArray : &p.arrays.texCoordArrays[0];
         break;
     case GL_FEEDBACK_BUFFER_POINTER:
     case GL_SELECTION_BUFFER_POINTER:

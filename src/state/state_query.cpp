@@ -149,19 +149,19 @@ bool clientArrayQuery(const GLContextRecord* ctx, GLenum pname, Gather& g)
 {
     const PipelineFields& p = ctx->pipe;
     const ClientArray& tex =
-        p.clientTexCoordArray != nullptr ? *p.clientTexCoordArray : p.texCoordArrays[0];
+        p.clientTexCoordArray != nullptr ? *p.clientTexCoordArray : p.arrays.texCoordArrays[0];
     struct Row {
         GLenum first, last;
         const ClientArray* array;
         int32_t firstField;  // 0 size, 1 type, 2 stride, 3 count
     };
     const Row rows[] = {
-        {GL_VERTEX_ARRAY_SIZE, kVertexArrayCount, &p.vertexArray, 0},
-        {GL_NORMAL_ARRAY_TYPE, kNormalArrayCount, &p.normalArray, 1},
-        {GL_COLOR_ARRAY_SIZE, kColorArrayCount, &p.colorArray, 0},
-        {GL_INDEX_ARRAY_TYPE, kIndexArrayCount, &p.indexArray, 1},
+        {GL_VERTEX_ARRAY_SIZE, kVertexArrayCount, &p.arrays.vertexArray, 0},
+        {GL_NORMAL_ARRAY_TYPE, kNormalArrayCount, &p.arrays.normalArray, 1},
+        {GL_COLOR_ARRAY_SIZE, kColorArrayCount, &p.arrays.colorArray, 0},
+        {GL_INDEX_ARRAY_TYPE, kIndexArrayCount, &p.arrays.indexArray, 1},
         {GL_TEXTURE_COORD_ARRAY_SIZE, kTexCoordArrayCount, &tex, 0},
-        {GL_EDGE_FLAG_ARRAY_STRIDE, kEdgeFlagArrayCount, &p.edgeFlagArray, 2},
+        {GL_EDGE_FLAG_ARRAY_STRIDE, kEdgeFlagArrayCount, &p.arrays.edgeFlagArray, 2},
     };
     for (const Row& r : rows)
         if (pname >= r.first && pname <= r.last) {

@@ -153,9 +153,9 @@ TEST_F(ExtensionCalls, PointerFormsKeepTheirCountForTheQueries)
     glVertexPointerEXT(3, GL_FLOAT, 0, 7, nullptr);
     glTexCoordPointerEXT(2, GL_FLOAT, 0, 9, nullptr);
     glEdgeFlagPointerEXT(0, 11, nullptr);
-    EXPECT_EQ(ctx->pipe.vertexArray.count, 7);
+    EXPECT_EQ(ctx->pipe.arrays.vertexArray.count, 7);
     EXPECT_EQ(texCoords.count, 9);
-    EXPECT_EQ(ctx->pipe.edgeFlagArray.count, 11);
+    EXPECT_EQ(ctx->pipe.arrays.edgeFlagArray.count, 11);
 }
 
 TEST_F(ExtensionCalls, WithoutACurrentContextNothingIsCalled)
