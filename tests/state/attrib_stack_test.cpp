@@ -425,3 +425,82 @@ TEST_F(LightsPop, PoppingTheEnablesLightsWithTheRestoredLights)
 }
 
 }  // namespace
+
+namespace {
+
+// The lit colour of one point at the origin with its normal toward the viewer, through feedback.
+std::vector<GLfloat> litPointColour()
+{
+    std::vector<GLfloat> fb(8, -7.0f);
+    glFeedbackBuffer(8, GL_3D_COLOR, fb.data());
+    glRenderMode(GL_FEEDBACK);
+    glBegin(GL_POINTS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(0, 0, 0);
+    glEnd();
+    EXPECT_EQ(glRenderMode(GL_RENDER), 8);
+    return {fb.begin() + 4, fb.end()};
+}
+
+// A local spot light one unit in front of the origin, with no scene ambient: a point at the origin
+// inside its cone gets the material's diffuse 0.8, one outside gets nothing.
+TEST_F(GLTest, APoppedSpotDirectionAimsTheLightAgain)
+{
+    const GLfloat none[4] = {0, 0, 0, 0};
+    const GLfloat position[4] = {0, 0, 1, 1};
+    const GLfloat away[3] = {0, 0, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 45.0f);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glPushAttrib(GL_LIGHTING_BIT);
+    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, away);
+    EXPECT_THAT(litPointColour(), ElementsAre(0.0f, 0.0f, 0.0f, 1.0f));
+    glPopAttrib();
+    const std::vector<GLfloat> lit = litPointColour();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(lit[i], 0.8f, 1e-3f) << i;
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// The colour that follows a pop goes into the parameters the restored colour material tracks.
+TEST_F(GLTest, APoppedColourMaterialTracksItsOwnParameters)
+{
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glPushAttrib(GL_LIGHTING_BIT);
+    glColorMaterial(GL_FRONT, GL_EMISSION);
+    glPopAttrib();
+    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+    GLfloat diffuse[4], emission[4];
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    EXPECT_THAT(diffuse, ElementsAre(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_THAT(emission, ElementsAre(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+class ScissorPop : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K2+setup", .width = 64, .height = 64}; }
+};
+
+// A pop that turns the scissor test back on clips the next clear to the box again.
+TEST_F(ScissorPop, PoppingTheEnablesBringsBackTheScissoredClear)
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 0, 16, 16);
+    glEnable(GL_SCISSOR_TEST);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glPopAttrib();
+    ASSERT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    finish();
+    EXPECT_THAT(backBuffer().at(8, 8), IsColor(red));
+    EXPECT_THAT(backBuffer().at(40, 40), IsColor(black));
+}
+
+}  // namespace
