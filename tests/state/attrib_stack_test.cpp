@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "kit/kit.h"
+#include "os/threads.h"
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -385,6 +386,25 @@ TEST_F(GLTest, CopyWithNoContextCurrentLeavesNoneCurrent)
     ASSERT_TRUE(wglMakeCurrent(app().dc, second));
     EXPECT_THAT(integers(GL_VIEWPORT, 4), ElementsAre(2, 3, 20, 30));
     EXPECT_TRUE(glIsEnabled(GL_LIGHT3));
+}
+
+// A destination current on another thread is not taken from it: the copy fails and the calling
+// thread keeps its own context.
+TEST_F(GLTest, CopyIntoAContextCurrentElsewhereFails)
+{
+    glLineWidth(3.0f);
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    simRunOnThread([&] {
+        ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+        glLineWidth(5.0f);
+        EXPECT_FALSE(wglCopyContext(second, app().context, GL_LINE_BIT));
+        EXPECT_EQ(wglGetCurrentContext(), second);
+        EXPECT_THAT(floats(GL_LINE_WIDTH, 1), ElementsAre(5.0f));
+        EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    });
+    EXPECT_THAT(floats(GL_LINE_WIDTH, 1), ElementsAre(3.0f));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
 TEST_F(GLTest, CopyRefusesMasksBeyondTheGroups)
