@@ -5,7 +5,6 @@
 // that stays in the member's row: scanlines from the fixed or the float y, the long edge's
 // reciprocal in single or double precision, and fog factors stored or recomputed.
 #include <algorithm>
-#include <cmath>
 
 #include "gl/enums.h"
 #include "raster/line_forms.h"
@@ -102,7 +101,7 @@ double largestMagnitude(const TexVertexValues& t)
     float m = 0.0f;
     for (const auto& coordinate : t.v)
         for (float x : coordinate)
-            m = std::max(m, std::fabs(x));
+            m = std::max(m, x < 0.0f ? -x : x);
     return m;
 }
 
