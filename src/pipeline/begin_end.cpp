@@ -245,14 +245,19 @@ void __glOpenBatchPrimitive(GLContextRecord* ctx, uint32_t mode)
     refreshModelviewInverse(ctx);
 }
 
-void __glCloseBatchPrimitive(GLContextRecord* ctx)
+void __glEndBatchPrimitive(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
-    __glFlushVertexBatch(ctx, 0);
     installOutsideProcs(p);
     p.batchVerticesActive = 0;
     applyColorMaterial(ctx);
     p.insideBeginEnd = 0;
+}
+
+void __glCloseBatchPrimitive(GLContextRecord* ctx)
+{
+    __glFlushVertexBatch(ctx, 0);
+    __glEndBatchPrimitive(ctx);
 }
 
 void STDCALL glBegin(GLenum mode)

@@ -14,6 +14,8 @@ struct VertexRecord;
 // puts the outside procedures back.
 void __glOpenBatchPrimitive(GLContextRecord* ctx, uint32_t mode);
 void __glCloseBatchPrimitive(GLContextRecord* ctx);
+// The close without its flush, for a primitive whose last flush already ran.
+void __glEndBatchPrimitive(GLContextRecord* ctx);
 
 // The one flush entry: full is 1 when the batch filled up with the primitive continuing.
 void __glFlushVertexBatch(GLContextRecord* ctx, int full);

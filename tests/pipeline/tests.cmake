@@ -8,6 +8,8 @@ if(QUIRNDAL_BUILD STREQUAL "native")
       ${PROJECT_SOURCE_DIR}/src/pipeline/immediate_entry_points.cpp
       ${PROJECT_SOURCE_DIR}/src/pipeline/begin_end.cpp
       ${PROJECT_SOURCE_DIR}/src/pipeline/vertex_batch.cpp
+      ${PROJECT_SOURCE_DIR}/src/pipeline/packed_vertices.cpp
+      ${PROJECT_SOURCE_DIR}/src/pipeline/packed_direct_sse.cpp
       ${PROJECT_SOURCE_DIR}/src/driver/byte_tables.cpp)
   add_executable(test_pipeline_batch ${pipeline_batch_tests} ${pipeline_batch_units})
   target_include_directories(test_pipeline_batch PRIVATE ${PROJECT_SOURCE_DIR}/src

@@ -60,3 +60,26 @@ protected:
 
 // The record's object position, as stored.
 std::array<float, 4> objectOf(const VertexRecord& r);
+
+// The packed runs' direct paths write into one sub-buffer of the test's own; a reservation or a
+// new run that would reach the flush threshold submits it (keeps its words and starts again).
+struct PackedStandIns {
+    int lineValidations = 0;
+    int renderPicks = 0;
+    std::vector<uint32_t> memory;
+    std::vector<std::vector<uint32_t>> submitted;
+    std::vector<uint32_t> runsBegun;  // the word counts the runs were begun with
+};
+extern PackedStandIns packedStandIns;
+
+class PackedTest : public BatchTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Words written since the last submit, and everything submitted before them.
+    std::vector<uint32_t> pending() const;
+    std::vector<uint32_t> allWords() const;
+    void setThreshold(uint32_t words);
+    // Runs a packed record of the op through its handler; returns the handler's answer.
+    uint32_t run(uint32_t op, uint32_t mode, const std::vector<float>& vertices);
+};
