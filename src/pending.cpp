@@ -14,24 +14,10 @@ void STDCALL glAccum(GLenum, GLfloat) {}
 // Clip-plane query
 
 // Texture state and images
-void STDCALL glTexParameterf(GLenum, GLenum, GLfloat) {}
-void STDCALL glTexParameterfv(GLenum, GLenum, const GLfloat*) {}
-void STDCALL glTexParameteri(GLenum, GLenum, GLint) {}
-void STDCALL glTexParameteriv(GLenum, GLenum, const GLint*) {}
 void STDCALL glTexImage1D(GLenum, GLint, GLint, GLsizei, GLint, GLenum, GLenum, const GLvoid*) {}
 void STDCALL glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
                           const GLvoid*)
 {}
-void STDCALL glTexEnvf(GLenum, GLenum, GLfloat) {}
-void STDCALL glTexEnvfv(GLenum, GLenum, const GLfloat*) {}
-void STDCALL glTexEnvi(GLenum, GLenum, GLint) {}
-void STDCALL glTexEnviv(GLenum, GLenum, const GLint*) {}
-void STDCALL glTexGend(GLenum, GLenum, GLdouble) {}
-void STDCALL glTexGendv(GLenum, GLenum, const GLdouble*) {}
-void STDCALL glTexGenf(GLenum, GLenum, GLfloat) {}
-void STDCALL glTexGenfv(GLenum, GLenum, const GLfloat*) {}
-void STDCALL glTexGeni(GLenum, GLenum, GLint) {}
-void STDCALL glTexGeniv(GLenum, GLenum, const GLint*) {}
 void STDCALL glCopyTexImage1D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLint) {}
 void STDCALL glCopyTexImage2D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint) {}
 void STDCALL glCopyTexSubImage1D(GLenum, GLint, GLint, GLint, GLint, GLsizei) {}
@@ -57,10 +43,7 @@ uint32_t __glListBase(const GLContextRecord*) { return 0; }
 uint32_t __glListIndex(const GLContextRecord*) { return 0; }
 void __glSetListBase(GLContextRecord*, uint32_t) {}
 int32_t __glTextureUnitCount(const GLContextRecord*) { return 0; }
-void __glUnitEnvColor(const GLContextRecord*, int32_t, float*) {}
-int32_t __glTexParameterValues(const GLContextRecord*, uint32_t, uint32_t, float*) { return 0; }
 int32_t __glTexLevelParameter(const GLContextRecord*, uint32_t, int32_t, uint32_t) { return 0; }
-void __glUnitTexGenPlane(const GLContextRecord*, int32_t, int32_t, bool, float*) {}
 void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexWriteCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
@@ -294,7 +277,6 @@ void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
 void __ZIRCAOrbexUploadMatrix(GLContextRecord*) {}
 void __glTestUnitScreenSpan(GLContextRecord*) {}
-void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 
 // Placeholders behind the vertex batch: the batch renderers, the standard path's outside
 // procedures and raster position, and the state the vertex-procedure selection reads.
@@ -346,15 +328,9 @@ void __ZIRCAOrbexCheckDecomposition(GLContextRecord*) {}
 void __ZIRCAOrbexWriteViewport(GLContextRecord*) {}
 void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 // Until texture state exists: the GL defaults, and no texture is ever in use.
-uint32_t __glUnitEnvMode(const GLContextRecord*, int32_t) { return GL_MODULATE; }
 bool __glUnitLevel0Format(const GLContextRecord*, int32_t, uint32_t*, uint32_t*) { return false; }
 void __ZIRCAV3KXWriteTextureApplication(GLContextRecord*) {}
 void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
-uint32_t __glUnitTexGenMode(const GLContextRecord*, int32_t, int32_t) { return GL_EYE_LINEAR; }
-void __glTexGenEyeLinear(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glTexGenObjectLinear(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glTexGenSphereMap(GLContextRecord*, VertexRecord*, int32_t) {}
-void __glTexGenMixed(GLContextRecord*, VertexRecord*, int32_t) {}
 uint32_t __glTextureDownloadState(const TextureObject*) { return 0; }
 void __glTextureFilters(const TextureObject*, uint32_t*, uint32_t*) {}
 uint32_t __glTextureLevel0Address(const TextureObject*) { return 0; }
@@ -377,12 +353,6 @@ void __glTextureWraps(const TextureObject*, uint32_t* wrapS, uint32_t* wrapT)
 {
     *wrapS = 0;
     *wrapT = 0;
-}
-uint32_t __glEstimateTriangleLod(const VertexRecord*, const VertexRecord*, const VertexRecord*,
-                                 float, int, const TextureObject*, uint32_t* send)
-{
-    *send = 0;
-    return 0;
 }
 
 // Behind the display lists: the box, packet segments, volume trees, post-processing, list
@@ -410,6 +380,7 @@ void __ZIRCAOrbexFlushPendingAttributes(GLContextRecord*) {}
 #include "texture/texture_procs.h"
 #include "texture/texture_registers.h"
 void __ZIRCAComputeTexParamWords(GLContextRecord*, TextureParams*) {}
+void __ZIRCAWriteTextureEnvColor(GLContextRecord*) {}
 void __ZIRCALoadBoundTexture(GLContextRecord*, TextureObject*, bool) {}
 void __glInitTexturePalette(GLContextRecord*, uint32_t*, uint32_t*) {}
 void __glInitMaxPaletteSize(GLContextRecord*) {}

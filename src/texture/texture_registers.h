@@ -11,3 +11,5 @@ struct TextureParams;
 void __ZIRCAComputeTexParamWords(GLContextRecord* ctx, TextureParams* params);
 // The bind-time upload of a loaded texture's registers; addressesValid when it is loaded.
 void __ZIRCALoadBoundTexture(GLContextRecord* ctx, TextureObject* object, bool addressesValid);
+// The environment colour of the active unit into its register.
+void __ZIRCAWriteTextureEnvColor(GLContextRecord* ctx);

@@ -1,0 +1,15 @@
+# The texture-coordinate generation procedures and the per-triangle level estimate on their own:
+# texture_gen.cpp over stand-ins for the eye normal, the modelview's inverse and the vertex batch
+# (gen_units/), with texture matrices chosen by each test, for values no pixel shows.
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB gen_unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gen_units/*.cpp)
+  add_executable(test_texture_gen ${gen_unit_tests} ${PROJECT_SOURCE_DIR}/src/texture/texture_gen.cpp
+                                  ${PROJECT_SOURCE_DIR}/src/state/error_recorder.cpp
+                                  ${PROJECT_SOURCE_DIR}/src/state/matrix_math.cpp)
+  target_include_directories(test_texture_gen PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(test_texture_gen PRIVATE ${QUIRNDAL_HOST_FLAGS} ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_options(test_texture_gen PRIVATE ${QUIRNDAL_SANITIZER_FLAGS})
+  target_link_libraries(test_texture_gen PRIVATE GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_texture_gen TEST_PREFIX "texture." PROPERTIES LABELS texture
+                       DISCOVERY_TIMEOUT 120)
+endif()
