@@ -1,6 +1,8 @@
 // Triangles through the client on a board without a set-up engine: the host set-up's edge walk
 // as the board decodes it, and the pixels it fills.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "kit/kit.h"
 
@@ -139,5 +141,84 @@ TEST_F(HostTriangles, AdjacentTrianglesHitEveryPixelOnce)
     EXPECT_NEAR(drawn, 1673, 40);
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
+
+// Fans and strips on every board whose host sets triangles up, added by the blend: no pixel is
+// drawn twice anywhere, and every pixel whose centre lies well inside the covered polygon is
+// drawn once, so the shared inner edges leave no gap.
+class SharedEdges : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = GetParam(), .pixelFormat = {.color = ColorForm::Rgb888, .depthBits = 16}};
+    }
+};
+
+TEST_P(SharedEdges, FansAndStripsDrawEveryInnerPixelOnce)
+{
+    // A convex outline, counter-clockwise; the fan's centre sits off the middle so that the
+    // inner edges run in many directions.
+    const float ring[8][2] = {{30.3f, 3.1f},  {50.6f, 10.2f}, {59.2f, 30.7f}, {51.1f, 52.3f},
+                              {29.7f, 60.4f}, {9.4f, 50.9f},  {3.2f, 29.6f},  {10.8f, 9.3f}};
+    const float centre[2] = {37.1f, 24.6f};
+    // Edge (x0,y0)-(x1,y1) of the outline: the distance of p to its left side (inside > 0).
+    const auto inside = [&](float px, float py) {
+        float least = 1e9f;
+        for (int k = 0; k < 8; ++k) {
+            const float* a = ring[k];
+            const float* b = ring[(k + 1) % 8];
+            const float ex = b[0] - a[0], ey = b[1] - a[1];
+            const float d = (ex * (py - a[1]) - ey * (px - a[0])) / std::hypot(ex, ey);
+            least = std::min(least, d);
+        }
+        return least;
+    };
+    for (GLenum mode : {GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP}) {
+        SCOPED_TRACE(mode);
+        glDisable(GL_BLEND);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glColor3f(0.25f, 0.25f, 0.25f);  // 64 per hit
+        glBegin(mode);
+        if (mode == GL_TRIANGLE_FAN) {
+            glVertex2fv(centre);
+            for (int k = 0; k <= 8; ++k)
+                glVertex2fv(ring[k % 8]);
+        } else {
+            // Zig-zag across the outline: 0, 7, 1, 6, 2, 5, 3, 4.
+            for (int k : {0, 7, 1, 6, 2, 5, 3, 4})
+                glVertex2fv(ring[k]);
+        }
+        glEnd();
+        const Screen s = backBuffer();
+        int twice = 0, gaps = 0, outside = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const int hits = (s.at(x, y).r + 32) / 64;
+                const float d = inside(x + 0.5f, y + 0.5f);
+                twice += hits > 1;
+                gaps += hits == 0 && d > 1.0f;
+                outside += hits != 0 && d < -1.0f;
+            }
+        }
+        EXPECT_EQ(twice, 0);
+        EXPECT_EQ(gaps, 0);
+        EXPECT_EQ(outside, 0);
+    }
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SharedEdges,
+                         testing::Values("K1", "K2", "VESTRANE", "VESTRANE-TI", "K3", "VESTRANE2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace
