@@ -142,6 +142,67 @@ TEST_F(HostTriangles, AdjacentTrianglesHitEveryPixelOnce)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// Chip type 4, a flat, depth-tested, fogged triangle: the later device fogs on the host inside a
+// smooth bracket of the shading register and sends no fog packet; the value chip's device sends
+// the flat colour, the fog packet and the fogged render command.
+class FogByDevice : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = GetParam(), .pixelFormat = {.color = ColorForm::Rgb888, .depthBits = 16}};
+    }
+};
+
+TEST_P(FogByDevice, FlatFoggedTriangleTakesTheFogOfItsDevice)
+{
+    using Words = std::vector<uint32_t>;
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_FOG);
+    glShadeModel(GL_FLAT);
+    glColor3f(1, 0, 0);
+    finish();
+    simClearKernelLogs();
+    glBegin(GL_TRIANGLES);
+    glVertex2f(8, 0);
+    glVertex2f(16, 4);
+    glVertex2f(8, 8);
+    glEnd();
+    finish();
+    Words w;
+    for (const KernelSubmit& k : simKernelSubmits())
+        w.insert(w.end(), k.words.begin(), k.words.end());
+    const auto at = [&](const Words& run, long from = 0) {
+        const auto i = std::search(w.begin() + std::min<long>(from, static_cast<long>(w.size())),
+                                   w.end(), run.begin(), run.end());
+        return i == w.end() ? -1L : static_cast<long>(i - w.begin());
+    };
+    if (std::string(GetParam()) == "VESTRANE") {
+        const long open = at({0xFC, 3, 0x0FFF80F0});
+        ASSERT_GE(open, 0);
+        const long render = at({0x10041}, open);
+        ASSERT_GT(render, open);
+        EXPECT_GT(at({0xFC}, render), render);
+        EXPECT_LT(at({0x007080D0}), 0);
+        EXPECT_LT(at({0x14041}), 0);
+    } else {
+        const long colour = at({0xFE, 0xFF0000FF});
+        ASSERT_GE(colour, 0);
+        EXPECT_GT(at({0x007080D0}, colour), colour);
+        EXPECT_GT(at({0x14041}, colour), colour);
+    }
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FogByDevice, testing::Values("VESTRANE", "VESTRANE-TI"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 // Fans and strips on every board whose host sets triangles up, added by the blend: no pixel is
 // drawn twice anywhere, and every pixel whose centre lies well inside the covered polygon is
 // drawn once, so the shared inner edges leave no gap.
