@@ -137,4 +137,55 @@ INSTANTIATE_TEST_SUITE_P(Boards, HostPoints, testing::Values("K2", "K2+setup"),
                              return name;
                          });
 
+// The standard per-vertex path draws points with their own set-up after a smooth triangle left
+// the triangle word behind, and fogs them by the factor of their own depth: linear fog from 0 to
+// 1 at eye distance 0.5 blends red halfway to the blue fog.
+class StdPathPoints : public HostPoints {
+protected:
+    AppSetup setup() const override
+    {
+        AppSetup a = HostPoints::setup();
+        a.environment = {{"ZIRCA_USE_STANDARD_GPIPE", "TRUE"}};
+        return a;
+    }
+};
+
+TEST_P(StdPathPoints, PointsTakeTheirColourAndTheirFog)
+{
+    glBegin(GL_TRIANGLES);
+    glColor3f(0, 1, 0);
+    glVertex2f(40, 40);
+    glColor3f(0, 0, 1);
+    glVertex2f(60, 40);
+    glColor3f(1, 1, 1);
+    glVertex2f(50, 60);
+    glEnd();
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 0);
+    glFogf(GL_FOG_END, 1);
+    const GLfloat fogColour[4] = {0, 0, 1, 1};
+    glFogfv(GL_FOG_COLOR, fogColour);
+    for (float size : {1.0f, 3.0f}) {
+        SCOPED_TRACE(size);
+        glPointSize(size);
+        glBegin(GL_POINTS);
+        glColor3f(1, 0, 0);
+        glVertex3f(10.5f, 10.5f, -0.5f);
+        glEnd();
+        const BoardColor c = backBuffer().at(10, 10);
+        EXPECT_NEAR(c.r, 127.5, 3);
+        EXPECT_EQ(c.g, 0);
+        EXPECT_NEAR(c.b, 127.5, 3);
+    }
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, StdPathPoints, testing::Values("K2", "K2+setup"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '+', '_');
+                             return name;
+                         });
+
 }  // namespace
