@@ -681,6 +681,29 @@ TEST_F(VertexArrays, AnOpenBatchIsDrawnInItsOwnModeFirst)
     EXPECT_THAT(xs, testing::UnorderedElementsAre(8.0f, 56.0f, 32.0f));
 }
 
+// A GL_TRIANGLES batch stays open after glEnd; letting the context go, by release or by making
+// another context current, draws it before the buffer is submitted.
+TEST_F(VertexArrays, AnOpenBatchIsDrawnWhenTheContextIsLetGo)
+{
+    const HGLRC other = createContext();
+    for (const HGLRC next : {HGLRC{nullptr}, other}) {
+        SCOPED_TRACE(next == nullptr ? "release" : "switch");
+        ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+        finish();
+        boardClearPrimitives();
+        glBegin(GL_TRIANGLES);
+        glVertex2f(8, 8);
+        glVertex2f(56, 8);
+        glVertex2f(32, 56);
+        glEnd();
+        ASSERT_TRUE(wglMakeCurrent(next == nullptr ? nullptr : app().dc, next));
+        int triangles = 0;
+        for (const BoardPrimitive& p : boardPrimitives())
+            triangles += p.tag == drawTriangle ? 1 : 0;
+        EXPECT_EQ(triangles, 1);
+    }
+}
+
 // Without the vertex array nothing is drawn, but the other arrays' element calls still run: the
 // current colour is the last element's afterwards.
 TEST_F(VertexArrays, WithoutTheVertexArrayTheElementsSetTheCurrentAttributes)
