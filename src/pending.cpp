@@ -88,11 +88,8 @@ void STDCALL glBegin_OrbexCompile(GLenum) {}
 void STDCALL glEnd_OrbexCompile() {}
 void STDCALL glArrayElement_OrbexCompile(GLint) {}
 void STDCALL glDrawArrays_OrbexCompile(GLenum, GLint, GLsizei) {}
-void STDCALL glBegin_Compile(GLenum) {}
-void STDCALL glEnd_Compile() {}
 void STDCALL glArrayElement_Compile(GLint) {}
 void STDCALL glDrawArrays_Compile(GLenum, GLint, GLsizei) {}
-void STDCALL glPolygonOffset_Compile(GLfloat, GLfloat) {}
 void STDCALL glPolygonOffset_OrbexCompile(GLfloat, GLfloat) {}
 void STDCALL glBindTexture_Compile(GLenum, GLuint) {}
 void STDCALL glPrioritizeTextures_Compile(GLsizei, const GLuint*, const GLclampf*) {}
@@ -362,7 +359,6 @@ void __glTextureWraps(const TextureObject*, uint32_t* wrapS, uint32_t* wrapT)
 #include "lists/list_texture.h"
 #include "lists/packet_segments.h"
 #include "lists/volume_tree.h"
-void __glFinishListBox(GLContextRecord*, ListObject*, uint32_t) {}
 void __ZIRCAOrbexClosePacketRun(GLContextRecord*) {}
 void __ZIRCAOrbexFreeListSegments(GLContextRecord*, ListObject*) {}
 uint32_t __ZIRCAOrbexCullListBox(GLContextRecord*, ListObject*) { return 0; }

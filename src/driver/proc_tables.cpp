@@ -13,13 +13,12 @@ constexpr ClientProcEntries hostImmediateEntries = {
 #undef QUIRNDAL_HOST_IMMEDIATE_ROW
 };
 
-// The compile table of the host path and the two tables of the coprocessor path are written here
-// as designated lists in slot order ({.glNewList = &glNewList_Compile, ...}), one row per slot.
-// Until the compile and coprocessor forms exist, they hold the host immediate entries.
+// The two tables of the coprocessor path hold the host immediate entries until their own forms
+// exist. The host compile table is the display lists' (the immediate table with the recorders put
+// in).
 
 }  // namespace
 
 constinit ClientProcTable hostImmediateTable = {fullEntryCount, hostImmediateEntries};
-constinit ClientProcTable hostCompileTable = {fullEntryCount, hostImmediateEntries};
 constinit ClientProcTable orbexImmediateTable = {fullEntryCount, hostImmediateEntries};
 constinit ClientProcTable orbexCompileTable = {fullEntryCount, hostImmediateEntries};

@@ -12,6 +12,7 @@
 #include "gl/enums.h"
 #include "platform/win32_kernel.h"
 #include "hw/command_buffer.h"
+#include "lists/host_op_handlers.h"
 #include "lists/list_namespace.h"
 #include "lists/list_space.h"
 #include "lists/volume_tree.h"
@@ -54,6 +55,11 @@ constexpr ListExecTable makeTable(TableKind kind)
     ListExecTable table{};
     for (ListExecProc& handler : table.handlers)
         handler = &stopWalk;
+    if (kind != TableKind::Orbex) {
+        for (const HostHandlerRow& row : hostHandlerRows) {
+            table.handlers[row.op] = kind == TableKind::Render ? row.render : row.feedback;
+        }
+    }
     for (const ListHandlerRow& row : handlerRows) {
         table.handlers[row.op] = kind == TableKind::Render     ? row.render
                                  : kind == TableKind::Feedback ? row.feedback

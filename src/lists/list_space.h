@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gl/types.h"
+#include "lists/op_catalogue.h"
 
 struct GLContextRecord;
 
@@ -17,12 +18,6 @@ struct ListDataBlock {
 static_assert(sizeof(ListDataBlock) == 8);
 
 inline uint8_t* listRecords(ListDataBlock* block) { return reinterpret_cast<uint8_t*>(block + 1); }
-
-// Op numbers the framing itself writes.
-namespace ListOp {
-inline constexpr uint32_t RecordedError = 199;  // one GL error code, raised when the list runs
-inline constexpr uint32_t Pad = 200;            // no arguments: puts the next doubles on 8 bytes
-}  // namespace ListOp
 
 // The free space a recorder may count on behind every record without reserving.
 inline constexpr int32_t listRecordMargin = 84;

@@ -260,19 +260,9 @@ void __glCloseBatchPrimitive(GLContextRecord* ctx)
     __glEndBatchPrimitive(ctx);
 }
 
-void STDCALL glBegin(GLenum mode)
+void __glBeginPrimitive(GLContextRecord* ctx, uint32_t mode)
 {
-    GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr)
-        return;
-    // Even between glBegin and glEnd a bad mode is an error.
-    if (mode > GL_POLYGON) {
-        __glSetError(ctx, GL_INVALID_ENUM);
-        return;
-    }
     PipelineFields& p = ctx->pipe;
-    if (p.insideBeginEnd)
-        return;
     if (p.batchOpen) {
         if (p.batchMode != mode) {
             flushOpenBatch(ctx);
@@ -291,14 +281,9 @@ void STDCALL glBegin(GLenum mode)
     }
 }
 
-void STDCALL glEnd()
+void __glEndPrimitive(GLContextRecord* ctx)
 {
-    GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr)
-        return;
     PipelineFields& p = ctx->pipe;
-    if (!p.insideBeginEnd)
-        return;
     if (p.batchVerticesActive) {
         if (p.batchOpen) {
             __glDropIncompleteTail(ctx);
@@ -312,4 +297,27 @@ void STDCALL glEnd()
         ctx->procs.stdEndProc(ctx);
     }
     p.insideBeginEnd = 0;
+}
+
+void STDCALL glBegin(GLenum mode)
+{
+    GLContextRecord* ctx = liveContext();
+    if (ctx == nullptr)
+        return;
+    // Even between glBegin and glEnd a bad mode is an error.
+    if (mode > GL_POLYGON) {
+        __glSetError(ctx, GL_INVALID_ENUM);
+        return;
+    }
+    if (ctx->pipe.insideBeginEnd)
+        return;
+    __glBeginPrimitive(ctx, mode);
+}
+
+void STDCALL glEnd()
+{
+    GLContextRecord* ctx = liveContext();
+    if (ctx == nullptr || !ctx->pipe.insideBeginEnd)
+        return;
+    __glEndPrimitive(ctx);
 }

@@ -17,6 +17,12 @@ void __glCloseBatchPrimitive(GLContextRecord* ctx);
 // The close without its flush, for a primitive whose last flush already ran.
 void __glEndBatchPrimitive(GLContextRecord* ctx);
 
+// The work of glBegin and glEnd once their checks passed, shared with the display-list handlers
+// of Begin and End: a primitive joins the open batch when it may, and the end of one that stays
+// in the batch drops an unfinished last primitive.
+void __glBeginPrimitive(GLContextRecord* ctx, uint32_t mode);
+void __glEndPrimitive(GLContextRecord* ctx);
+
 // The one flush entry: full is 1 when the batch filled up with the primitive continuing.
 void __glFlushVertexBatch(GLContextRecord* ctx, int full);
 

@@ -68,7 +68,8 @@ TEST_F(ListCalls, InsideBeginEndNewListAndEndListDoNothing)
     glEnd();
     EXPECT_EQ(simClientTable(), immediate);
     EXPECT_EQ(glIsList(1), GL_FALSE);
-    glNewList(1, GL_COMPILE);
+    // Only a list that also executes enters glBegin/glEnd while it is compiled.
+    glNewList(1, GL_COMPILE_AND_EXECUTE);
     glBegin(GL_POINTS);
     glEndList();
     glEnd();
