@@ -203,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Boards, FogByDevice, testing::Values("VESTRANE", "VESTR
                              return name;
                          });
 
-// Fans and strips on every board whose host sets triangles up, added by the blend: no pixel is
-// drawn twice anywhere, and every pixel whose centre lies well inside the covered polygon is
-// drawn once, so the shared inner edges leave no gap.
+// Fans and strips added by the blend, on boards whose host sets triangles up, on the set-up
+// engine and through vertex data: no pixel is drawn twice anywhere, and every pixel whose centre
+// lies well inside the covered polygon is drawn once, so the shared inner edges leave no gap.
 class SharedEdges : public GLTest, public testing::WithParamInterface<const char*> {
 protected:
     AppSetup setup() const override
@@ -275,10 +275,12 @@ TEST_P(SharedEdges, FansAndStripsDrawEveryInnerPixelOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, SharedEdges,
-                         testing::Values("K1", "K2", "VESTRANE", "VESTRANE-TI", "K3", "VESTRANE2"),
+                         testing::Values("K1", "K2", "VESTRANE", "VESTRANE-TI", "K3", "VESTRANE2",
+                                         "K2+setup", "VESTRANE3", "VESTRANE4", "K5"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
+                             std::replace(name.begin(), name.end(), '+', '_');
                              return name;
                          });
 
