@@ -105,6 +105,68 @@ TEST_P(ListReplay, AListDrawsWhatItsCallsDraw)
     EXPECT_EQ(takeDrawn(), direct);
 }
 
+// Runs of the six packed patterns, one of them long enough for a box record ahead of it: the list
+// draws them as the calls do, and under a translation out of the view it draws nothing.
+TEST_P(ListReplay, PackedRunsAndTheirBoxDrawWhatTheirCallsDraw)
+{
+    if (GetParam().find("orbex") != std::string::npos)
+        GTEST_SKIP() << "coprocessor lists record packet words of their own";
+    const std::function<void()> scene = [] {
+        glBegin(GL_TRIANGLES);  // 150 bare vertices: more than a box needs
+        for (int i = 0; i < 150; ++i)
+            glVertex3f(-0.9f + 0.01f * (i % 50), -0.9f + 0.02f * (i % 3) + 0.1f * (i / 50), 0);
+        glEnd();
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int i = 0; i < 4; ++i) {
+            glColor3f(0.25f * i, 1, 0);
+            glVertex3f(0.1f * i, 0.1f * (i % 2), 0);
+        }
+        glEnd();
+        glBegin(GL_TRIANGLES);
+        glColor3f(1, 0, 1);
+        glNormal3f(0, 0, 1);
+        glVertex3f(0.5f, 0.5f, 0);
+        glColor3f(0, 1, 1);
+        glNormal3f(0, 0, 1);
+        glVertex3f(0.7f, 0.5f, 0);
+        glColor3f(1, 1, 0);
+        glNormal3f(0, 0, 1);
+        glVertex3f(0.6f, 0.7f, 0);
+        glEnd();
+        glBegin(GL_LINE_STRIP);
+        for (int i = 0; i < 3; ++i) {
+            glNormal3f(0, 0, 1);
+            glVertex3d(-0.5 + 0.1 * i, 0.5, 0);
+        }
+        glEnd();
+        glBegin(GL_POINTS);
+        glNormal3f(0, 0, 1);
+        glColor3f(0.5f, 0.5f, 0.5f);
+        glVertex3f(0.2f, -0.5f, 0);
+        glEnd();
+        glBegin(GL_QUADS);
+        const GLfloat corners[4][2] = {{-0.2f, -0.2f}, {0, -0.2f}, {0, 0}, {-0.2f, 0}};
+        for (const auto& c : corners) {
+            glTexCoord2f(c[0], c[1]);
+            glNormal3f(0, 0, 1);
+            glVertex3fv(std::array<GLfloat, 3>{c[0], c[1], 0}.data());
+        }
+        glEnd();
+    };
+    scene();
+    takeDrawn();
+    scene();
+    const std::vector<Draw> direct = takeDrawn();
+    ASSERT_FALSE(direct.empty());
+    compile(1, GL_COMPILE, scene);
+    glCallList(1);
+    EXPECT_EQ(takeDrawn(), direct);
+    glTranslatef(10, 0, 0);
+    glCallList(1);
+    EXPECT_TRUE(takeDrawn().empty());
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, ListReplay, everyBoard(), boardTestName);
 
 class ListState : public GLTest {};
