@@ -203,6 +203,41 @@ INSTANTIATE_TEST_SUITE_P(Boards, FogByDevice, testing::Values("VESTRANE", "VESTR
                              return name;
                          });
 
+// The standard path draws every triangle with its own colours: the host alpha test of chip type 4
+// must not drop a smooth triangle by its last vertex's alpha when the others are opaque.
+class StdPathAlpha : public FogByDevice {
+protected:
+    AppSetup setup() const override
+    {
+        AppSetup a = FogByDevice::setup();
+        a.environment = {{"ZIRCA_USE_STANDARD_GPIPE", "TRUE"}};
+        return a;
+    }
+};
+
+TEST_P(StdPathAlpha, SmoothTriangleKeepsItsVaryingAlpha)
+{
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glBegin(GL_TRIANGLES);
+    glColor4f(1, 0, 0, 1);
+    glVertex2f(4, 4);
+    glVertex2f(36, 4);
+    glColor4f(1, 0, 0, 0);
+    glVertex2f(4, 36);
+    glEnd();
+    EXPECT_EQ(backBuffer().at(8, 6).r, 255);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, StdPathAlpha, testing::Values("VESTRANE"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
 // Fans and strips added by the blend, on boards whose host sets triangles up, on the set-up
 // engine and through vertex data: no pixel is drawn twice anywhere, and every pixel whose centre
 // lies well inside the covered polygon is drawn once, so the shared inner edges leave no gap.
