@@ -24,11 +24,12 @@ inline ShareCheck checkSharing(const GLContextRecord& first, const GLContextReco
         return ShareCheck::Proceed;
     // Only a single range that is exactly the context's own line texture may go; any other name
     // is the application's, the private name too in a context that never made the line texture.
+    // The space's own runs decide: once a space is shared, the context that made a run may be
+    // another one.
     const TextureNameRange* range = textures->usedRanges;
     const uint32_t lineTexture = second.config.lineTextureName;
-    bool onlyLineTexture = lineTexture != 0 && second.tex.textureNameRangeCount == 1 &&
-                           range->next == nullptr && range->first == lineTexture &&
-                           range->count == 1;
+    bool onlyLineTexture = lineTexture != 0 && range->next == nullptr &&
+                           range->first == lineTexture && range->count == 1;
     if (!onlyLineTexture)
         return ShareCheck::Refuse;
     // When both already use one name space the texture is the first context's as well.

@@ -52,7 +52,12 @@ BOOL STDCALL DrvShareLists(DrvHandle first, DrvHandle second)
         __wglSystemError("DrvShareLists", Reason::ShareFailed);
         return FALSE;
     }
+    // A list the second context has begun belongs to no name space yet: it stays open and is
+    // entered into the shared space at its glEndList, so the release must not take it.
+    ListObject* open = to->lists.listCompiling;
+    to->lists.listCompiling = nullptr;
     __glReleaseListNamespace(to);
+    to->lists.listCompiling = open;
     to->lists.listNamespace = lists;
 
     TextureNamespace* textures = __glShareTextureNamespace(from);

@@ -36,7 +36,6 @@ struct Pair {
                 secondTextures.usedRanges = &ranges[n];
             previous = &ranges[n++];
         }
-        second->tex.textureNameRangeCount = n;
     }
 
     // The second context made its private line texture (chip type 7 does at its first
