@@ -73,8 +73,6 @@ void STDCALL glGetPolygonStipple(GLubyte*) {}
 #include "lists/list_namespace.h"
 #include "texture/texture_namespace.h"
 
-void STDCALL glBegin_Orbex(GLenum) {}
-void STDCALL glEnd_Orbex() {}
 void STDCALL glArrayElement_Orbex(GLint) {}
 void STDCALL glDrawArrays_Orbex(GLenum, GLint, GLsizei) {}
 void STDCALL glPolygonOffset_Orbex(GLfloat, GLfloat) {}
@@ -195,19 +193,22 @@ void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
 #include "texture/texture_state.h"
 
 void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
+void __ZIRCAOrbexStartDecomposition(GLContextRecord*, unsigned) {}
+void __ZIRCAOrbexCatchVertex2(GLContextRecord*, float, float) {}
+void __ZIRCAOrbexCatchVertex3(GLContextRecord*, float, float, float) {}
+void __ZIRCAOrbexCatchVertex4(GLContextRecord*, float, float, float, float) {}
+void __ZIRCAOrbexCatchVertex3v(GLContextRecord*, const float*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
 #include "coproc/orbex_registers.h"
+#include "coproc/orbex_shadow.h"
 #include "pipeline/mode_word.h"
 #include "raster/point_size.h"
 #include "hw/hardware_interface.h"
-void __ZIRCAOrbexInitRegisterShadow(GLContextRecord*) {}
-void __ZIRCAOrbexWriteInitialState(GLContextRecord*) {}
-void __ZIRCAOrbexDeriveRegisters(GLContextRecord*) {}
-void __ZIRCAOrbexUploadRegisters(GLContextRecord*) {}
 void __ZIRCAOrbexUploadLights(GLContextRecord*) {}
+void __ZIRCAOrbexBaseLevelSize(GLContextRecord*, float*, float*) {}
 void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
 
 // Hardware layer: the coprocessor's lighting balance and its selection and feedback readers, the
@@ -272,8 +273,6 @@ void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}
 void __ZIRCAOrbexCheckLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
-void __ZIRCAOrbexUploadMatrix(GLContextRecord*) {}
-void __glTestUnitScreenSpan(GLContextRecord*) {}
 
 // Placeholders behind the vertex batch: the batch renderers, the standard path's outside
 // procedures and raster position, and the state the vertex-procedure selection reads.
@@ -322,7 +321,6 @@ void __ZIRCAOrbexDrawPixels(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, 
 void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
 void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}
 void __ZIRCAOrbexCheckDecomposition(GLContextRecord*) {}
-void __ZIRCAOrbexWriteViewport(GLContextRecord*) {}
 void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 // Until texture state exists: the GL defaults, and no texture is ever in use.
 bool __glUnitLevel0Format(const GLContextRecord*, int32_t, uint32_t*, uint32_t*) { return false; }
@@ -366,7 +364,6 @@ void __glFreeListVolumeTree(GLContextRecord*, ListObject*) {}
 void __ZIRCAOrbexWriteListHead(GLContextRecord*) {}
 void __ZIRCAOrbexFinishList(GLContextRecord*) {}
 void __glReleaseListTexture(GLContextRecord*, ListObject*, bool) {}
-void __ZIRCAOrbexFlushPendingAttributes(GLContextRecord*) {}
 
 // Behind the texture objects: parameter words and the bind-time upload, palettes, host pages,
 // the level stores and the texture procedures of each chip family.

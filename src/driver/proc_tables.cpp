@@ -2,6 +2,7 @@
 // slot order; a slot left out or null stops the build.
 #include "driver/proc_tables.h"
 
+#include "coproc/orbex_entry_points.h"
 #include "gl/entry_points.h"
 
 namespace {
@@ -13,12 +14,132 @@ constexpr ClientProcEntries hostImmediateEntries = {
 #undef QUIRNDAL_HOST_IMMEDIATE_ROW
 };
 
-// The two tables of the coprocessor path hold the host immediate entries until their own forms
-// exist. The host compile table is the display lists' (the immediate table with the recorders put
-// in).
+// The coprocessor immediate table: the host table with each command that has a coprocessor form
+// replaced by it.
+constexpr ClientProcEntries orbexImmediate()
+{
+    ClientProcEntries e = hostImmediateEntries;
+    e.glBegin = &glBegin_Orbex;
+    e.glEnd = &glEnd_Orbex;
+    e.glVertex2f = &glVertex2f_Orbex;
+    e.glVertex3f = &glVertex3f_Orbex;
+    e.glVertex4f = &glVertex4f_Orbex;
+    e.glVertex3fv = &glVertex3fv_Orbex;
+    e.glVertex2fv = &glVertex2fv_Orbex;
+    e.glVertex2d = &glVertex2d_Orbex;
+    e.glVertex2dv = &glVertex2dv_Orbex;
+    e.glVertex2i = &glVertex2i_Orbex;
+    e.glVertex2iv = &glVertex2iv_Orbex;
+    e.glVertex2s = &glVertex2s_Orbex;
+    e.glVertex2sv = &glVertex2sv_Orbex;
+    e.glVertex3d = &glVertex3d_Orbex;
+    e.glVertex3dv = &glVertex3dv_Orbex;
+    e.glVertex3i = &glVertex3i_Orbex;
+    e.glVertex3iv = &glVertex3iv_Orbex;
+    e.glVertex3s = &glVertex3s_Orbex;
+    e.glVertex3sv = &glVertex3sv_Orbex;
+    e.glVertex4fv = &glVertex4fv_Orbex;
+    e.glVertex4d = &glVertex4d_Orbex;
+    e.glVertex4dv = &glVertex4dv_Orbex;
+    e.glVertex4i = &glVertex4i_Orbex;
+    e.glVertex4iv = &glVertex4iv_Orbex;
+    e.glVertex4s = &glVertex4s_Orbex;
+    e.glVertex4sv = &glVertex4sv_Orbex;
+    e.glColor3fv = &glColor3fv_Orbex;
+    e.glColor4fv = &glColor4fv_Orbex;
+    e.glNormal3fv = &glNormal3fv_Orbex;
+    e.glColor3b = &glColor3b_Orbex;
+    e.glColor3bv = &glColor3bv_Orbex;
+    e.glColor3d = &glColor3d_Orbex;
+    e.glColor3dv = &glColor3dv_Orbex;
+    e.glColor3f = &glColor3f_Orbex;
+    e.glColor3i = &glColor3i_Orbex;
+    e.glColor3iv = &glColor3iv_Orbex;
+    e.glColor3s = &glColor3s_Orbex;
+    e.glColor3sv = &glColor3sv_Orbex;
+    e.glColor3ui = &glColor3ui_Orbex;
+    e.glColor3uiv = &glColor3uiv_Orbex;
+    e.glColor3us = &glColor3us_Orbex;
+    e.glColor3usv = &glColor3usv_Orbex;
+    e.glColor3ub = &glColor3ub_Orbex;
+    e.glColor3ubv = &glColor3ubv_Orbex;
+    e.glColor4b = &glColor4b_Orbex;
+    e.glColor4bv = &glColor4bv_Orbex;
+    e.glColor4d = &glColor4d_Orbex;
+    e.glColor4dv = &glColor4dv_Orbex;
+    e.glColor4f = &glColor4f_Orbex;
+    e.glColor4i = &glColor4i_Orbex;
+    e.glColor4iv = &glColor4iv_Orbex;
+    e.glColor4s = &glColor4s_Orbex;
+    e.glColor4sv = &glColor4sv_Orbex;
+    e.glColor4ui = &glColor4ui_Orbex;
+    e.glColor4uiv = &glColor4uiv_Orbex;
+    e.glColor4us = &glColor4us_Orbex;
+    e.glColor4usv = &glColor4usv_Orbex;
+    e.glColor4ub = &glColor4ub_Orbex;
+    e.glColor4ubv = &glColor4ubv_Orbex;
+    e.glNormal3b = &glNormal3b_Orbex;
+    e.glNormal3bv = &glNormal3bv_Orbex;
+    e.glNormal3d = &glNormal3d_Orbex;
+    e.glNormal3dv = &glNormal3dv_Orbex;
+    e.glNormal3f = &glNormal3f_Orbex;
+    e.glNormal3i = &glNormal3i_Orbex;
+    e.glNormal3iv = &glNormal3iv_Orbex;
+    e.glNormal3s = &glNormal3s_Orbex;
+    e.glNormal3sv = &glNormal3sv_Orbex;
+    e.glTexCoord1d = &glTexCoord1d_Orbex;
+    e.glTexCoord1dv = &glTexCoord1dv_Orbex;
+    e.glTexCoord1f = &glTexCoord1f_Orbex;
+    e.glTexCoord1fv = &glTexCoord1fv_Orbex;
+    e.glTexCoord1i = &glTexCoord1i_Orbex;
+    e.glTexCoord1iv = &glTexCoord1iv_Orbex;
+    e.glTexCoord1s = &glTexCoord1s_Orbex;
+    e.glTexCoord1sv = &glTexCoord1sv_Orbex;
+    e.glTexCoord2d = &glTexCoord2d_Orbex;
+    e.glTexCoord2dv = &glTexCoord2dv_Orbex;
+    e.glTexCoord2f = &glTexCoord2f_Orbex;
+    e.glTexCoord2fv = &glTexCoord2fv_Orbex;
+    e.glTexCoord2i = &glTexCoord2i_Orbex;
+    e.glTexCoord2iv = &glTexCoord2iv_Orbex;
+    e.glTexCoord2s = &glTexCoord2s_Orbex;
+    e.glTexCoord2sv = &glTexCoord2sv_Orbex;
+    e.glTexCoord3d = &glTexCoord3d_Orbex;
+    e.glTexCoord3dv = &glTexCoord3dv_Orbex;
+    e.glTexCoord3f = &glTexCoord3f_Orbex;
+    e.glTexCoord3fv = &glTexCoord3fv_Orbex;
+    e.glTexCoord3i = &glTexCoord3i_Orbex;
+    e.glTexCoord3iv = &glTexCoord3iv_Orbex;
+    e.glTexCoord3s = &glTexCoord3s_Orbex;
+    e.glTexCoord3sv = &glTexCoord3sv_Orbex;
+    e.glTexCoord4d = &glTexCoord4d_Orbex;
+    e.glTexCoord4dv = &glTexCoord4dv_Orbex;
+    e.glTexCoord4f = &glTexCoord4f_Orbex;
+    e.glTexCoord4fv = &glTexCoord4fv_Orbex;
+    e.glTexCoord4i = &glTexCoord4i_Orbex;
+    e.glTexCoord4iv = &glTexCoord4iv_Orbex;
+    e.glTexCoord4s = &glTexCoord4s_Orbex;
+    e.glTexCoord4sv = &glTexCoord4sv_Orbex;
+    e.glIndexd = &glIndexd_Orbex;
+    e.glIndexdv = &glIndexdv_Orbex;
+    e.glIndexf = &glIndexf_Orbex;
+    e.glIndexfv = &glIndexfv_Orbex;
+    e.glIndexi = &glIndexi_Orbex;
+    e.glIndexiv = &glIndexiv_Orbex;
+    e.glIndexs = &glIndexs_Orbex;
+    e.glIndexsv = &glIndexsv_Orbex;
+    e.glIndexub = &glIndexub_Orbex;
+    e.glIndexubv = &glIndexubv_Orbex;
+    e.glEdgeFlag = &glEdgeFlag_Orbex;
+    e.glEdgeFlagv = &glEdgeFlagv_Orbex;
+    return e;
+}
+constexpr ClientProcEntries orbexImmediateEntries = orbexImmediate();
+
+// The coprocessor compile table holds the host immediate entries until its own forms exist. The
+// host compile table is the display lists' (the immediate table with the recorders put in).
 
 }  // namespace
 
 constinit ClientProcTable hostImmediateTable = {fullEntryCount, hostImmediateEntries};
-constinit ClientProcTable orbexImmediateTable = {fullEntryCount, hostImmediateEntries};
+constinit ClientProcTable orbexImmediateTable = {fullEntryCount, orbexImmediateEntries};
 constinit ClientProcTable orbexCompileTable = {fullEntryCount, hostImmediateEntries};

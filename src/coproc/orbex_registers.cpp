@@ -1,0 +1,509 @@
+// The coprocessor's words of the register shadow: their defaults, the start state sent at the
+// first make-current, their derivation from the GL state and their upload; the lazy matrix upload
+// and the tests of whether the coprocessor must compute eye coordinates and normals.
+#include "coproc/orbex_registers.h"
+
+#include <bit>
+#include <initializer_list>
+
+#include "context/context.h"
+#include "coproc/orbex_matrices.h"
+#include "coproc/orbex_shadow.h"
+#include "coproc/orbex_stream.h"
+#include "driver/options.h"
+#include "gl/enums.h"
+#include "pipeline/mode_word.h"
+#include "state/matrix.h"
+#include "state/matrix_math.h"
+
+using namespace orbex;
+
+namespace {
+
+RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
+
+void setBits(uint32_t& word, uint32_t mask, bool on) { word = on ? word | mask : word & ~mask; }
+void setField(uint32_t& word, int shift, uint32_t width, uint32_t value)
+{
+    const uint32_t mask = ((1u << width) - 1) << shift;
+    word = (word & ~mask) | ((value << shift) & mask);
+}
+
+constexpr float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+uint32_t texGenModeCode(uint32_t mode)
+{
+    if (mode == GL_OBJECT_LINEAR)
+        return 1;
+    if (mode == GL_SPHERE_MAP)
+        return 3;
+    return 2;
+}
+
+const TextureUnitEnables& activeEnables(const GLContextRecord* ctx)
+{
+    const TextureUnitEnables* e = ctx->state.activeTextureEnables;
+    return e ? *e : ctx->state.enables.textureUnits[0];
+}
+
+bool activeTexturing(const GLContextRecord* ctx)
+{
+    const TextureUnitState* unit = ctx->tex.activeTextureUnit;
+    return unit ? activeEnables(ctx).texturingOn != 0 : false;
+}
+
+// The generation byte and mode of coordinate k (s, t, r, q) of the active unit.
+bool genEnabled(const GLContextRecord* ctx, int k)
+{
+    const TextureUnitEnables& e = activeEnables(ctx);
+    const uint8_t g[4] = {e.genS, e.genT, e.genR, e.genQ};
+    return g[k] == 1;
+}
+uint32_t genMode(const GLContextRecord* ctx, int k)
+{
+    const TextureUnitAttribs* a = ctx->tex.activeUnitAttribs;
+    return a ? a->texGen[k].mode : GL_EYE_LINEAR;
+}
+
+bool textureMatrixInUse(GLContextRecord* ctx)
+{
+    const int32_t chip = ctx->life.chipType;
+    if (chip == ChipVestrane || chip == ChipVestrane2)
+        return true;
+    const MatrixEntry* t = ctx->state.matrices.textureMatrixStacks[0].current;
+    return __glClassifyMatrix(ctx, t->matrix.matrix) != 4;
+}
+
+void writeWord(GLContextRecord* ctx, uint32_t tag)
+{
+    PacketWriter out = reserveOrbex(ctx, 2);
+    out.put(tag, orbexWord(shadowOf(ctx), tag));
+}
+
+void writeModelview(GLContextRecord* ctx)
+{
+    __ZIRCAOrbexWriteMatrix(ctx, ctx->state.matrices.currentModelview->matrix.matrix,
+                            ModelviewSlot);
+}
+
+void writeNormals(GLContextRecord* ctx)
+{
+    MatrixEntry* mv = ctx->state.matrices.currentModelview;
+    if (mv->inverseState != 1)
+        __glMatrixChanged(ctx);
+    __ZIRCAOrbexWriteNormalMatrix(ctx, &ctx->state.matrices.currentModelview->inverseTranspose,
+                                  NormalSlot);
+}
+
+// The workarounds of two applications on the composite, kept in the record.
+void nudgeComposite(GLContextRecord* ctx, float* c)
+{
+    if (driverOptions.supportProDesigner && ctx->life.proDesignerDialog)
+        c[14] = static_cast<float>(static_cast<double>(c[14]) * 0.9999);
+    if (driverOptions.supportUnigraphics && c[15] == 1.0f) {
+        if (ctx->life.chipType == ChipK3)
+            c[15] = std::bit_cast<float>(0x3F800008u);
+        if (c[13] == 1.0f)
+            c[13] = std::bit_cast<float>(0x3F7FBE77u);
+    }
+}
+
+void uploadTextureMatrix(GLContextRecord* ctx)
+{
+    const MatrixEntry* t = ctx->state.matrices.textureMatrixStacks[0].current;
+    const int32_t chip = ctx->life.chipType;
+    float m[16];
+    for (int i = 0; i < 16; ++i)
+        m[i] = t->matrix.matrix[i];
+    if ((chip == ChipVestrane || chip == ChipVestrane2) && activeTexturing(ctx)) {
+        float w = 0, h = 0;
+        __ZIRCAOrbexBaseLevelSize(ctx, &w, &h);
+        const float scale[16] = {w / 2048, 0, 0, 0, 0, h / 2048, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        __glMultMatrixInPlace(m, scale, m);
+    }
+    __ZIRCAOrbexWriteMatrix(ctx, m, TextureSlot);
+    uint32_t& w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
+    const uint32_t before = w673;
+    setBits(w673, TransformTextureMatrix, textureMatrixInUse(ctx));
+    if (w673 != before)
+        writeWord(ctx, OrbexTransformControl);
+    PacketWriter out = reserveOrbex(ctx, 2);
+    out.put(OrbexReload, 4u);
+}
+
+}  // namespace
+
+// ---- Writers ----
+
+void __ZIRCAOrbexWriteMatrix(GLContextRecord* ctx, const float* m, uint32_t slot)
+{
+    PacketWriter out = reserveOrbex(ctx, 17);
+    out.put(0xFFFF8000u | slot);
+    for (int i = 0; i < 16; ++i)
+        out.putFloat(m[i]);
+}
+
+void __ZIRCAOrbexWriteNormalMatrix(GLContextRecord* ctx, const MatrixRecord* record, uint32_t slot)
+{
+    PacketWriter out = reserveOrbex(ctx, 10);
+    out.put(0x01FF8000u | slot);
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10})
+        out.putFloat(record->matrix[i]);
+}
+
+void __ZIRCAOrbexWriteViewport(GLContextRecord* ctx)
+{
+    const ViewportTransform& v = ctx->state.matrices.viewportTransform;
+    PacketWriter out = reserveOrbex(ctx, 7);
+    out.put(groupHeader(0x37, 0x003F));
+    out.putFloat(v.xScale);
+    out.putFloat(v.yScale);
+    out.putFloat(v.zScale);
+    out.putFloat(v.xOffset);
+    out.putFloat(v.yOffset);
+    out.putFloat(v.zOffset);
+}
+
+// ---- Start state ----
+
+void __ZIRCAOrbexInitRegisterShadow(GLContextRecord* ctx)
+{
+    RegisterShadow& s = shadowOf(ctx);
+    orbexWord(s, 672) &= ~0x3u;
+    uint32_t& w673 = orbexWord(s, OrbexTransformControl);
+    w673 = (w673 & ~0x8u) | TransformAlwaysOn;
+    orbexWord(s, 674) &= ~(1u << 12 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 31);
+    orbexWord(s, 675) &= ~0x6u;
+    uint32_t& w676 = orbexWord(s, OrbexLightModel);
+    w676 &= ~(0x3F0u | 0x7800u | 0x10000u);
+    w676 |= 1u << 10 | 1u << 15;
+    orbexWord(s, OrbexLightingControl) &= ~0x7Cu;
+    s.setupEngineMode &= ~(3u << 20);
+    orbexWord(s, 658) &= ~0x2u;
+    orbexWord(s, 661) &= ~(1u << 28);
+    uint32_t& w665 = orbexWord(s, 665);
+    w665 &= ~0x2u;
+    const int32_t chip = ctx->life.chipType;
+    const bool packets = driverOptions.disableTrianglePacket == 0 &&
+                         (chip == ChipK3 || chip == ChipV3KX || chip == ChipVestrane4);
+    setBits(w665, PolygonTrianglePackets, packets);
+    orbexWord(s, 669) = 0;
+}
+
+void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx)
+{
+    {
+        PacketWriter out = reserveOrbex(ctx, 4);
+        out.put(656u, 0xC6000000u);
+        out.put(657u, 0xC6000000u);
+    }
+    {
+        PacketWriter out = reserveOrbex(ctx, 13);
+        out.put(PackedColor4, 0xFFFFFFFFu);
+        out.put(EdgeFlag, 1u);
+        out.put(attributeHeader(TexCoord4Mask));
+        for (float f : {1.0f, 0.0f, 0.0f, 0.0f})
+            out.putFloat(f);
+        out.put(vertexHeader(NormalMask));
+        for (float f : {1.0f, 0.0f, 0.0f})
+            out.putFloat(f);
+    }
+    {
+        PacketWriter out = reserveOrbex(ctx, 22);
+        out.put(OrbexStateBlockSelect, 64u);
+        out.put(holdHeader(OrbexStateBlockPort, 19));
+        const float before[10] = {8192.0f, 8192.0f, 0, 0, 1.0f, 0, 0, 0, 1.0f, 0};
+        for (float f : before)
+            out.putFloat(f);
+        out.put(1u);  // the raster position is valid
+        for (int i = 0; i < 4; ++i)
+            out.put(0u);
+        for (int i = 0; i < 4; ++i)
+            out.putFloat(1.0f);
+    }
+    ctx->orbex.orbexStateStale = 1;
+    {
+        PacketWriter out = reserveOrbex(ctx, 4);
+        out.put(891u, std::bit_cast<uint32_t>(30.0f));
+        out.put(892u, std::bit_cast<uint32_t>(2000.0f));
+    }
+    __ZIRCAOrbexWriteMatrix(ctx, identity, ModelviewSlot);
+    {
+        MatrixRecord unit{};
+        for (int i = 0; i < 16; ++i)
+            unit.matrix[i] = identity[i];
+        __ZIRCAOrbexWriteNormalMatrix(ctx, &unit, NormalSlot);
+    }
+    __ZIRCAOrbexWriteMatrix(ctx, identity, CompositeSlot);
+    __ZIRCAOrbexWriteMatrix(ctx, identity, TextureSlot);
+    {
+        float flat[16];
+        for (int i = 0; i < 16; ++i)
+            flat[i] = identity[i];
+        flat[10] = 0;
+        flat[15] = 0;
+        __ZIRCAOrbexWriteMatrix(ctx, flat, PlaneSlot);
+    }
+    {
+        PacketWriter out = reserveOrbex(ctx, 25);
+        out.put(incrementHeader(OrbexClipPlanes, 24));
+        for (int i = 0; i < 24; ++i)
+            out.put(0u);
+    }
+    if (ctx->life.chipType == ChipK3) {
+        PacketWriter out = reserveOrbex(ctx, 2);
+        out.put(122u, 0u);
+    }
+    PacketWriter out = reserveOrbex(ctx, 4);
+    out.put(621u, 392u);
+    out.put(622u, 0u);
+}
+
+// ---- Derivation and upload ----
+
+uint32_t __ZIRCAOrbexNeedsEyeCoordinates(GLContextRecord* ctx)
+{
+    const GLEnableFlags& e = ctx->state.enables;
+    if (e.lighting || e.fog || e.clipPlaneEnables != 0)
+        return 1;
+    if (activeTexturing(ctx))
+        for (int k = 0; k < 4; ++k)
+            if (genEnabled(ctx, k) &&
+                (genMode(ctx, k) == GL_EYE_LINEAR || genMode(ctx, k) == GL_SPHERE_MAP))
+                return 1;
+    return 0;
+}
+
+uint32_t __ZIRCAOrbexNeedsNormals(GLContextRecord* ctx)
+{
+    if (ctx->state.enables.lighting)
+        return 1;
+    if (activeTexturing(ctx))
+        for (int k = 0; k < 4; ++k)
+            if (genEnabled(ctx, k) && genMode(ctx, k) == GL_SPHERE_MAP)
+                return 1;
+    return 0;
+}
+
+void __ZIRCAOrbexRecheckEyeCoordinates(GLContextRecord* ctx)
+{
+    uint32_t& w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
+    const bool need = __ZIRCAOrbexNeedsEyeCoordinates(ctx) != 0;
+    if (need == ((w673 & TransformEyeCoordinates) != 0))
+        return;
+    setBits(w673, TransformEyeCoordinates, need);
+    writeWord(ctx, OrbexTransformControl);
+    if (need)
+        writeModelview(ctx);
+}
+
+void __ZIRCAOrbexRecheckNormals(GLContextRecord* ctx)
+{
+    uint32_t& w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
+    const bool need = __ZIRCAOrbexNeedsNormals(ctx) != 0;
+    if (need == ((w673 & TransformNormals) != 0))
+        return;
+    setBits(w673, TransformNormals, need);
+    writeWord(ctx, OrbexTransformControl);
+    if (need)
+        writeNormals(ctx);
+}
+
+void __ZIRCAOrbexDeriveRegisters(GLContextRecord* ctx)
+{
+    RegisterShadow& s = shadowOf(ctx);
+    const GLStateFields& st = ctx->state;
+    const GLEnableFlags& e = st.enables;
+
+    uint32_t& w673 = orbexWord(s, OrbexTransformControl);
+    setBits(w673, TransformEyeCoordinates, __ZIRCAOrbexNeedsEyeCoordinates(ctx) != 0);
+    setBits(w673, TransformNormals, __ZIRCAOrbexNeedsNormals(ctx) != 0);
+    setBits(w673, TransformTextureMatrix, textureMatrixInUse(ctx));
+    for (int k = 0; k < 4; ++k) {
+        setField(w673, 5 + 2 * k, 2, texGenModeCode(genMode(ctx, k)));
+        setBits(w673, 1u << (13 + k), genEnabled(ctx, k));
+    }
+
+    uint32_t& w674 = orbexWord(s, OrbexPrimitiveControl);
+    switch (st.fogState.mode) {
+    case GL_LINEAR:
+        setField(w674, 2, 2, 0);
+        break;
+    case GL_EXP:
+        setField(w674, 2, 2, 1);
+        break;
+    case GL_EXP2:
+        setField(w674, 2, 2, 2);
+        break;
+    default:
+        break;
+    }
+    const auto polygonCode = [](uint32_t mode) -> uint32_t {
+        return mode == GL_POINT ? 0 : mode == GL_LINE ? 1 : 2;
+    };
+    setField(w674, 4, 2, polygonCode(st.polygonModeFront));
+    setField(w674, 6, 2, polygonCode(st.polygonModeBack));
+    if (st.frontFaceMode == GL_CW)
+        w674 &= ~(1u << 8);
+    else if (st.frontFaceMode == GL_CCW)
+        w674 |= 1u << 8;
+    setBits(w674, 1u << 9, e.cullFace != 0);
+    setField(w674, 10, 2, st.cullFaceMode == GL_FRONT ? 0 : st.cullFaceMode == GL_BACK ? 1 : 2);
+    setField(w674, 14, 2, st.renderMode == GL_SELECT ? 1 : st.renderMode == GL_FEEDBACK ? 2 : 0);
+    const uint32_t type = st.feedback.feedbackType;
+    if (type >= GL_2D && type <= GL_4D_COLOR_TEXTURE)
+        setField(w674, 16, 3, type - GL_2D);
+    setField(w674, 22, 6, e.clipPlaneEnables & 63);
+    setBits(w674, 1u << 28, e.polygonOffsetPoint != 0);
+    setBits(w674, 1u << 29, e.polygonOffsetLine != 0);
+    setBits(w674, 1u << 30, e.polygonOffsetFill != 0);
+
+    setBits(orbexWord(s, 675), 1u, e.normalize != 0);
+    uint32_t& w676 = orbexWord(s, OrbexLightModel);
+    const LightModelState& model = st.lighting.lightModel;
+    setBits(w676, 1u, e.lighting != 0);
+    setField(w676, 1, 2, model.twoSided ? 2 : 0);
+    setBits(w676, 1u << 3, model.localViewer != 0);
+
+    bool spotSeen = false;  // not reset between lights
+    for (int i = 0; i < 16; ++i) {
+        const LightState& l = st.lighting.lightStates[i];
+        uint32_t& w = orbexWord(s, OrbexLightControl + 22 * i);
+        setBits(w, LightEnabled, e.lights[i] != 0);
+        const bool plain = std::bit_cast<uint32_t>(l.constantAttenuation) == 0x3F800000u &&
+                           l.linearAttenuation == 0.0f && l.quadraticAttenuation == 0.0f;
+        setBits(w, LightAttenuated, !plain);
+        setBits(w, LightPositional, l.position[3] != 0.0f);
+        if ((w & LightEnabled) && (w & (LightSpot | LightPositional)))
+            spotSeen = true;
+        setBits(w, LightSpot, spotSeen && std::bit_cast<uint32_t>(l.spotCutoff) != 0x43340000u);
+    }
+
+    uint32_t& w678 = orbexWord(s, OrbexLightingControl);
+    setBits(w678, 1u, e.lighting != 0);
+    w678 &= ~0x2u;
+    setField(w678, 7, 2, model.twoSided ? 2 : 0);
+
+    uint32_t& w677 = orbexWord(s, OrbexColorMaterial);
+    setBits(w677, 1u, e.colorMaterial != 0);
+    switch (st.lighting.colorMaterialFace) {
+    case GL_FRONT:
+        setField(w677, 1, 2, 0);
+        break;
+    case GL_BACK:
+        setField(w677, 1, 2, 1);
+        break;
+    case GL_FRONT_AND_BACK:
+        setField(w677, 1, 2, 2);
+        break;
+    default:
+        break;
+    }
+    switch (st.lighting.colorMaterialMode) {
+    case GL_EMISSION:
+        setField(w677, 3, 3, 0);
+        break;
+    case GL_AMBIENT:
+        setField(w677, 3, 3, 1);
+        break;
+    case GL_DIFFUSE:
+        setField(w677, 3, 3, 2);
+        break;
+    case GL_SPECULAR:
+        setField(w677, 3, 3, 3);
+        break;
+    case GL_AMBIENT_AND_DIFFUSE:
+        setField(w677, 3, 3, 4);
+        break;
+    default:
+        break;
+    }
+
+    s.setupEngineMode |= 3u << 24;
+    if (ctx->life.chipType == ChipK3)
+        s.setupEngineMode |= 1u << 23;
+
+    setBits(orbexWord(s, 658), 1u, e.pointSmooth != 0);
+    setField(orbexWord(s, 659), 0, 8, st.pointSizeInteger & 0xFF);
+    orbexWord(s, 660) = std::bit_cast<uint32_t>(st.pointSizeEffective);
+
+    uint32_t& w661 = orbexWord(s, OrbexLineControl);
+    setBits(w661, 1u << 27, e.lineSmooth != 0);
+    w661 &= ~(1u << 26);
+    setField(w661, 10, 16, st.lineStipplePattern);
+    setField(w661, 1, 9, ((2u * static_cast<uint32_t>(st.lineStippleFactor) - 2u) & 0x3FEu) >> 1);
+
+    const int32_t width = static_cast<int32_t>(st.lineWidthInteger);
+    const uint32_t w662 = static_cast<uint32_t>(width < 255 ? width : 255) & 0xFF;
+    setField(orbexWord(s, 662), 0, 8, w662);
+    setField(orbexWord(s, 663), 0, 8, ((w662 - 1) >> 1) & 0xFF);
+    orbexWord(s, 664) = std::bit_cast<uint32_t>(st.lineWidthEffective);
+
+    setBits(orbexWord(s, 665), 1u, e.polygonSmooth != 0);
+}
+
+void __ZIRCAOrbexUploadRegisters(GLContextRecord* ctx)
+{
+    RegisterShadow& s = shadowOf(ctx);
+    PacketWriter out = reserveOrbex(ctx, 70);
+    for (uint32_t tag : {672u, 673u, 674u, 675u, 678u})
+        out.put(tag, orbexWord(s, tag));
+    out.put(697u, 0u);
+    out.put(677u, orbexWord(s, 677));
+    out.put(698u, 0u);
+    out.put(608u, s.setupEngineMode);
+    for (uint32_t tag = 658; tag <= 665; ++tag)
+        out.put(tag, orbexWord(s, tag));
+    out.put(669u, orbexWord(s, 669));
+    out.put(676u, orbexWord(s, 676));
+    for (uint32_t i = 0; i < 16; ++i)
+        out.put(OrbexLightControl + 22 * i, orbexWord(s, OrbexLightControl + 22 * i));
+}
+
+// ---- Matrices ----
+
+void __ZIRCAOrbexUploadMatrix(GLContextRecord* ctx)
+{
+    ctx->pipe.modeWord &= ~ModeBit::MatrixUploadRequest;
+    const uint32_t w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
+    const uint32_t mode = ctx->state.matrices.matrixMode;
+    if (mode == GL_TEXTURE) {
+        uploadTextureMatrix(ctx);
+    } else {
+        if (mode == GL_MODELVIEW) {
+            if (w673 & TransformEyeCoordinates)
+                writeModelview(ctx);
+            if (w673 & TransformNormals) {
+                writeNormals(ctx);
+                PacketWriter out = reserveOrbex(ctx, 2);
+                out.put(OrbexReload, 1u);
+            }
+        }
+        float* c = ctx->state.matrices.currentModelview->composite.matrix;
+        nudgeComposite(ctx, c);
+        __ZIRCAOrbexWriteMatrix(ctx, c, CompositeSlot);
+    }
+    __glTestUnitScreenSpan(ctx);
+}
+
+void __glTestUnitScreenSpan(GLContextRecord* ctx)
+{
+    const float* c = ctx->state.matrices.currentModelview->composite.matrix;
+    uint8_t& small = ctx->orbex.unitScreenSpanSmall;
+    const float w[3] = {c[3] + c[15], c[7] + c[15], c[11] + c[15]};
+    if (c[15] == 0.0f || w[0] == 0.0f || w[1] == 0.0f || w[2] == 0.0f) {
+        small = 0;
+        return;
+    }
+    const float o = c[12] / c[15];
+    float largest = 0.0f;
+    for (int j = 0; j < 3; ++j) {
+        const float x = c[4 * j] + c[12];
+        const float q = x / w[j];
+        const float d = q - o < 0 ? o - q : q - o;
+        if (d > largest)
+            largest = d;
+    }
+    const float span = largest * ctx->state.matrices.viewportTransform.xScale;
+    small = span <= 0.4f ? 1 : 0;
+}
