@@ -13,20 +13,6 @@ void STDCALL glAccum(GLenum, GLfloat) {}
 
 // Clip-plane query
 
-// Texture state and images
-void STDCALL glTexImage1D(GLenum, GLint, GLint, GLsizei, GLint, GLenum, GLenum, const GLvoid*) {}
-void STDCALL glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                          const GLvoid*)
-{}
-void STDCALL glCopyTexImage1D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLint) {}
-void STDCALL glCopyTexImage2D(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint) {}
-void STDCALL glCopyTexSubImage1D(GLenum, GLint, GLint, GLint, GLint, GLsizei) {}
-void STDCALL glCopyTexSubImage2D(GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei) {}
-void STDCALL glTexSubImage1D(GLenum, GLint, GLint, GLsizei, GLenum, GLenum, const GLvoid*) {}
-void STDCALL glTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
-                             const GLvoid*)
-{}
-
 // Pixel store, transfer, maps and pixel paths
 void STDCALL glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
 void STDCALL glCopyPixels(GLint, GLint, GLsizei, GLsizei, GLenum) {}
@@ -43,7 +29,6 @@ uint32_t __glListBase(const GLContextRecord*) { return 0; }
 uint32_t __glListIndex(const GLContextRecord*) { return 0; }
 void __glSetListBase(GLContextRecord*, uint32_t) {}
 int32_t __glTextureUnitCount(const GLContextRecord*) { return 0; }
-int32_t __glTexLevelParameter(const GLContextRecord*, uint32_t, int32_t, uint32_t) { return 0; }
 void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexWriteCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
@@ -380,9 +365,6 @@ void __glInitMaxPaletteSize(GLContextRecord*) {}
 void __ZIRCALoadPalette(GLContextRecord*, const uint32_t*, uint32_t, uint32_t) {}
 void __ZIRCAClearTexturePageSlot(TexturePageSlot*) {}
 void __ZIRCAFreeTexturePages(GLContextRecord*, TextureState*) {}
-void __ZIRCAQueryTexturePageInfo(GLContextRecord*) {}
-void __glStoreTextureLevel(GLContextRecord*, TextureState*, GLint) {}
-void __glStoreProxyLevel(GLContextRecord*, TextureState*, GLint) {}
 void __ZIRCAV3KXWriteTextureRegisters(GLContextRecord*, TextureLevel*) {}
 bool __ZIRCAV3KXDownloadLevel(GLContextRecord*, TextureLevel*, uint8_t) { return false; }
 uint32_t __ZIRCAV3KXLevelSize(GLContextRecord*, GLint, GLint, GLint, GLenum, GLint) { return 0; }

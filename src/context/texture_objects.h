@@ -22,16 +22,45 @@ inline constexpr uint32_t textureLevelCount = 12;
 inline constexpr uint32_t paletteEntryCount = 256;
 inline constexpr uint32_t texParamWordCount = 5;
 
-// One level image of a texture.
+struct TextureState;
+
+// One level image of a texture: its sizes as stored (reduced to what the board takes), its
+// formats, and the load in progress, whose fields are valid only while the chip's load
+// procedure runs.
 struct TextureLevel {
-    void* image;      // the level's own image block, null until an image is stored
-    uint32_t loaded;  // 1 once the board holds the level
-    uint32_t width;   // with the border
-    uint32_t height;  // with the border
-    uint32_t border;
-    uint32_t components;
-    uint32_t storedFormat;
-    uint32_t requestedFormat;  // the internal format asked for
+    TextureState* owner;
+    // The object's kernel handle, or for an image that a display list owns the list's handle or,
+    // with host texture memory, the address of the list's page slots.
+    uintptr_t memoryHandle;
+    const void* loadData;  // texels of the load in progress, packed, in loadFormat and loadType
+    void* image;           // the level's own image block, null until an image is stored
+    uint32_t blockOffset;  // byte offset in its memory block, kept by the load procedures
+    uint32_t sizeWords;    // board-form size in 32-bit words
+    int32_t width;         // with the border
+    int32_t height;        // with the border; 1 for a 1D level
+    int32_t paddedWidth, paddedHeight;
+    int32_t innerWidth, innerHeight;  // without the border
+    float innerWidthF, innerHeightF;
+    int32_t log2Width, log2Height;            // floor of log2 of the inner sizes
+    float widthBy2048, heightBy2048;          // width and height times 1/2048
+    uint8_t subImagePending;                  // the load in progress is a sub-image
+    int32_t subX, subY, subWidth, subHeight;  // its rectangle in stored texels
+    int32_t border;
+    int32_t level;
+    uint32_t texelBytes;
+    uint32_t components;      // 1 to 4, or a colour-index internal format's value
+    uint32_t internalFormat;  // as requested; 1 in a level never specified
+    uint32_t baseFormat;
+    uint32_t storedFormat;  // baseFormat, or the colour-index internal format
+    uint32_t loadFormat, loadType;
+    uint32_t redSize, greenSize, blueSize, alphaSize, luminanceSize, intensitySize;
+    // Halvings of the stored image against the one the application gave, per axis: sub-images
+    // of the level are scaled by them.
+    int32_t reductionShiftS, reductionShiftT;
+    uint32_t chipAddress;
+    uint32_t dimension;
+    uint32_t loaded;  // 0 not loaded, 1 loaded, 2 load deferred by the kernel
+    uint32_t boardFormat[10];
 };
 
 // Host pages that hold the texels of one level parity, with host texture memory.
@@ -54,8 +83,12 @@ struct TextureParams {
     float priority;
 };
 
-struct TextureState;
-using StoreLevelProc = void (*)(GLContextRecord* ctx, TextureState* state, GLint level);
+// Records a level of the sizes given (border included, height 1 for 1D); non-zero when the
+// level now holds a non-empty image.
+using StoreLevelProc = int32_t (*)(GLContextRecord* ctx, TextureState* state,
+                                   uintptr_t memoryHandle, GLint level, GLint internalFormat,
+                                   GLint width, GLint height, GLint border, GLint dimension,
+                                   int32_t reductionShiftS, int32_t reductionShiftT);
 
 struct TextureState {
     GLContextRecord* owner;  // the context that created the object

@@ -96,7 +96,7 @@ void __glSetTextureDefaults(GLContextRecord* ctx, uint32_t targetIndex, TextureS
     }
     for (TextureLevel& level : state->levels) {
         level.image = nullptr;
-        level.requestedFormat = 1;
+        level.internalFormat = 1;
     }
 }
 
