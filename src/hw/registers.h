@@ -131,7 +131,10 @@ enum class Reg : uint16_t {
     PolygonStippleRowSelect = 623,  // type 2 split stipple: which rows the next pattern feeds
     Opaque656 = 656,
     Opaque657 = 657,
+    OrbexLineStipple = 661,  // the geometry coprocessor's line-stipple enable (bit 0)
     Opaque671 = 671,
+    OrbexTexGen = 673,   // the coprocessor's texture-generation enables, s t r q in bits 13-16
+    OrbexEnables = 674,  // the coprocessor's enables: bit 0 texture, bit 1 fog, bit 21 flat
     SetupEngineExtra747 = 747,  // type 12
     ColorBlend = 1524,  // newer core: bit 0 enable, bits 1-4 source code, 5-7 destination code
     AlphaBlend = 1525,  // newer core: the same for alpha
@@ -157,8 +160,10 @@ enum class Reg : uint16_t {
     TextureMemory1665 = 1665,  // bit 21 textures in host pages
     Opaque1669 = 1669,
     TextureCachePolicy = 1670,
-    DepthAddress = 1696,  // newer core: bit 0 depth/stencil buffer access
-    ColorAddress = 1700,  // newer core: bit 0 colour buffer access
+    DepthAddress = 1696,      // newer core: bit 0 depth/stencil buffer access
+    ColorAddress = 1700,      // newer core: bit 0 colour buffer access
+    LocalReadControl = 1714,  // newer core: sent complemented when local reads change; the
+                              // meaning of its bits is not known
     Opaque1715 = 1715,
     // Newer core: writing one starts a primitive of vertex data (value 0) and drops vertices
     // left over from the last one.
@@ -207,6 +212,12 @@ constexpr uint32_t bit(uint32_t n) { return 1u << n; }
 constexpr uint32_t setBits(uint32_t word, uint32_t mask, bool on)
 {
     return on ? (word | mask) : (word & ~mask);
+}
+
+// The register shadow's stipple-restart word, which no register has: bit 2 asks the next line
+// segment drawn to start the line stipple afresh, and the line code clears it once taken.
+namespace StippleRestartBits {
+constexpr uint32_t request = bit(2);
 }
 
 namespace DepthModeBits {

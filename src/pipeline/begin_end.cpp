@@ -4,6 +4,7 @@
 #include "driver/options.h"
 #include "gl/entry_points.h"
 #include "gl/enums.h"
+#include "hw/registers.h"
 #include "pipeline/batch_modes.h"
 #include "pipeline/batch_pipeline.h"
 #include "pipeline/standard_path.h"
@@ -31,17 +32,17 @@ struct TriangleRenderers {
 };
 
 constexpr TriangleRenderers triangleRenderers[6] = {
-    {&__ZIRCAV3KXRenderTriangles, &__ZIRCAV3KXRenderTriangles_TwoSided, 1769,
+    {&__ZIRCAV3KXRenderTriangles, &__ZIRCAV3KXRenderTriangles_TwoSided, tagOf(Reg::StartTriangles),
      &__ZIRCAVindoRenderTriangles, &__ZIRCAVindoRenderTrianglesTwoSided},
-    {&__ZIRCAV3KXRenderStrip, &__ZIRCAV3KXRenderStrip_TwoSided, 1771,
+    {&__ZIRCAV3KXRenderStrip, &__ZIRCAV3KXRenderStrip_TwoSided, tagOf(Reg::StartTriangleStrip),
      &__ZIRCAVindoRenderTriangleStrip, &__ZIRCAVindoRenderTriangleStripTwoSided},
-    {&__ZIRCAV3KXRenderFan, &__ZIRCAV3KXRenderFan_TwoSided, 1770, &__ZIRCAVindoRenderTriangleFan,
-     &__ZIRCAVindoRenderTriangleFanTwoSided},
+    {&__ZIRCAV3KXRenderFan, &__ZIRCAV3KXRenderFan_TwoSided, tagOf(Reg::StartTriangleFan),
+     &__ZIRCAVindoRenderTriangleFan, &__ZIRCAVindoRenderTriangleFanTwoSided},
     {nullptr, nullptr, 0, &__ZIRCAVindoRenderQuads, &__ZIRCAVindoRenderQuadsTwoSided},
-    {&__ZIRCAV3KXRenderStrip, &__ZIRCAV3KXRenderStrip_TwoSided, 1771, &__ZIRCAVindoRenderQuadStrip,
-     &__ZIRCAVindoRenderQuadStripTwoSided},
-    {&__ZIRCAV3KXRenderFan, &__ZIRCAV3KXRenderFan_TwoSided, 1775, &__ZIRCAVindoRenderPolygon,
-     &__ZIRCAVindoRenderPolygonTwoSided},
+    {&__ZIRCAV3KXRenderStrip, &__ZIRCAV3KXRenderStrip_TwoSided, tagOf(Reg::StartTriangleStrip),
+     &__ZIRCAVindoRenderQuadStrip, &__ZIRCAVindoRenderQuadStripTwoSided},
+    {&__ZIRCAV3KXRenderFan, &__ZIRCAV3KXRenderFan_TwoSided, tagOf(Reg::StartPolygon),
+     &__ZIRCAVindoRenderPolygon, &__ZIRCAVindoRenderPolygonTwoSided},
 };
 
 struct LineRenderers {
@@ -51,9 +52,9 @@ struct LineRenderers {
 };
 
 constexpr LineRenderers lineRenderers[3] = {
-    {&__ZIRCAV3KXRenderLines, 1772, &__ZIRCAVindoRenderLines},
-    {&__ZIRCAV3KXRenderLineLoop, 1773, &__ZIRCAVindoRenderLineLoop},
-    {&__ZIRCAV3KXRenderLineStrip, 1773, &__ZIRCAVindoRenderLineStrip},
+    {&__ZIRCAV3KXRenderLines, tagOf(Reg::StartLines), &__ZIRCAVindoRenderLines},
+    {&__ZIRCAV3KXRenderLineLoop, tagOf(Reg::StartLineStrip), &__ZIRCAVindoRenderLineLoop},
+    {&__ZIRCAV3KXRenderLineStrip, tagOf(Reg::StartLineStrip), &__ZIRCAVindoRenderLineStrip},
 };
 
 bool setupEngineInUse() { return driverOptions.setupEngineInUse != 0; }
@@ -101,7 +102,7 @@ uint8_t batchBegin(GLContextRecord* ctx)
         p.primitiveDescriptors = p.generalDescriptors;
         if (p.fastPathFlags[FastSimplePoints] != 0) {
             p.pointRenderProc = &__ZIRCAV3KXRenderPoints;
-            p.v3kxPrimitiveKind = 1774;
+            p.v3kxPrimitiveKind = tagOf(Reg::StartPoints);
         } else {
             p.pointRenderProc = &__glRenderPointBatch;
         }

@@ -7,6 +7,7 @@
 #include "context/context.h"
 #include "driver/options.h"
 #include "gl/enums.h"
+#include "hw/registers.h"
 #include "pipeline/batch_pipeline.h"
 #include "pipeline/mode_word.h"
 #include "pipeline/state_validation.h"
@@ -27,7 +28,7 @@ void runStage(GLContextRecord* ctx, StageProc stage)
 
 void requestStippleRestart(GLContextRecord* ctx)
 {
-    ctx->shadow.registerShadow->stippleRestart |= 4;
+    ctx->shadow.registerShadow->stippleRestart |= StippleRestartBits::request;
 }
 
 bool anyTextureUnitOn(const GLContextRecord* ctx)
@@ -335,11 +336,13 @@ ModeRenderers renderersOf(uint32_t mode)
 {
     switch (mode) {
     case GL_LINE_LOOP:
-        return {&__ZIRCAV3KXRenderLineLoop, 1773, &__ZIRCAVindoRenderLineLoop};
+        return {&__ZIRCAV3KXRenderLineLoop, tagOf(Reg::StartLineStrip),
+                &__ZIRCAVindoRenderLineLoop};
     case GL_LINE_STRIP:
-        return {&__ZIRCAV3KXRenderLineStrip, 1773, &__ZIRCAVindoRenderLineStrip};
+        return {&__ZIRCAV3KXRenderLineStrip, tagOf(Reg::StartLineStrip),
+                &__ZIRCAVindoRenderLineStrip};
     default:
-        return {&__ZIRCAV3KXRenderLines, 1772, &__ZIRCAVindoRenderLines};
+        return {&__ZIRCAV3KXRenderLines, tagOf(Reg::StartLines), &__ZIRCAVindoRenderLines};
     }
 }
 

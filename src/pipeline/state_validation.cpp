@@ -20,54 +20,8 @@
 
 namespace {
 
-// Registers this file writes that the register list names for other uses, or not at all.
-namespace Tag {
-inline constexpr uint32_t GeneralMode = 0x14;
-inline constexpr uint32_t PolygonStipple = 0x34;
-inline constexpr uint32_t LineStipple = 0x35;
-inline constexpr uint32_t PerspectiveTexture = 0x70;
-inline constexpr uint32_t RasterMode0 = 0x90;
-inline constexpr uint32_t TextureMode = 0x9C;
-inline constexpr uint32_t AlphaMapWord206 = 0xCE;
-inline constexpr uint32_t TextureApplication = 0xD0;
-inline constexpr uint32_t FogMode = 0xD2;
-inline constexpr uint32_t Shading = 0xFC;
-inline constexpr uint32_t AlphaTest = 0x100;
-inline constexpr uint32_t Antialias = 0x101;
-inline constexpr uint32_t BlendMode = 0x102;
-inline constexpr uint32_t ColorFormat = 0x103;
-inline constexpr uint32_t LogicOp = 0x105;
-inline constexpr uint32_t AlphaTestEnableCopy = 0x108;
-inline constexpr uint32_t ReadWidth = 0x110;
-inline constexpr uint32_t FramebufferLayout = 0x118;
-inline constexpr uint32_t StencilMode = 0x131;
-inline constexpr uint32_t DepthMode = 0x134;
-inline constexpr uint32_t WidthProducts = 0x150;
-inline constexpr uint32_t BufferEnables = 0x157;
-inline constexpr uint32_t SetupEngineMode = 0x260;
-inline constexpr uint32_t OrbexLineStipple = 0x295;  // the coprocessor's line-stipple enable
-inline constexpr uint32_t OrbexTexGen = 0x2A1;       // its texture-generation enables, 13-16
-inline constexpr uint32_t OrbexEnables = 0x2A2;      // its fog, shading and texture enables
-inline constexpr uint32_t SetupEngineExtra747 = 0x2EB;
-inline constexpr uint32_t LocalBufferControl = 0x5DC;
-inline constexpr uint32_t ColorBlend = 0x5F4;
-inline constexpr uint32_t AlphaBlend = 0x5F5;
-inline constexpr uint32_t TextureStage1632 = 0x660;
-inline constexpr uint32_t TextureStage1633 = 0x661;
-inline constexpr uint32_t TextureStage1634 = 0x662;
-inline constexpr uint32_t TextureStage1635 = 0x663;
-inline constexpr uint32_t TextureStage1636 = 0x664;
-inline constexpr uint32_t TextureStage1639 = 0x667;
-inline constexpr uint32_t TextureStage1640 = 0x668;
-inline constexpr uint32_t TextureSelect = 0x66B;
-inline constexpr uint32_t TextureMemory1664 = 0x680;
-inline constexpr uint32_t TextureMemory1665 = 0x681;
-inline constexpr uint32_t LocalReadControl = 0x6B2;  // opaque: sent complemented
-inline constexpr uint32_t LocalReadEnable = 0x6B3;
-inline constexpr uint32_t RenderControl = 0x6F4;
 // After a texture-unit register change the newer core takes this word and two zeros.
-inline constexpr uint32_t TextureUnitFlushWord = 0x10587;
-}  // namespace Tag
+inline constexpr uint32_t textureUnitFlushWord = 0x10587;
 
 // The coprocessor's registers in the shadow's block: 672 .. 678 come first, then 658 .. 665.
 inline constexpr uint32_t orbexWordTexGen = 1;        // 673
@@ -89,9 +43,9 @@ struct Sequence {
             __builtin_trap();  // the table's bound no longer holds
         words[count++] = w;
     }
-    void reg(uint32_t tag, uint32_t value)
+    void reg(Reg tag, uint32_t value)
     {
-        word(tag);
+        word(tagOf(tag));
         word(value);
     }
 };
@@ -136,41 +90,41 @@ void v3kxTextureRows(GLContextRecord* ctx, Sequence& out, uint32_t w, bool unit1
     if (w3) {
         __ZIRCAV3KXWriteTextureApplication(ctx);
         if (!unit1) {
-            out.reg(Tag::TextureStage1635, s.textureStage1635);
-            out.reg(Tag::TextureStage1636, s.textureStage1636);
+            out.reg(Reg::TextureStage1635, s.textureStage1635);
+            out.reg(Reg::TextureStage1636, s.textureStage1636);
         }
     }
     if (t) {
         bool changed = false;
         __ZIRCAV3KXWriteTextureUnitRegisters(ctx, &changed);
         if (changed) {
-            out.reg(Tag::TextureSelect, s.textureSelect);
-            out.word(Tag::TextureUnitFlushWord);
+            out.reg(Reg::TextureSelect, s.textureSelect);
+            out.word(textureUnitFlushWord);
             out.word(0);
             out.word(0);
         }
     }
     if (!unit1) {
-        out.reg(Tag::PerspectiveTexture, s.v3kxPerspectiveTexture);
-        out.reg(Tag::TextureStage1639, s.textureStage1639);
-        out.reg(Tag::TextureMemory1664, s.textureMemory1664);
-        out.reg(Tag::TextureMemory1665, s.textureMemory1665);
-        out.reg(Tag::TextureMode, s.v3kxTextureMode);
-        out.reg(Tag::TextureApplication, s.v3kxTextureApplication);
-        out.reg(Tag::TextureStage1632, s.textureStage1632);
-        out.reg(Tag::TextureStage1633, s.textureStage1633);
-        out.reg(Tag::TextureStage1634, s.textureStage1634);
-        out.reg(Tag::RenderControl, s.renderControl);
+        out.reg(Reg::PerspectiveTexture, s.v3kxPerspectiveTexture);
+        out.reg(Reg::TextureStage1639, s.textureStage1639);
+        out.reg(Reg::TextureMemory1664, s.textureMemory1664);
+        out.reg(Reg::TextureMemory1665, s.textureMemory1665);
+        out.reg(Reg::TextureMode, s.v3kxTextureMode);
+        out.reg(Reg::TextureApplication, s.v3kxTextureApplication);
+        out.reg(Reg::TextureStage1632, s.textureStage1632);
+        out.reg(Reg::TextureStage1633, s.textureStage1633);
+        out.reg(Reg::TextureStage1634, s.textureStage1634);
+        out.reg(Reg::RenderControl, s.renderControl);
     } else {
-        out.reg(Tag::PerspectiveTexture, s.v3kxPerspectiveTexture);
-        out.reg(Tag::TextureMode, s.v3kxTextureMode);
-        out.reg(Tag::TextureApplication, s.v3kxTextureApplication);
-        out.reg(Tag::TextureStage1632, s.textureStage1632);
-        out.reg(Tag::RenderControl, s.renderControl);
-        out.reg(Tag::TextureStage1640, s.textureStage1640);
-        out.reg(Tag::TextureMemory1665, s.textureMemory1665);
-        out.reg(Tag::TextureStage1635, s.textureStage1635);
-        out.reg(Tag::TextureStage1636, s.textureStage1636);
+        out.reg(Reg::PerspectiveTexture, s.v3kxPerspectiveTexture);
+        out.reg(Reg::TextureMode, s.v3kxTextureMode);
+        out.reg(Reg::TextureApplication, s.v3kxTextureApplication);
+        out.reg(Reg::TextureStage1632, s.textureStage1632);
+        out.reg(Reg::RenderControl, s.renderControl);
+        out.reg(Reg::TextureStage1640, s.textureStage1640);
+        out.reg(Reg::TextureMemory1665, s.textureMemory1665);
+        out.reg(Reg::TextureStage1635, s.textureStage1635);
+        out.reg(Reg::TextureStage1636, s.textureStage1636);
     }
 }
 
@@ -219,7 +173,7 @@ struct ValidationRow {
     uint32_t changed;  // the mode-word bits whose change runs the row
     uint16_t chips;
     When when;
-    uint32_t tag;
+    Reg tag;  // unused by the rows of the texture code
     ShadowWord shadow;
     uint32_t source;  // the wanted word's bit that decides the value
     uint32_t mask, on, off;
@@ -231,95 +185,95 @@ using RS = RegisterShadow;
 constexpr uint32_t b0 = bit(0);
 
 constexpr ValidationRow validationRows[] = {
-    {ModeBit::Blend, newerCore, When::Always, Tag::ColorBlend, &word<&RS::colorBlend>,
+    {ModeBit::Blend, newerCore, When::Always, Reg::ColorBlend, &word<&RS::colorBlend>,
      ModeBit::Blend, b0, b0, 0, true},
-    {ModeBit::Blend, newerCore, When::Always, Tag::AlphaBlend, &word<&RS::alphaBlend>,
+    {ModeBit::Blend, newerCore, When::Always, Reg::AlphaBlend, &word<&RS::alphaBlend>,
      ModeBit::Blend, b0, b0, 0, true},
-    {ModeBit::Blend, olderChips, When::Always, Tag::BlendMode, &word<&RS::blendMode>,
+    {ModeBit::Blend, olderChips, When::Always, Reg::BlendMode, &word<&RS::blendMode>,
      ModeBit::Blend, b0, b0, 0, true},
-    {ModeBit::Antialias, allChips, When::Always, Tag::Antialias, &word<&RS::antialiasMode>,
+    {ModeBit::Antialias, allChips, When::Always, Reg::AntialiasMode, &word<&RS::antialiasMode>,
      ModeBit::Antialias, b0, b0, 0, true},
-    {ModeBit::AlphaTest, alphaCopyChips, When::Always, Tag::AlphaTestEnableCopy,
+    {ModeBit::AlphaTest, alphaCopyChips, When::Always, Reg::AlphaTestEnableCopy,
      &word<&RS::alphaTestEnableCopy>, 0, b0, b0, 0, true, Special::AlphaPassesAll},
-    {ModeBit::AlphaTest, allChips, When::Always, Tag::AlphaTest, &word<&RS::alphaTest>,
+    {ModeBit::AlphaTest, allChips, When::Always, Reg::AlphaTest, &word<&RS::alphaTest>,
      ModeBit::AlphaTest, b0, b0, 0, true},
-    {ModeBit::DepthTest, allChips, When::Always, Tag::DepthMode, &word<&RS::depthMode>,
+    {ModeBit::DepthTest, allChips, When::Always, Reg::DepthMode, &word<&RS::depthMode>,
      ModeBit::DepthTest, b0, b0, 0, true},
-    {ModeBit::DepthTest, allChips, When::Always, Tag::SetupEngineMode, &word<&RS::setupEngineMode>,
+    {ModeBit::DepthTest, allChips, When::Always, Reg::SetupEngineMode, &word<&RS::setupEngineMode>,
      ModeBit::DepthTest, bit(7), bit(7), 0, false},
-    {ModeBit::Dither, allChips, When::Always, Tag::ColorFormat, &word<&RS::colorFormat>,
+    {ModeBit::Dither, allChips, When::Always, Reg::ColorFormat, &word<&RS::colorFormat>,
      ModeBit::Dither, bit(1), bit(1), 0, true},
-    {ModeBit::Fog, allChips, When::Always, Tag::FogMode, &word<&RS::fogMode>, ModeBit::Fog, b0, b0,
+    {ModeBit::Fog, allChips, When::Always, Reg::FogMode, &word<&RS::fogMode>, ModeBit::Fog, b0, b0,
      0, true},
-    {ModeBit::Fog, allChips, When::Always, Tag::SetupEngineMode, &word<&RS::setupEngineMode>,
+    {ModeBit::Fog, allChips, When::Always, Reg::SetupEngineMode, &word<&RS::setupEngineMode>,
      ModeBit::Fog, bit(4), bit(4), 0, false},
-    {ModeBit::Fog, allChips, When::Coprocessor, Tag::OrbexEnables, &orbexWord<orbexWordEnables>,
+    {ModeBit::Fog, allChips, When::Coprocessor, Reg::OrbexEnables, &orbexWord<orbexWordEnables>,
      ModeBit::Fog, bit(1), bit(1), 0, true},
-    {ModeBit::Fog, newerCore, When::Always, Tag::RenderControl, &word<&RS::renderControl>,
+    {ModeBit::Fog, newerCore, When::Always, Reg::RenderControl, &word<&RS::renderControl>,
      ModeBit::Fog, bit(14), bit(14), 0, true},
-    {ModeBit::LineStipple, allChips, When::Always, Tag::LineStipple, &word<&RS::lineStippleMode>,
-     ModeBit::LineStipple, b0, b0, 0, true},
-    {ModeBit::LineStipple, allChips, When::Coprocessor, Tag::OrbexLineStipple,
+    {ModeBit::LineStipple, allChips, When::Always, Reg::LineStippleMode,
+     &word<&RS::lineStippleMode>, ModeBit::LineStipple, b0, b0, 0, true},
+    {ModeBit::LineStipple, allChips, When::Coprocessor, Reg::OrbexLineStipple,
      &orbexWord<orbexWordLineStipple>, ModeBit::LineStipple, b0, b0, 0, true},
-    {ModeBit::PolygonStipple, allChips, When::Always, Tag::PolygonStipple,
+    {ModeBit::PolygonStipple, allChips, When::Always, Reg::PolygonStippleMode,
      &word<&RS::polygonStippleMode>, ModeBit::PolygonStipple, b0, b0, 0, true},
-    {ModeBit::LogicOp, allChips, When::Always, Tag::LogicOp, &word<&RS::logicOp>, ModeBit::LogicOp,
+    {ModeBit::LogicOp, allChips, When::Always, Reg::LogicOp, &word<&RS::logicOp>, ModeBit::LogicOp,
      b0, b0, 0, true},
-    {ModeBit::StencilTest, allChips, When::NoValueChipDrawableCode, Tag::StencilMode,
+    {ModeBit::StencilTest, allChips, When::NoValueChipDrawableCode, Reg::StencilMode,
      &word<&RS::stencilMode>, ModeBit::StencilTest, b0, b0, 0, true},
-    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Tag::Shading,
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Reg::Shading,
      &word<&RS::shading>, ModeBit::ColorUnit, b0, b0, 0, false},
-    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Tag::Shading,
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Reg::Shading,
      &word<&RS::shading>, ModeBit::Gouraud, bit(1), bit(1), 0, true},
-    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Tag::SetupEngineMode,
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Always, Reg::SetupEngineMode,
      &word<&RS::setupEngineMode>, ModeBit::Gouraud, bit(6), bit(6), 0, false},
-    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Coprocessor, Tag::OrbexEnables,
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Coprocessor, Reg::OrbexEnables,
      &orbexWord<orbexWordEnables>, ModeBit::Gouraud, bit(21), 0, bit(21), true},
-    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Coprocessor, Tag::SetupEngineMode,
+    {ModeBit::ColorUnit | ModeBit::Gouraud, allChips, When::Coprocessor, Reg::SetupEngineMode,
      &word<&RS::setupEngineMode>, ModeBit::Gouraud, bit(22), bit(22), 0, false},
-    {ModeBit::TextureUnit0, olderChips, When::Always, Tag::TextureApplication,
+    {ModeBit::TextureUnit0, olderChips, When::Always, Reg::TextureApplication,
      &word<&RS::textureApplication>, ModeBit::TextureUnit0, b0, b0, 0, true},
-    {ModeBit::TextureUnit0, rasterModeChips, When::Always, Tag::RasterMode0,
+    {ModeBit::TextureUnit0, rasterModeChips, When::Always, Reg::RasterMode0,
      &word<&RS::rasterMode0>, ModeBit::TextureUnit0, b0, b0, 0, true},
-    {ModeBit::TextureUnit0, rasterModeChips, When::Always, Tag::PerspectiveTexture,
+    {ModeBit::TextureUnit0, rasterModeChips, When::Always, Reg::PerspectiveTexture,
      &word<&RS::perspectiveTexture>, ModeBit::TextureUnit0, b0, b0, 0, true},
-    {ModeBit::TextureUnit0, chipBit(ChipK2), When::Always, Tag::TextureMode,
+    {ModeBit::TextureUnit0, chipBit(ChipK2), When::Always, Reg::TextureMode,
      &word<&RS::textureMode>, ModeBit::TextureUnit0, b0, b0, 0, false},
-    {ModeBit::TextureUnit0, chipBit(ChipK3), When::Always, Tag::TextureMode,
+    {ModeBit::TextureUnit0, chipBit(ChipK3), When::Always, Reg::TextureMode,
      &word<&RS::textureMode>, ModeBit::TextureUnit0, b0, b0, 0, true},
-    {ModeBit::TextureUnit0, valueChips, When::Always, Tag::AlphaMapWord206, &word<&RS::opaque206>,
+    {ModeBit::TextureUnit0, valueChips, When::Always, Reg::Opaque206, &word<&RS::opaque206>,
      ModeBit::TextureUnit0, b0, b0, 0, true},
-    {ModeBit::TextureUnit0, valueChips, When::Always, Tag::PerspectiveTexture,
+    {ModeBit::TextureUnit0, valueChips, When::Always, Reg::PerspectiveTexture,
      &word<&RS::perspective>, ModeBit::TextureUnit0, b0, b0, 0, true},
-    {ModeBit::TextureUnit0, newerCore, When::Always, 0, nullptr, 0, 0, 0, 0, false,
+    {ModeBit::TextureUnit0, newerCore, When::Always, Reg{}, nullptr, 0, 0, 0, 0, false,
      Special::TextureUnit0},
-    {ModeBit::TextureUnit0, allChips, When::Always, Tag::SetupEngineMode,
+    {ModeBit::TextureUnit0, allChips, When::Always, Reg::SetupEngineMode,
      &word<&RS::setupEngineMode>, ModeBit::TextureUnit0, bit(5), bit(5), 0, false},
-    {ModeBit::TextureUnit0, allChips, When::Coprocessor, Tag::OrbexTexGen,
+    {ModeBit::TextureUnit0, allChips, When::Coprocessor, Reg::OrbexTexGen,
      &orbexWord<orbexWordTexGen>, 0, 0, 0, 0, true, Special::TexGenEnables},
-    {ModeBit::TextureUnit0, allChips, When::Coprocessor, Tag::OrbexEnables,
+    {ModeBit::TextureUnit0, allChips, When::Coprocessor, Reg::OrbexEnables,
      &orbexWord<orbexWordEnables>, ModeBit::TextureUnit0, b0, b0, 0, true},
-    {ModeBit::TextureUnit1, newerCore, When::Always, 0, nullptr, 0, 0, 0, 0, false,
+    {ModeBit::TextureUnit1, newerCore, When::Always, Reg{}, nullptr, 0, 0, 0, 0, false,
      Special::TextureUnit1},
-    {ModeBit::TextureUnit1, newerCore, When::Always, Tag::SetupEngineMode,
+    {ModeBit::TextureUnit1, newerCore, When::Always, Reg::SetupEngineMode,
      &word<&RS::setupEngineMode>, ModeBit::TextureUnit1, bit(26), bit(26), 0, false},
-    {ModeBit::LocalRead, newerCore, When::Always, Tag::LocalReadControl, nullptr, 0, 0, 0, 0, true,
+    {ModeBit::LocalRead, newerCore, When::Always, Reg::LocalReadControl, nullptr, 0, 0, 0, 0, true,
      Special::LocalReadControl},
-    {ModeBit::LocalRead, newerCore, When::Always, Tag::LocalReadEnable, &word<&RS::opaque1715>,
+    {ModeBit::LocalRead, newerCore, When::Always, Reg::Opaque1715, &word<&RS::opaque1715>,
      ModeBit::LocalRead, 0xFF, 3, 0, true},
-    {ModeBit::LocalRead, olderChips, When::Always, Tag::ReadWidth, &word<&RS::readWidth>,
+    {ModeBit::LocalRead, olderChips, When::Always, Reg::ReadWidth, &word<&RS::readWidth>,
      ModeBit::LocalRead, bit(10), bit(10), 0, true},
-    {ModeBit::LocalWrite, allChips, When::Always, Tag::FramebufferLayout,
+    {ModeBit::LocalWrite, allChips, When::Always, Reg::FramebufferLayout,
      &word<&RS::framebufferLayout>, ModeBit::LocalWrite, b0, b0, 0, true},
-    {ModeBit::DestinationRead, newerCore, When::Always, Tag::LocalBufferControl,
+    {ModeBit::DestinationRead, newerCore, When::Always, Reg::LocalBufferControl,
      &word<&RS::localBufferControl>, ModeBit::DestinationRead, b0, b0, 0, true},
-    {ModeBit::DestinationRead, newerCore, When::Always, Tag::BufferEnables,
+    {ModeBit::DestinationRead, newerCore, When::Always, Reg::BufferEnables,
      &word<&RS::bufferEnables>, ModeBit::DestinationRead, bit(4), 0, bit(4), true},
-    {ModeBit::DestinationRead, olderChips, When::Always, Tag::WidthProducts,
+    {ModeBit::DestinationRead, olderChips, When::Always, Reg::WidthProducts,
      &word<&RS::widthProducts>, ModeBit::DestinationRead, bit(10), bit(10), 0, true},
-    {ModeBit::ColorWrites, allChips, When::Always, Tag::BufferEnables, &word<&RS::bufferEnables>,
+    {ModeBit::ColorWrites, allChips, When::Always, Reg::BufferEnables, &word<&RS::bufferEnables>,
      ModeBit::ColorWrites, b0, b0, 0, true},
-    {ModeBit::HostRaster, allChips, When::Always, Tag::GeneralMode, &word<&RS::generalMode>,
+    {ModeBit::HostRaster, allChips, When::Always, Reg::GeneralMode, &word<&RS::generalMode>,
      ModeBit::HostRaster, 0x30, 0x20, 0, true},
 };
 
@@ -360,7 +314,7 @@ constexpr uint32_t longestSequence(int32_t chip, bool coprocessor)
             words += texture1CodeWords;
         if (row.write)
             words += 2;
-        if (!row.write && row.tag == Tag::SetupEngineMode)
+        if (!row.write && row.tag == Reg::SetupEngineMode)
             setupWord = true;
     }
     if (setupWord)
@@ -433,13 +387,13 @@ void registerRows(GLContextRecord* ctx, Sequence& out, uint32_t changed, uint32_
         shadowWord = (shadowWord & ~row.mask) | ((w & row.source) != 0 ? row.on : row.off);
         if (row.write)
             out.reg(row.tag, shadowWord);
-        else if (row.tag == Tag::SetupEngineMode)
+        else if (row.tag == Reg::SetupEngineMode)
             setupWordTouched = true;
     }
     if (setupWordTouched) {
-        out.reg(Tag::SetupEngineMode, s.setupEngineMode);
+        out.reg(Reg::SetupEngineMode, s.setupEngineMode);
         if (ctx->life.chipType == ChipVestrane4)
-            out.reg(Tag::SetupEngineExtra747, s.setupEngineExtra747);
+            out.reg(Reg::SetupEngineExtra747, s.setupEngineExtra747);
     }
 }
 
@@ -528,10 +482,10 @@ void __ZIRCASwitchLineTexture(GLContextRecord* ctx, bool on)
         s.perspective = (s.perspective | bit(0)) & ~bit(1);
         {
             PacketWriter out = reserveState(ctx, 8);
-            out.put(Tag::AlphaMapWord206, s.opaque206);
-            out.put(Tag::PerspectiveTexture, s.perspective);
-            out.put(Tag::TextureApplication, s.textureApplication);
-            out.put(Tag::SetupEngineMode, s.setupEngineMode);
+            out.put(Reg::Opaque206, s.opaque206);
+            out.put(Reg::PerspectiveTexture, s.perspective);
+            out.put(Reg::TextureApplication, s.textureApplication);
+            out.put(Reg::SetupEngineMode, s.setupEngineMode);
         }
         ctx->pipe.savedLineTextureName = __glBoundTextureName(ctx, GL_TEXTURE_2D);
         __glBindTextureObject(ctx, target2D, ctx->config.lineTextureName, 0);
@@ -545,8 +499,8 @@ void __ZIRCASwitchLineTexture(GLContextRecord* ctx, bool on)
     s.perspective = withBit0(s.perspective, enabled2D) | bit(1);
     s.setupEngineMode = setBits(s.setupEngineMode, bit(5), enabled2D);
     PacketWriter out = reserveState(ctx, 8);
-    out.put(Tag::AlphaMapWord206, s.opaque206);
-    out.put(Tag::PerspectiveTexture, s.perspective);
-    out.put(Tag::TextureApplication, s.textureApplication);
-    out.put(Tag::SetupEngineMode, s.setupEngineMode);
+    out.put(Reg::Opaque206, s.opaque206);
+    out.put(Reg::PerspectiveTexture, s.perspective);
+    out.put(Reg::TextureApplication, s.textureApplication);
+    out.put(Reg::SetupEngineMode, s.setupEngineMode);
 }
