@@ -3,7 +3,6 @@
 // them into the caller's type. The destination gets exactly the values the name has.
 #include "state/state_query.h"
 
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
@@ -15,6 +14,7 @@
 #include "hw/board_record.h"
 #include "pipeline/state_validation.h"
 #include "platform/float_convert.h"
+#include "platform/win32_runtime.h"
 #include "state/attrib_stack.h"
 #include "state/enables.h"
 #include "state/error_recorder.h"
