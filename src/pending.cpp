@@ -230,15 +230,11 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, GLint, GLint, GLsizei, GLs
 void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum,
                                     const GLvoid*)
 {}
-void __glUnpackBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
-                      const GLubyte*)
-{}
 void __glCopyPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void __glDrawPixelsGeneric(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void __glReadPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
                            GLvoid*)
 {}
-void __glReadLineTextureScale(GLContextRecord*, float*, float*) {}
 
 // Placeholders behind the GL state calls: pickers, lighting, maths, palettes, pixel unpack,
 // accumulation, stipple packing and the coprocessor's lighting balance.
@@ -311,10 +307,6 @@ void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 bool __glUnitLevel0Format(const GLContextRecord*, int32_t, uint32_t*, uint32_t*) { return false; }
 void __ZIRCAV3KXWriteTextureApplication(GLContextRecord*) {}
 void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
-uint32_t __glTextureDownloadState(const TextureObject*) { return 0; }
-void __glTextureFilters(const TextureObject*, uint32_t*, uint32_t*) {}
-uint32_t __glTextureLevel0Address(const TextureObject*) { return 0; }
-uint32_t __glTextureLevel0Components(const TextureObject*) { return 0; }
 void __ZIRCAReloadTextureRegisters(GLContextRecord*) {}
 void __ZIRCAWriteTextureBaseAddress(GLContextRecord*, uint32_t) {}
 void __ZIRCAWriteTextureEnvMode(GLContextRecord*) {}
@@ -329,11 +321,6 @@ TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}
 #include "raster/polygon_offset.h"
 #include "texture/texture_state.h"
 const TextureObject* __glUnitTextureInUse(GLContextRecord*, int) { return nullptr; }
-void __glTextureWraps(const TextureObject*, uint32_t* wrapS, uint32_t* wrapT)
-{
-    *wrapS = 0;
-    *wrapT = 0;
-}
 
 // Behind the display lists: the box, packet segments, volume trees, post-processing, list
 // textures, the coprocessor's deferred attributes and the batch flag of compilation.

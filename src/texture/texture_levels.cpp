@@ -286,3 +286,37 @@ void __ZIRCAQueryTexturePageInfo(GLContextRecord* ctx)
     }
     __wglUnlock();
 }
+
+uint32_t __glTextureDownloadState(const TextureObject* texture)
+{
+    return texture->state.downloadState;
+}
+
+void __glTextureFilters(const TextureObject* texture, uint32_t* minFilter, uint32_t* magFilter)
+{
+    *minFilter = texture->state.params.minFilter;
+    *magFilter = texture->state.params.magFilter;
+}
+
+void __glTextureWraps(const TextureObject* texture, uint32_t* wrapS, uint32_t* wrapT)
+{
+    *wrapS = texture->state.params.wrapS;
+    *wrapT = texture->state.params.wrapT;
+}
+
+uint32_t __glTextureLevel0Address(const TextureObject* texture)
+{
+    return texture->state.levels[0].chipAddress;
+}
+
+uint32_t __glTextureLevel0Components(const TextureObject* texture)
+{
+    return texture->state.levels[0].components;
+}
+
+void __glReadLineTextureScale(GLContextRecord* ctx, float* scaleS, float* scaleT)
+{
+    const TextureState* state = ctx->tex.activeTextureUnit->boundStates[TexTarget::Tex2D];
+    *scaleS = state->levels[0].widthBy2048;
+    *scaleT = state->levels[0].heightBy2048;
+}
