@@ -6,18 +6,12 @@
 // Lights and materials
 
 // Fragment and framebuffer state, clears and accumulation
-void STDCALL glClearAccum(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glAccum(GLenum, GLfloat) {}
 
 // Enables, attribute stacks, finish and flush
 
 // Clip-plane query
 
 // Pixel store, transfer, maps and pixel paths
-void STDCALL glBitmap(GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*) {}
-void STDCALL glCopyPixels(GLint, GLint, GLsizei, GLsizei, GLenum) {}
-void STDCALL glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
-void STDCALL glDrawPixels(GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 
 // State queries: the list, pixel, texture-unit and coprocessor values they read
 #include "coproc/orbex_current_state.h"
@@ -184,7 +178,6 @@ void __ZIRCAOrbexCatchVertex3(GLContextRecord*, float, float, float) {}
 void __ZIRCAOrbexCatchVertex4(GLContextRecord*, float, float, float, float) {}
 void __ZIRCAOrbexCatchVertex3v(GLContextRecord*, const float*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
-void __glInitAccumBuffer(GLContextRecord*, AccumBufferRecord*) {}
 
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
 #include "coproc/orbex_registers.h"
@@ -230,11 +223,6 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, GLint, GLint, GLsizei, GLs
 void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum,
                                     const GLvoid*)
 {}
-void __glCopyPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
-void __glDrawPixelsGeneric(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
-void __glReadPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
-                           GLvoid*)
-{}
 
 // Placeholders behind the GL state calls: pickers, lighting, maths, palettes, pixel unpack,
 // accumulation, stipple packing and the coprocessor's lighting balance.
@@ -242,7 +230,6 @@ void __glReadPixelsGeneric(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLe
 #include "texture/color_table.h"
 void __glLoadSharedPalette(GLContextRecord*) {}
 void __glLoadBoundTexturePalette(GLContextRecord*) {}
-void __glAccumClearHook(GLContextRecord*, uint32_t) {}
 bool __ZIRCAOrbexLightingOnHost(GLContextRecord*) { return false; }
 void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}
 
@@ -287,12 +274,6 @@ bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 #include "state/lighting.h"
 #include "texture/texture_state.h"
 
-void __ZIRCAReadPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) {}
-void __ZIRCADrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
-                       const GLubyte*)
-{}
-void __ZIRCADrawPixels(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
-void __ZIRCACopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void __ZIRCAV3KXCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void __ZIRCAOrbexCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
 void __ZIRCAOrbexDrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
@@ -387,7 +368,3 @@ bool __ZIRCALoadTexture(GLContextRecord*, TextureLevel*) { return false; }
 // and the pixel-operation register bracket.
 #include "pixel/pixel_operation.h"
 #include "pixel/pixel_readback.h"
-void __ZIRCAReadSpan(GLContextRecord*, PixelRecord*, GLint, GLint, GLenum, GLsizei) {}
-void __ZIRCAReadSpanRGBA(GLContextRecord*, GLfloat*, GLint, GLint, GLenum, GLsizei) {}
-void __ZIRCABeginPixelOperation(GLContextRecord*) {}
-void __ZIRCAEndPixelOperation(GLContextRecord*) {}

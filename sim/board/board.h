@@ -123,6 +123,7 @@ void boardWriteRegister(BoardContext* context, uint32_t tag, uint32_t value);
 void boardSetClip(BoardContext* context, int left, int top, int right, int bottom);
 // Draw buffer code: 0 none, 1 front, 2 back, 3 both.
 void boardSetDrawBuffer(BoardContext* context, uint32_t code);
+uint32_t boardDrawBufferCode(const BoardContext* context);
 void boardSetWriteMask(BoardContext* context, uint32_t mask);
 void boardSetOrigin(BoardContext* context, int x, int y);
 

@@ -63,6 +63,16 @@ constexpr uint32_t DepthClear = 309;
 constexpr uint32_t DepthGradients =
     310;  // start, X gradient, long-edge gradient: (integer, fraction) pairs
 
+// Copies: with bits 9 and 10 of a width register set, a plain area is copied from a source at an
+// offset instead of drawn: colour by 336 with the offset in 337, the local buffer by 272 with the
+// offset in 274 (the depth field when 308 bits 2-3 are 3, the stencil field when 305 has bits 13
+// and 14). A linear offset counts rows as stored top down; board flag 0x80 packs the local
+// offset as rows (upward) in the top half and columns in the low half.
+constexpr uint32_t LocalCopyWidth = 272;
+constexpr uint32_t LocalCopyOffset = 274;
+constexpr uint32_t ColourCopyWidth = 336;
+constexpr uint32_t ColourCopyOffset = 337;
+
 constexpr uint32_t WriteEnables = 343;  // bit 0: colour writes
 constexpr uint32_t FillWord = 345;      // the raw pixel word of a fast fill
 
@@ -115,7 +125,10 @@ constexpr uint32_t LineStipple = 0x2;         // lines: the stipple of register 
 constexpr uint32_t LineStippleRestart = 0x4;  // lines: the pattern starts again here
 // Chip types 4 and 7 stipple lines whose command carries both bits, by register 13.
 constexpr uint32_t LineStipple32 = 0x20800;
-constexpr uint32_t FastFill = 0x8;  // write the fill word straight into the colour buffer
+constexpr uint32_t FastFill = 0x8;
+constexpr uint32_t MaskBits = 0x800;  // areas: the pixels are mask bits sent to register 13
+constexpr uint32_t PixelData =
+    0x1000;  // areas: the pixels follow as one data word each  // write the fill word straight into the colour buffer
 constexpr uint32_t Fog = 0x4000;
 constexpr uint32_t KindShift = 6;  // bits 6-7: 0 line, 1 area, 2 point
 constexpr uint32_t KindLine = 0;

@@ -90,6 +90,8 @@ void boardWriteRegister(BoardContext* context, uint32_t tag, uint32_t value)
     BoardContext& c = *context;
     c.regs[tag] = value;
     Surface& s = boardSurface();
+    if (c.pixelRun.open && boardPixelRunWord(c, tag, value))
+        return;
     switch (tag) {
     case breg::Render:
         boardLogPrimitive(c, tag, value, nullptr);

@@ -36,6 +36,18 @@ struct VertexStream {
     BoardVertex first{}, previous{}, beforePrevious{};
 };
 
+// A rectangle whose pixels arrive as data words (one per pixel, in row order) or as mask bits.
+struct PixelRun {
+    bool open = false;
+    bool mask = false;  // the pixels are the bits of mask words to register 13
+    uint32_t command = 0;
+    int64_t startX = 0, endX = 0;  // pixels: rightward startX .. endX - 1, leftward startX - 1 ..
+    int64_t y = 0;                 // the row being filled
+    int64_t yStep = 1;
+    uint32_t rowsLeft = 0;
+    uint64_t pixel = 0;  // pixels of the current row done
+};
+
 struct BoardContext {
     std::array<uint32_t, breg::Count> regs{};
     int clipLeft = 0, clipTop = 0, clipRight = 1 << 20, clipBottom = 1 << 20;
@@ -44,6 +56,7 @@ struct BoardContext {
     int originX = 0, originY = 0;
     EdgeWalk walk;
     VertexStream vertexData;
+    PixelRun pixelRun;
     uint32_t lineStippleCounter = 0;  // pixels of stippled lines since the pattern restarted
 };
 
@@ -100,6 +113,13 @@ bool boardLineStippleKeeps(BoardContext& context, uint32_t command);
 uint32_t boardApplyFog(const BoardContext& context, uint32_t abgr, int64_t fogFixed);
 void boardWriteFragment(BoardContext& context, int x, int y, uint32_t abgr, bool hasDepth,
                         uint32_t depth);
+
+// Pixel rectangles: a render command that opens a rectangle of data words or mask bits, one data
+// word (register 254, 307 or 309) or mask word (13) for the open rectangle, and the rasteriser's
+// copy of a rectangle from a source at an offset. Each returns false when it does not apply.
+bool boardOpenPixelRun(BoardContext& context, uint32_t command);
+bool boardPixelRunWord(BoardContext& context, uint32_t tag, uint32_t value);
+bool boardCopyRender(BoardContext& context, uint32_t command);
 
 // Draws what the render register asks for, or goes on with a new short edge.
 void boardRender(BoardContext& context, uint32_t command);

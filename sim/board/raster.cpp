@@ -173,6 +173,7 @@ void walkLine(BoardContext& c, uint32_t command)
 
 void boardRender(BoardContext& c, uint32_t command)
 {
+    c.pixelRun.open = false;
     EdgeWalk& w = c.walk;
     w.open = false;
     uint32_t kind = command >> brender::KindShift & 3;
@@ -187,6 +188,8 @@ void boardRender(BoardContext& c, uint32_t command)
         return;
     }
     if (kind != brender::KindArea)
+        return;
+    if (boardOpenPixelRun(c, command) || boardCopyRender(c, command))
         return;
     w.open = true;
     w.command = command;

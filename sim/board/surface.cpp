@@ -323,10 +323,19 @@ bool boardReadWords(int code, int x, int y, int width, int rows, int pitch, uint
     std::vector<uint32_t>* source = nullptr;
     if (!readSource(code, source))
         return false;
+    // Depth and stencil come right-aligned, each field alone.
+    const LocalLayout local =
+        localLayout(boardSelected().chipType, surface.depthMode, surface.localLayout);
+    const uint32_t stencilMax = local.stencilBits ? (1u << local.stencilBits) - 1 : 0;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < width; ++col) {
             uint32_t* p = at(*source, x + col, y + row);
-            out[static_cast<size_t>(row) * pitch + col] = p ? *p : 0;
+            uint32_t v = p ? *p : 0;
+            if (code == 1)
+                v &= local.depthMask;
+            else if (code == 2)
+                v = v >> local.stencilShift & stencilMax;
+            out[static_cast<size_t>(row) * pitch + col] = v;
         }
     return true;
 }
@@ -373,6 +382,10 @@ void boardSetClip(BoardContext* context, int left, int top, int right, int botto
 }
 
 void boardSetDrawBuffer(BoardContext* context, uint32_t code) { context->drawBuffer = code & 3; }
+uint32_t boardDrawBufferCode(const BoardContext* context)
+{
+    return context ? context->drawBuffer : 0;
+}
 void boardSetWriteMask(BoardContext* context, uint32_t mask) { context->writeMask = mask; }
 void boardSetOrigin(BoardContext* context, int x, int y)
 {

@@ -208,14 +208,18 @@ int readRect(Call& c)
 
 int copyRect(Call& c)
 {
-    // Mode: 3 front to front, 4 back to back, 1 front to back, 2 back to front.
-    static constexpr int from[5] = {0, 1, 2, 1, 2}, to[5] = {0, 2, 1, 1, 2};
+    // The source by the mode: 1 and 3 the front buffer, 2 and 4 the back buffer. The copy lands
+    // in the context's draw buffer (both buffers for front and back).
     uint32_t mode = c.arg(6);
     if (mode < 1 || mode > 4)
         return 0;
-    boardCopyRect(from[mode], to[mode], static_cast<int>(c.arg(0)), static_cast<int>(c.arg(1)),
-                  static_cast<int>(c.arg(2)), static_cast<int>(c.arg(3)),
-                  static_cast<int>(c.arg(4)), static_cast<int>(c.arg(5)));
+    const int from = (mode == 1 || mode == 3) ? 1 : 2;
+    const uint32_t draw = boardDrawBufferCode(c.context->board);
+    for (int to = 1; to <= 2; ++to)
+        if (draw & uint32_t(to))
+            boardCopyRect(from, to, static_cast<int>(c.arg(0)), static_cast<int>(c.arg(1)),
+                          static_cast<int>(c.arg(2)), static_cast<int>(c.arg(3)),
+                          static_cast<int>(c.arg(4)), static_cast<int>(c.arg(5)));
     return 1;
 }
 

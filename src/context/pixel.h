@@ -8,13 +8,35 @@ struct AccumBufferRecord;
 
 using AccumBufferProc = void (*)(GLContextRecord* ctx, AccumBufferRecord* accum);
 
-// The accumulation buffer as the context life cycle sees it: re-sized to the window when it
-// changes and released at deletion.
+// The accumulation buffer: storage of float pixels in host memory, re-sized to the window when it
+// changes and released at deletion. The life cycle calls the two procedures.
 struct AccumBufferRecord {
     uint32_t kind;                 // 5
     AccumBufferProc allocateProc;  // re-sizes the storage to the window
     AccumBufferProc freeProc;
-    uint32_t allocated;  // non-zero while storage exists
+    uint32_t allocated;  // storage has been asked for
+    GLContextRecord* owner;
+    int32_t width, height;  // drawable size at the last allocation
+    float* base;            // first pixel: red, green, blue (and alpha) floats
+    void* block;
+    uint64_t byteSize;
+    uint32_t pixelBytes;  // 12, or 16 with alpha
+    uint32_t rowPixels;   // width rounded up to a multiple of 4
+    float scales[8];      // 1.0 each in RGBA mode; the return uses the fifth
+};
+
+// The working state of the pixel paths: the registers a pixel operation saves, the deferred
+// accumulation clear and the band of rows the accumulation reads keep in the read-back area.
+struct PixelPathFields {
+    uint32_t savedPixelRegisters[20];
+    float accumClearColor[4];
+    uint32_t accumClearIsZero;
+    uint32_t accumClearPending;
+    int32_t accumClearRect[4];  // x0, y0, x1, y1 in window coordinates, as the scissor box
+    int32_t accumClearSize[2];  // the drawable size the pending clear was made for
+    uint32_t accumHasAlpha;
+    int32_t accumReadRows;
+    int32_t accumReadFirstRow;
 };
 
 // How client images are laid out in memory: one set for images read back to the application
@@ -59,6 +81,7 @@ struct PixelState {
 struct PixelFields {
     AccumBufferRecord accum;
     PixelState state;
+    PixelPathFields paths;
 };
 
 // What GL_PIXEL_MODE_BIT keeps of the pixel transfer, map and zoom state, and what

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "gl/types.h"
+#include <cstdint>
+
 #include "pixel/pixel_image.h"
 
 struct GLContextRecord;
@@ -27,3 +29,35 @@ void __ZIRCACopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GL
                        GLenum kind);
 void __ZIRCAV3KXCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
                            GLenum kind);
+void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                            GLenum type, const GLvoid* pixels);
+
+// The private read-back format: each pixel's framebuffer word itself, with GL_UNSIGNED_INT only.
+inline constexpr GLenum privateReadbackFormat = 0xA1A100;
+
+// A bitmap's size, origin and raster move, as glBitmap gives them and compiled bitmaps keep them.
+struct BitmapHeader {
+    GLsizei width, height;
+    GLfloat xOrigin, yOrigin, xMove, yMove;
+};
+static_assert(sizeof(BitmapHeader) == 24);
+// A header from the context allocator; null when memory ran out.
+BitmapHeader* __glMakeBitmapHeader(GLContextRecord* ctx, GLsizei width, GLsizei height,
+                                   GLfloat xOrigin, GLfloat yOrigin, GLfloat xMove, GLfloat yMove);
+
+// The argument checks of glDrawPixels and glReadPixels; false after recording the error.
+bool __glCheckDrawPixelsArgs(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                             GLenum type);
+bool __glCheckReadPixelsArgs(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                             GLenum type);
+// The scratch images grow to hold that many bytes and never shrink; false (GL_OUT_OF_MEMORY
+// recorded, the scratch gone) when memory ran out.
+bool __glGrowPixelScratch(GLContextRecord* ctx, int64_t bytes);
+bool __glGrowReadScratch(GLContextRecord* ctx, int64_t bytes);
+
+// Windows NT: plain RGBA or BGRA byte reads straight into the client's memory; true when done.
+bool __ZIRCAReadPixelsDirect(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                             GLenum format, GLenum type, GLvoid* pixels);
+// The mask words of a bitmap: one stream of bits, least significant first, rows unpadded. The
+// destination holds ceil(width x height / 32) + 1 words.
+void __glPackBitmapBits(uint32_t* destination, const GLubyte* image, GLsizei width, GLsizei height);

@@ -1,0 +1,265 @@
+// The hardware copy and bitmap of boards where the host drives the rasteriser. The copy moves
+// framebuffer contents within the chip, by a kernel request where the board offers one, else by a
+// rectangle that the rasteriser fills from a source at a fixed offset; a bitmap is a rectangle
+// whose pixels come from a run of mask words.
+#include <algorithm>
+#include <cmath>
+
+#include "context/context.h"
+#include "driver/memory.h"
+#include "driver/options.h"
+#include "gl/enums.h"
+#include "hw/board_record.h"
+#include "hw/chip_traits.h"
+#include "hw/kernel_slots.h"
+#include "hw/packet_writer.h"
+#include "hw/registers.h"
+#include "pipeline/state_validation.h"
+#include "pixel/pixel_operation.h"
+#include "pixel/pixel_paths.h"
+#include "platform/float_convert.h"
+#include "state/error_recorder.h"
+#include "state/feedback.h"
+
+namespace {
+
+constexpr uint32_t copyCommand = 64;
+constexpr uint32_t bitmapCommand = 64 | 0x800, bitmapFogCommand = 16448 | 0x800;
+constexpr uint32_t boardFlagKernelCopy = 0x2;
+
+RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
+
+}  // namespace
+
+void __ZIRCASetupColorCopy(GLContextRecord* ctx, uint32_t offset)
+{
+    __ZIRCASetupColorWrite(ctx);
+    RegisterShadow& s = shadowOf(ctx);
+    s.opaque337 = offset;
+    s.widthProducts = (s.widthProducts | bit(9) | bit(10)) & ~bit(15);
+    s.colorFormat &= ~bit(0);
+    PacketWriter out = reserveState(ctx, 6);
+    out.put(Reg::Opaque337, s.opaque337);
+    out.put(Reg::WidthProducts, s.widthProducts);
+    out.put(Reg::ColorFormat, s.colorFormat);
+}
+
+void __ZIRCASetupDepthCopy(GLContextRecord* ctx, uint32_t offset)
+{
+    RegisterShadow& s = shadowOf(ctx);
+    s.readWidth = (s.readWidth & ~(bit(16) | bit(17))) | bit(9) | bit(10);
+    s.readExtra = offset;
+    s.depthMode |= bit(0) | bit(2) | bit(3);
+    s.framebufferLayout |= bit(0);
+    {
+        PacketWriter out = reserveState(ctx, 8);
+        out.put(Reg::ReadWidth, s.readWidth);
+        out.put(Reg::Opaque274, s.readExtra);
+        out.put(Reg::DepthMode, s.depthMode);
+        out.put(Reg::FramebufferLayout, s.framebufferLayout);
+    }
+    __ZIRCALoadRasterColor(ctx);
+}
+
+void __ZIRCASetupStencilCopy(GLContextRecord* ctx, uint32_t offset)
+{
+    __ZIRCASetupStencilWrite(ctx);
+    RegisterShadow& s = shadowOf(ctx);
+    s.readExtra = offset;
+    s.stencilMode |= bit(0) | bit(13) | bit(14);
+    s.readWidth = (s.readWidth & ~(bit(16) | bit(17))) | bit(9) | bit(10);
+    {
+        PacketWriter out = reserveState(ctx, 6);
+        out.put(Reg::Opaque274, s.readExtra);
+        out.put(Reg::StencilMode, s.stencilMode);
+        out.put(Reg::ReadWidth, s.readWidth);
+    }
+    __ZIRCALoadRasterColor(ctx);
+}
+
+void __ZIRCAWriteCopyRectanglePacket(GLContextRecord* ctx, int32_t startX, int32_t startY,
+                                     int32_t endX, uint32_t rows, int32_t yStep)
+{
+    PacketWriter out = reserveData(ctx, rectanglePacketWords);
+    out.put(groupHeader(0, 0xff));
+    out.put(static_cast<uint32_t>(startX) << 16);
+    out.put(0);
+    out.put(static_cast<uint32_t>(endX) << 16);
+    out.put(0);
+    out.put(static_cast<uint32_t>(startY) << 16);
+    out.put(static_cast<uint32_t>(yStep) << 16);
+    out.put(rows);
+    out.put(copyCommand);
+}
+
+void __ZIRCACopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                       GLenum kind)
+{
+    __glValidateIfChanged(ctx);
+    if (!ctx->pipe.rasterPositionValid)
+        return;
+    if (ctx->state.renderMode == GL_FEEDBACK) {
+        __glFeedbackCopyPixel(ctx, &ctx->pipe.rasterVertex);
+        return;
+    }
+    if (ctx->state.renderMode != GL_RENDER || width <= 0 || height <= 0)
+        return;
+    const VertexRecord& raster = ctx->pipe.rasterVertex;
+    const int32_t dx = static_cast<int32_t>(std::ceil(double(raster.window[0]) + 0.5)) - 1;
+    const int32_t dy = static_cast<int32_t>(std::ceil(double(raster.window[1]) + 0.5)) - 1;
+    RegisterShadow& s = shadowOf(ctx);
+
+    int32_t halve = 0;
+    if ((s.generalMode & bit(17)) && (driverOptions.boardOption100 || kind != GL_COLOR)) {
+        if ((dy - y) & 1) {
+            __glCopyPixelsGeneric(ctx, x, y, width, height, kind);
+            return;
+        }
+        halve = 1;
+    }
+
+    BufferDescriptor* readBase = ctx->pipe.readBase;
+    BufferDescriptor* drawBase = ctx->pipe.drawBase;
+    if (kind == GL_COLOR && (ctx->life.drawableCodeMode || readBase != drawBase)) {
+        const uint32_t mode = readBase == ctx->life.frontBufferDesc ? 3 : 4;
+        __ZIRCASavePixelRegisters(ctx);
+        __ZIRCASubmitPixelWork(ctx);
+        hardwareOf(ctx).copyFramebufferRect(&ctx->link, ctx, x, y, uint32_t(width),
+                                            uint32_t(height), dx, dy, mode, mode);
+        __ZIRCARestorePixelRegisters(ctx);
+        return;
+    }
+
+    __ZIRCASavePixelRegisters(ctx);
+    if (ctx->life.boardRecord->boardFlags & boardFlagKernelCopy) {
+        __ZIRCASubmitPixelWork(ctx);
+        const int32_t done = hardwareOf(ctx).kernelCopyPixels(
+            ctx, &ctx->link, x, y, dx, dy, uint32_t(width), uint32_t(height), kind);
+        if (done == 0 || done == 1) {
+            __ZIRCARestorePixelRegisters(ctx);
+            return;
+        }
+    }
+
+    // Blending stays off for the copy.
+    if (isNewerCore(ctx->life.chipType)) {
+        s.colorBlend &= ~bit(0);
+        s.alphaBlend &= ~bit(0);
+        PacketWriter out = reserveState(ctx, 4);
+        out.put(Reg::ColorBlend, s.colorBlend);
+        out.put(Reg::AlphaBlend, s.alphaBlend);
+    } else {
+        s.blendMode &= ~bit(0);
+        PacketWriter out = reserveState(ctx, 2);
+        out.put(Reg::BlendMode, s.blendMode);
+    }
+
+    // Each source pixel is read before the copy overwrites it.
+    const int32_t startX = dx > x ? dx + width : dx;
+    const int32_t endX = dx > x ? dx : dx + width;
+    const int32_t startRow = dy > y ? dy + height - 1 : dy;
+    const int32_t yStep = dy > y ? -1 : 1;
+    const int64_t pitch = ctx->life.frontColorDesc.frameBufferWidth;
+    const int64_t linear = dy > y ? int64_t((dy - y) >> halve) * pitch - dx + x
+                                  : int64_t{x} - int64_t((y - dy) >> halve) * pitch - dx;
+    uint32_t offset = static_cast<uint32_t>(linear);
+    if (kind != GL_COLOR && driverOptions.boardOption80)
+        offset = (static_cast<uint32_t>((y - dy) >> halve) << 16) |
+                 (static_cast<uint32_t>(x - dx) & 0xffffu);
+    if (kind == GL_DEPTH)
+        __ZIRCASetupDepthCopy(ctx, offset);
+    else if (kind == GL_STENCIL)
+        __ZIRCASetupStencilCopy(ctx, offset);
+    else
+        __ZIRCASetupColorCopy(ctx, offset);
+    __ZIRCAWriteCopyRectanglePacket(ctx, startX, startRow, endX, uint32_t(height), yStep);
+    __ZIRCARestorePixelRegisters(ctx);
+}
+
+void __glPackBitmapBits(uint32_t* destination, const GLubyte* image, GLsizei width, GLsizei height)
+{
+    uint32_t* word = destination;
+    uint32_t bitIndex = 0;
+    *word = 0;
+    const size_t rowBytes = (size_t(width) + 7) / 8;
+    for (GLsizei r = 0; r < height; ++r) {
+        const GLubyte* row = image + size_t(r) * rowBytes;
+        for (GLsizei c = 0; c < width; ++c) {
+            if (row[c >> 3] & (0x80u >> (c & 7)))
+                *word |= 1u << bitIndex;
+            if (++bitIndex == 32) {
+                bitIndex = 0;
+                *++word = 0;
+            }
+        }
+    }
+}
+
+void __ZIRCADrawBitmap(GLContextRecord* ctx, GLsizei w, GLsizei h, GLfloat xOrigin, GLfloat yOrigin,
+                       GLfloat xMove, GLfloat yMove, const GLubyte* image)
+{
+    PipelineFields& p = ctx->pipe;
+    if (!p.rasterPositionValid)
+        return;
+    const auto move = [&] {
+        p.rasterVertex.window[0] += xMove;
+        p.rasterVertex.window[1] += yMove;
+    };
+    const uint32_t renderMode = ctx->state.renderMode;
+    if (renderMode == GL_FEEDBACK)
+        __glFeedbackBitmap(ctx, &p.rasterVertex);
+    if (renderMode != GL_RENDER || w < 1 || h < 1 || image == nullptr) {
+        move();
+        return;
+    }
+    __glValidateIfChanged(ctx);
+    const uint64_t n = (uint64_t(w) * uint64_t(h) + 31) / 32;
+    // The limit follows the capacity of a sub-buffer, not the moving flush threshold.
+    const uint32_t capacity = __ZIRCAGetDMACapacity(ctx);
+    if (n + 20 >= capacity) {
+        move();
+        return;
+    }
+    auto* mask = static_cast<uint32_t*>(__glAlloc(ctx, uint32_t((n + 1) * 4)));
+    if (mask == nullptr)
+        return;
+    const bool fog = ctx->state.enables.fog;
+    RegisterShadow& s = shadowOf(ctx);
+    if (fog) {
+        s.fogStart = __ZIRCARasterFogWord(ctx);
+        PacketWriter out = reserveState(ctx, 2);
+        out.put(Reg::FogStart, s.fogStart);
+    }
+    const VertexRecord& raster = p.rasterVertex;
+    const uint32_t z =
+        saturateToUint32(double(ctx->life.depthDesc.depthMaxValue) * double(raster.window[2]));
+    const int32_t x0 = saturateToInt32(std::trunc(double(raster.window[0]) - xOrigin));
+    const int32_t y0 = saturateToInt32(std::trunc(double(raster.window[1]) - yOrigin));
+    __ZIRCASavePixelRegisters(ctx);
+    s.depthMode = (s.depthMode & ~bit(2)) | bit(3);
+    s.depthClear = z;
+    {
+        PacketWriter out = reserveState(ctx, 4);
+        out.put(Reg::DepthMode, s.depthMode);
+        out.put(Reg::DepthClear, s.depthClear);
+    }
+    __ZIRCALoadRasterColor(ctx);
+    __glPackBitmapBits(mask, image, w, h);
+    {
+        PacketWriter out = reserveData(ctx, uint32_t(n) + 10);
+        out.put(groupHeader(0, 0xff));
+        out.put(static_cast<uint32_t>(x0) << 16);
+        out.put(0);
+        out.put(static_cast<uint32_t>(x0 + w) << 16);
+        out.put(0);
+        out.put(static_cast<uint32_t>(y0) << 16);
+        out.put(0x00010000u);
+        out.put(uint32_t(h));
+        out.put(fog ? bitmapFogCommand : bitmapCommand);
+        out.put(dataRunHeader(tagOf(Reg::LineStipple32), uint32_t(n)));
+        out.putWords(mask, uint32_t(n));
+    }
+    __ZIRCARestorePixelRegisters(ctx);
+    __glFree(ctx, mask);
+    move();
+}

@@ -1,0 +1,281 @@
+// glDrawPixels on boards where the host drives the rasteriser: each image row becomes one
+// rectangle packet and a data run of its pixels, made straight from the image bytes in the plain
+// cases; zoomed RGB(A) images go through span fetchers that convert each source pixel once.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "context/context.h"
+#include "driver/memory.h"
+#include "driver/options.h"
+#include "gl/entry_points.h"
+#include "gl/enums.h"
+#include "hw/kernel_slots.h"
+#include "hw/packet_writer.h"
+#include "hw/registers.h"
+#include "pipeline/state_validation.h"
+#include "pixel/pixel_image.h"
+#include "pixel/pixel_operation.h"
+#include "pixel/pixel_paths.h"
+#include "pixel/pixel_span.h"
+#include "platform/float_convert.h"
+#include "state/feedback.h"
+
+namespace {
+
+// Channel order of the RGB(A) formats: where red, green, blue (and alpha) sit in a pixel.
+struct ChannelOrder {
+    uint32_t components;
+    uint32_t red, green, blue;  // element offsets within the pixel
+};
+constexpr ChannelOrder rgbaOrder{4, 0, 1, 2}, bgraOrder{4, 2, 1, 0}, rgbOrder{3, 0, 1, 2},
+    bgrOrder{3, 2, 1, 0};
+
+const ChannelOrder* orderOf(GLenum format)
+{
+    switch (format) {
+    case GL_RGBA:
+        return &rgbaOrder;
+    case GL_BGRA_EXT:
+        return &bgraOrder;
+    case GL_RGB:
+        return &rgbOrder;
+    case GL_BGR_EXT:
+        return &bgrOrder;
+    default:
+        return nullptr;
+    }
+}
+
+uint32_t packBytes(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+uint32_t limitByte(double v) { return saturateToByte(v); }
+
+// The packed colour of pixel `pixel` of an RGB(A) row by its channel order: bytes read directly
+// for unsigned bytes, every other type through the 0 .. 255 element values.
+uint32_t orderedPixel(GLContextRecord* ctx, const ChannelOrder& o, GLenum type, const void* row,
+                      int64_t rowElement, int64_t pixel, bool zeroAlpha)
+{
+    const int64_t e = rowElement + pixel * o.components;
+    if (type == GL_UNSIGNED_BYTE) {
+        const uint8_t* p = static_cast<const uint8_t*>(row) + e;
+        const uint32_t a = o.components == 4 ? (zeroAlpha ? 0 : p[3]) : 255;
+        return packBytes(p[o.red], p[o.green], p[o.blue], a);
+    }
+    const auto value = [&](int64_t k) {
+        return limitByte(__glFetchComponentValue(ctx, type, e + k, row));
+    };
+    const uint32_t a = o.components == 4 ? value(3) : 255;
+    return packBytes(value(o.red), value(o.green), value(o.blue), a);
+}
+
+// One row of a data run whose words a function makes, cut into pieces that fit a sub-buffer.
+template <typename WordOf>
+void writeRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog, uint32_t tag,
+              WordOf wordOf)
+{
+    const uint32_t limit = __ZIRCAPixelRunLimit(ctx);
+    for (int32_t done = 0; done < width;) {
+        const uint32_t n = std::min(static_cast<uint32_t>(width - done), limit);
+        PacketWriter out = reserveData(ctx, n + 10);
+        __ZIRCAWriteRectanglePacket(out, x + done, y, static_cast<int32_t>(n), 1, fog);
+        out.put(dataRunHeader(tag, n));
+        for (uint32_t i = 0; i < n; ++i)
+            out.put(wordOf(done + static_cast<int32_t>(i)));
+        done += static_cast<int32_t>(n);
+    }
+}
+
+uint32_t recordWord(GLContextRecord* ctx, const PixelRecord& r)
+{
+    switch (r.format) {
+    case GL_STENCIL_INDEX:
+    case GL_COLOR_INDEX:
+        return static_cast<uint32_t>(r.index);
+    case GL_DEPTH_COMPONENT:
+        return saturateToUint32(double(ctx->life.depthDesc.depthMaxValue) * r.depth);
+    default:
+        return ctx->procs.packColorProc(r.red, r.green, r.blue, r.alpha);
+    }
+}
+
+// The zoom-1 rows of an image: one rectangle and one data run per row.
+void drawUnzoomedRows(GLContextRecord* ctx, int32_t xs, int32_t ys, GLsizei w, GLsizei h,
+                      GLenum format, GLenum type, const void* image, bool fog, bool zeroAlpha)
+{
+    const PipelineFields& p = ctx->pipe;
+    const uint32_t tag = format == GL_STENCIL_INDEX     ? tagOf(Reg::StencilClear)
+                         : format == GL_DEPTH_COMPONENT ? tagOf(Reg::DepthClear)
+                                                        : tagOf(Reg::RectangleColor);
+    const ChannelOrder* order = orderOf(format);
+    const bool colorIdentity = p.colorTransferIdentity != 0;
+    const bool plainIndex =
+        format == GL_COLOR_INDEX && ctx->life.colorIndexMode && p.indexTransferIdentity;
+    const bool colorSingles = format >= GL_RED && format <= GL_LUMINANCE_ALPHA;
+    for (GLsizei r = 0; r < h; ++r) {
+        const int64_t rowElement = __glImageElementOffset(ctx, 0, r, type, format, w, h);
+        const int32_t y = ys + r;
+        if (plainIndex && type == GL_UNSIGNED_BYTE) {
+            const uint8_t* bytes = static_cast<const uint8_t*>(image) + rowElement;
+            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) { return uint32_t{bytes[x]}; });
+        } else if (plainIndex) {
+            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
+                return static_cast<uint32_t>(__glFetchIndexPixel(ctx, type, rowElement + x, image));
+            });
+        } else if (order != nullptr && colorIdentity) {
+            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
+                return orderedPixel(ctx, *order, type, image, rowElement, x, zeroAlpha);
+            });
+        } else if (colorSingles && colorIdentity) {
+            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
+                PixelRecord rec{};
+                __glFetchColorPixel(ctx, &rec, x, r, type, format, w, h, image);
+                return packBytes(limitByte(rec.red), limitByte(rec.green), limitByte(rec.blue),
+                                 limitByte(rec.alpha));
+            });
+        } else {
+            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
+                PixelRecord rec{};
+                __glFetchPixel(ctx, &rec, x, r, type, format, w, h, image);
+                __glTransferPixel(ctx, &rec);
+                return recordWord(ctx, rec);
+            });
+        }
+    }
+}
+
+// The 16.16 source step of a zoom factor: 1 / zoom rounded to the nearest 1/65536, or 0 when it
+// is too large for the step to hold.
+uint32_t zoomStep(float zoom)
+{
+    const float f = 1.0f / zoom;
+    if (!(f < 32768.0f))
+        return 0;
+    return static_cast<uint32_t>(std::lround(double(f) * 65536.0));
+}
+
+}  // namespace
+
+void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                            const GLvoid* image)
+{
+    const ChannelOrder* order = orderOf(format);
+    if (order == nullptr || w <= 0 || h <= 0)
+        return;
+    const PixelState& ps = ctx->pixel.state;
+    const VertexRecord& raster = ctx->pipe.rasterVertex;
+    const int32_t xs = static_cast<int32_t>(std::ceil(double(raster.window[0]) + 0.5)) - 1;
+    const int32_t ys = static_cast<int32_t>(std::ceil(double(raster.window[1]) + 0.5)) - 1;
+    // The destination size, each side cut to the window's, keeping its sign.
+    const int64_t windowW = ctx->life.drawableWidth, windowH = ctx->life.drawableHeight;
+    int64_t W = static_cast<int64_t>(std::trunc(double(w) * ps.zoomX));
+    int64_t H = static_cast<int64_t>(std::trunc(double(h) * ps.zoomY));
+    W = std::clamp<int64_t>(W, -windowW, windowW);
+    H = std::clamp<int64_t>(H, -windowH, windowH);
+    if (W == 0 || H == 0)
+        return;
+    const int32_t xDirection = W < 0 ? -1 : 1;
+    const int32_t yDirection = H < 0 ? -1 : 1;
+    const uint32_t columns = static_cast<uint32_t>(W < 0 ? -W : W);
+    const uint32_t rows = static_cast<uint32_t>(H < 0 ? -H : H);
+    const uint32_t xStep = zoomStep(xDirection * ps.zoomX);
+    const uint32_t yStep = zoomStep(yDirection * ps.zoomY);
+    uint32_t* span = static_cast<uint32_t*>(__glEnsureBuffer(ctx, columns * 4u));
+    if (span == nullptr)
+        return;
+    const bool fog = ctx->state.enables.fog;
+    uint64_t rowPosition = 0;
+    int64_t previous = -1;
+    for (uint32_t k = 0; k < rows; ++k) {
+        // The rounded step can pass the last source row or pixel; the position stays inside.
+        const int64_t source = std::min<int64_t>(int64_t(rowPosition >> 16), h - 1);
+        rowPosition += yStep;
+        if (source != previous) {
+            const int64_t rowElement =
+                __glImageElementOffset(ctx, 0, static_cast<GLint>(source), type, format, w, h);
+            uint64_t position = 0;
+            int64_t last = -1;
+            uint32_t word = 0;
+            for (uint32_t i = 0; i < columns; ++i) {
+                const int64_t pixel = std::min<int64_t>(int64_t(position >> 16), w - 1);
+                position += xStep;
+                if (pixel != last) {
+                    word = orderedPixel(ctx, *order, type, image, rowElement, pixel, false);
+                    last = pixel;
+                }
+                span[i] = word;
+            }
+            previous = source;
+        }
+        __ZIRCAWritePixelRow(ctx, xs, ys + yDirection * static_cast<int32_t>(k),
+                             xDirection * static_cast<int32_t>(columns), fog,
+                             tagOf(Reg::RectangleColor), span);
+    }
+}
+
+void __ZIRCADrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                       GLenum type, const GLvoid* pixels)
+{
+    if (!ctx->pipe.rasterPositionValid)
+        return;
+    if (ctx->state.renderMode == GL_FEEDBACK) {
+        __glFeedbackDrawPixel(ctx, &ctx->pipe.rasterVertex);
+        return;
+    }
+    if (ctx->state.renderMode != GL_RENDER)
+        return;
+    // An empty image fetches no pixel and sends no rectangle.
+    if (width <= 0 || height <= 0)
+        return;
+    __glValidateIfChanged(ctx);
+
+    // The workaround of one application: its first back-buffer image goes to both buffers.
+    bool frontAndBack = false;
+    if (driverOptions.supportSoftimage351 && ctx->life.layerPlane == 0 &&
+        ctx->state.drawBuffer == GL_BACK && !ctx->life.frontBackDrawDone) {
+        ctx->life.frontBackDrawDone = 1;
+        glDrawBuffer(GL_FRONT_AND_BACK);
+        submitBeforeKernel(ctx);
+        hardwareOf(ctx).submitAndSync(&ctx->link, 0xffffffffu);
+        frontAndBack = true;
+    }
+
+    __ZIRCASavePixelRegisters(ctx);
+    PixelRecord kind{};
+    kind.format = format == GL_STENCIL_INDEX     ? GL_STENCIL_INDEX
+                  : format == GL_DEPTH_COMPONENT ? GL_DEPTH_COMPONENT
+                                                 : GL_RGBA;
+    __ZIRCASetupPixelWrite(ctx, &kind);
+
+    const VertexRecord& raster = ctx->pipe.rasterVertex;
+    const int32_t xs = static_cast<int32_t>(std::ceil(double(raster.window[0]) + 0.499)) - 1;
+    const int32_t ys = static_cast<int32_t>(std::ceil(double(raster.window[1]) + 0.499)) - 1;
+    const bool fog = ctx->state.enables.fog;
+    if (fog)
+        __ZIRCAWriteRasterFog(ctx, false);
+
+    const PixelState& ps = ctx->pixel.state;
+    if (ps.zoomX != 1.0f || ps.zoomY != 1.0f) {
+        if (orderOf(format) != nullptr && ctx->pipe.colorTransferIdentity) {
+            __ZIRCADrawZoomedImage(ctx, width, height, format, type, pixels);
+        } else {
+            __ZIRCARestorePixelRegisters(ctx);
+            __glDrawPixelsGeneric(ctx, width, height, format, type, pixels);
+        }
+    } else {
+        __ZIRCASubmitPixelWork(ctx);
+        drawUnzoomedRows(ctx, xs, ys, width, height, format, type, pixels, fog,
+                         frontAndBack && format == GL_RGBA);
+    }
+
+    __ZIRCARestorePixelRegisters(ctx);
+    if (frontAndBack) {
+        glDrawBuffer(GL_BACK);
+        submitBeforeKernel(ctx);
+        hardwareOf(ctx).submitAndSync(&ctx->link, ctx->shadow.registerShadow->kernelWriteMask);
+    }
+}

@@ -1,0 +1,495 @@
+// Pixel rectangles as an application sees them: images drawn, read back, copied and drawn as
+// bitmaps on the board, the packets that carry them, the errors of refused calls, and sizes and
+// store settings that must not make the driver read or write outside a buffer.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace {
+
+// Object x and y are window pixels.
+void pixelProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// Every command word submitted so far, in order.
+std::vector<uint32_t> submittedWords()
+{
+    finish();
+    std::vector<uint32_t> all;
+    for (const KernelSubmit& s : simKernelSubmits())
+        all.insert(all.end(), s.words.begin(), s.words.end());
+    return all;
+}
+
+// The positions of rectangle packets with the render command.
+std::vector<size_t> rectangles(const std::vector<uint32_t>& w, uint32_t command)
+{
+    std::vector<size_t> at;
+    for (size_t i = 0; i + 8 < w.size(); ++i)
+        if (w[i] == 0x00FF8000u && w[i + 8] == command)
+            at.push_back(i);
+    return at;
+}
+
+BoardColor rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return {r, g, b, a}; }
+// A pixel nothing was drawn into: the board starts its buffers at zero.
+constexpr BoardColor untouched{0, 0, 0, 0};
+
+class PixelRectangles : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        pixelProjection();
+        glDrawBuffer(GL_FRONT);
+        glReadBuffer(GL_FRONT);
+    }
+};
+
+// A 3 x 2 image of six distinct colours, bottom row first.
+const uint8_t image3x2[2][3][4] = {
+    {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+    {{10, 20, 30, 255}, {40, 50, 60, 255}, {70, 80, 90, 255}},
+};
+
+TEST_F(PixelRectangles, AByteImageGoesAsOneRectangleAndDataRunPerRowAndReadsBackUnchanged)
+{
+    glRasterPos2f(10, 20);
+    simClearKernelLogs();
+    glDrawPixels(3, 2, GL_RGBA, GL_UNSIGNED_BYTE, image3x2);
+    const std::vector<uint32_t> w = submittedWords();
+    const std::vector<size_t> rows = rectangles(w, 0x1040);
+    ASSERT_EQ(rows.size(), 2u);
+    const uint32_t first[10] = {0x00FF8000, 0x000A0000, 0, 0x000D0000, 0,
+                                0x00140000, 0x00010000, 1, 0x1040,     0x000200FE};
+    for (size_t k = 0; k < 10; ++k)
+        EXPECT_EQ(w[rows[0] + k], first[k]) << k;
+    EXPECT_EQ(w[rows[0] + 10], 0xFF0000FFu);  // red, packed 0xAABBGGRR
+    EXPECT_EQ(w[rows[1] + 5], 0x00150000u);   // the second row one up
+
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const uint8_t* p = image3x2[y][x];
+            EXPECT_EQ(screen().at(10 + x, 20 + y), rgba(p[0], p[1], p[2])) << x << "," << y;
+        }
+    uint8_t back[2][3][4] = {};
+    glReadPixels(10, 20, 3, 2, GL_RGBA, GL_UNSIGNED_BYTE, back);
+    EXPECT_EQ(std::memcmp(back, image3x2, sizeof back), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(PixelRectangles, TheOperationLeavesTheRegistersAsItFoundThem)
+{
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glRasterPos2f(10, 20);
+    finish();
+    const uint32_t handle = simKernelContexts().back();
+    const uint32_t tags[] = {252, 253, 305, 308, 309, 343, 256, 280, 272, 259, 258, 210, 336};
+    std::vector<uint32_t> before;
+    for (uint32_t t : tags)
+        before.push_back(simKernelRegister(handle, t));
+    glDrawPixels(3, 2, GL_RGBA, GL_UNSIGNED_BYTE, image3x2);
+    glPixelZoom(2.0f, 2.0f);
+    glDrawPixels(1, 1, GL_LUMINANCE, GL_FLOAT, std::vector<float>{0.5f}.data());
+    uint8_t stencil = 3;
+    glDrawPixels(1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
+    finish();
+    for (size_t i = 0; i < std::size(tags); ++i)
+        EXPECT_EQ(simKernelRegister(handle, tags[i]), before[i]) << "register " << tags[i];
+}
+
+TEST_F(PixelRectangles, ZoomsDrawBlocksAndMirrorImages)
+{
+    glRasterPos2f(10, 20);
+    glPixelZoom(2.0f, 2.0f);
+    glDrawPixels(3, 2, GL_RGBA, GL_UNSIGNED_BYTE, image3x2);
+    EXPECT_EQ(screen().at(10, 20), rgba(255, 0, 0));
+    EXPECT_EQ(screen().at(11, 21), rgba(255, 0, 0));
+    EXPECT_EQ(screen().at(12, 20), rgba(0, 255, 0));
+    EXPECT_EQ(screen().at(15, 23), rgba(70, 80, 90));
+    EXPECT_EQ(screen().at(16, 20), untouched);
+
+    glPixelZoom(-1.0f, 1.0f);
+    glRasterPos2f(30, 40);
+    glDrawPixels(3, 2, GL_RGBA, GL_UNSIGNED_BYTE, image3x2);
+    EXPECT_EQ(screen().at(29, 40), rgba(255, 0, 0));
+    EXPECT_EQ(screen().at(28, 40), rgba(0, 255, 0));
+    EXPECT_EQ(screen().at(27, 40), rgba(0, 0, 255));
+    EXPECT_EQ(screen().at(30, 40), untouched);
+}
+
+TEST_F(PixelRectangles, EveryFormatAndTypeDrawsTheSameColour)
+{
+    // A pixel of (1.0, 0.5, 0.25, 1.0) in each form; each is drawn at its own column.
+    struct Case {
+        GLenum format, type;
+        std::vector<uint8_t> bytes;
+    };
+    auto floats = [](std::initializer_list<float> v) {
+        std::vector<uint8_t> b(v.size() * 4);
+        std::memcpy(b.data(), std::data(v), b.size());
+        return b;
+    };
+    auto shorts = [](std::initializer_list<uint16_t> v) {
+        std::vector<uint8_t> b(v.size() * 2);
+        std::memcpy(b.data(), std::data(v), b.size());
+        return b;
+    };
+    const Case cases[] = {
+        {GL_RGBA, GL_UNSIGNED_BYTE, {255, 128, 64, 255}},
+        {GL_BGRA_EXT, GL_UNSIGNED_BYTE, {64, 128, 255, 255}},
+        {GL_RGB, GL_UNSIGNED_BYTE, {255, 128, 64}},
+        {GL_BGR_EXT, GL_UNSIGNED_BYTE, {64, 128, 255}},
+        {GL_RGBA, GL_FLOAT, floats({1.0f, 128 / 255.0f, 64 / 255.0f, 1.0f})},
+        {GL_RGB, GL_UNSIGNED_SHORT, shorts({65535, 32896, 16448})},
+        {GL_BGR_EXT, GL_FLOAT, floats({64 / 255.0f, 128 / 255.0f, 1.0f})},
+    };
+    int column = 0;
+    for (const Case& c : cases) {
+        glRasterPos2f(float(column), 5);
+        glDrawPixels(1, 1, c.format, c.type, c.bytes.data());
+        EXPECT_EQ(screen().at(column, 5), rgba(255, 128, 64)) << c.format << " " << c.type;
+        ++column;
+    }
+    // The single-channel formats fill what they lack with 0 and a full alpha.
+    const uint8_t half = 128;
+    glRasterPos2f(20, 5);
+    glDrawPixels(1, 1, GL_GREEN, GL_UNSIGNED_BYTE, &half);
+    EXPECT_EQ(screen().at(20, 5), rgba(0, 128, 0));
+    glRasterPos2f(21, 5);
+    glDrawPixels(1, 1, GL_LUMINANCE, GL_UNSIGNED_BYTE, &half);
+    EXPECT_EQ(screen().at(21, 5), rgba(128, 128, 128));
+    // A float red of 2.0 is limited to 255; the other channels keep their values.
+    const float bright[3] = {2.0f, 0.0f, 1.0f};
+    glRasterPos2f(22, 5);
+    glDrawPixels(1, 1, GL_RGB, GL_FLOAT, bright);
+    EXPECT_EQ(screen().at(22, 5), rgba(255, 0, 255));
+    // With a transfer the span engine takes over: red scaled by 0.5 packs as floor(0.5 x 256).
+    glPixelTransferf(GL_RED_SCALE, 0.5f);
+    glRasterPos2f(23, 5);
+    glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, cases[0].bytes.data());
+    EXPECT_EQ(screen().at(23, 5).r, 128);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(PixelRectangles, ReadPixelsConvertsToEveryFormatAndType)
+{
+    glRasterPos2f(4, 4);
+    const uint8_t colour[4] = {255, 128, 0, 255};
+    glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, colour);
+    float f[4] = {};
+    glReadPixels(4, 4, 1, 1, GL_RGBA, GL_FLOAT, f);
+    EXPECT_EQ(f[0], 1.0f);
+    EXPECT_FLOAT_EQ(f[1], 128.0f / 255.0f);
+    EXPECT_EQ(f[2], 0.0f);
+    uint8_t bgr[3] = {};
+    glReadPixels(4, 4, 1, 1, GL_BGR_EXT, GL_UNSIGNED_BYTE, bgr);
+    EXPECT_EQ(bgr[0], 0);
+    EXPECT_EQ(bgr[1], 128);
+    EXPECT_EQ(bgr[2], 255);
+    uint16_t green = 0;
+    glReadPixels(4, 4, 1, 1, GL_GREEN, GL_UNSIGNED_SHORT, &green);
+    EXPECT_EQ(green, 32896);  // 128/255 x 65535, rounded
+    float luminance = 0;
+    glReadPixels(4, 4, 1, 1, GL_LUMINANCE, GL_FLOAT, &luminance);
+    EXPECT_EQ(luminance, 1.0f);  // the sum, limited
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(PixelRectangles, DepthAndStencilImagesReachTheLocalBuffer)
+{
+    glRasterPos2f(8, 8);
+    const uint8_t stencil[2] = {5, 9};
+    glDrawPixels(2, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil);
+    finish();
+    EXPECT_EQ(boardStencil(8, 8), 5u);
+    EXPECT_EQ(boardStencil(9, 8), 9u);
+    uint8_t back[2] = {};
+    glReadPixels(8, 8, 2, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, back);
+    EXPECT_EQ(back[0], 5);
+    EXPECT_EQ(back[1], 9);
+
+    glDepthMask(GL_TRUE);
+    const float depth[2] = {0.25f, 0.75f};
+    glDrawPixels(2, 1, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
+    float read[2] = {};
+    glReadPixels(8, 8, 2, 1, GL_DEPTH_COMPONENT, GL_FLOAT, read);
+    EXPECT_NEAR(read[0], 0.25f, 1e-6f);
+    EXPECT_NEAR(read[1], 0.75f, 1e-6f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(PixelRectangles, ReadsAtNegativeCoordinatesLeaveTheClientsOtherPixels)
+{
+    glRasterPos2f(0, 0);
+    std::vector<uint8_t> white(4 * 8 * 8, 255);
+    glDrawPixels(8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    std::vector<uint8_t> out(4 * 6 * 4, 7);
+    glReadPixels(-3, -2, 6, 4, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const uint8_t want = (x < 3 || y < 2) ? 7 : 255;
+            EXPECT_EQ(out[(y * 6 + x) * 4], want) << x << "," << y;
+        }
+}
+
+TEST_F(PixelRectangles, HostileSizesAndStoreSettingsStayInsideTheBuffers)
+{
+    glRasterPos2f(0, 0);
+    // A row far wider than a sub-buffer is cut into rectangles that fit; what shows is its start.
+    std::vector<uint8_t> wide(4u * 200000u, 200);
+    glDrawPixels(200000, 1, GL_RGBA, GL_UNSIGNED_BYTE, wide.data());
+    EXPECT_EQ(screen().at(63, 0), rgba(200, 200, 200, 200));
+    // A zoom far beyond the window draws what can be seen, per pixel, in bounded time.
+    glPixelZoom(1e9f, 1e9f);
+    const float grey = 0.5f;
+    glRasterPos2f(2, 2);
+    glDrawPixels(1, 1, GL_LUMINANCE, GL_FLOAT, &grey);
+    EXPECT_EQ(screen().at(63, 63), rgba(128, 128, 128));
+    glPixelZoom(1, 1);
+    // Store settings pick the source from inside the client's own image.
+    const uint8_t rows[3][4][4] = {};
+    uint8_t picked[3][4][4];
+    std::memcpy(picked, rows, sizeof picked);
+    picked[2][3][0] = 99;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 4);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 2);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 3);
+    glRasterPos2f(40, 40);
+    glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, picked);
+    EXPECT_EQ(screen().at(40, 40).r, 99);
+    // Empty images draw nothing and record nothing.
+    glDrawPixels(0, 5, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Sizes whose packed image cannot be held are refused as out of memory.
+    glDrawPixels(1 << 20, 1 << 20, GL_RGBA, GL_FLOAT, wide.data());
+    EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+}
+
+TEST_F(PixelRectangles, RefusedArgumentsRecordTheirErrors)
+{
+    const uint8_t b[16] = {};
+    struct Case {
+        void (*call)(const uint8_t*);
+        GLenum error;
+    };
+    const Case cases[] = {
+        {[](const uint8_t* p) { glDrawPixels(-1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p); },
+         GL_INVALID_VALUE},
+        {[](const uint8_t* p) { glDrawPixels(1, 1, GL_DEPTH_COMPONENT, GL_BITMAP, p); },
+         GL_INVALID_ENUM},
+        {[](const uint8_t* p) { glDrawPixels(1, 1, GL_RGBA, GL_BITMAP, p); }, GL_INVALID_ENUM},
+        {[](const uint8_t* p) { glDrawPixels(1, 1, 0x1234, GL_UNSIGNED_BYTE, p); },
+         GL_INVALID_ENUM},
+        {[](const uint8_t*) {
+             uint32_t out = 0;
+             glReadPixels(0, 0, 1, 1, 0xA1A100, GL_UNSIGNED_BYTE, &out);
+         },
+         GL_INVALID_ENUM},
+        {[](const uint8_t*) {
+             uint8_t out[4] = {};
+             glReadPixels(0, 0, 1, 1, GL_COLOR_INDEX, GL_BITMAP, out);
+         },
+         GL_INVALID_OPERATION},
+        {[](const uint8_t*) {
+             uint8_t out[4] = {};
+             glReadPixels(0, 0, 1, 1, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, out);
+         },
+         GL_INVALID_OPERATION},
+        {[](const uint8_t*) { glCopyPixels(0, 0, 1, 1, GL_RGBA); }, GL_INVALID_ENUM},
+        {[](const uint8_t*) { glCopyPixels(0, 0, -1, 1, GL_COLOR); }, GL_INVALID_VALUE},
+        {[](const uint8_t* p) { glBitmap(1, -1, 0, 0, 0, 0, p); }, GL_INVALID_VALUE},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].call(b);
+        EXPECT_EQ(glGetError(), cases[i].error) << "case " << i;
+    }
+    // A colour-index image draws in an RGBA context; a depth image needs no depth buffer.
+    glDrawPixels(1, 1, GL_COLOR_INDEX, GL_BITMAP, b);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+class WithoutLocalBuffer : public GLTest {
+    AppSetup setup() const override
+    {
+        AppSetup s;
+        s.pixelFormat.depthBits = 0;
+        s.pixelFormat.stencilBits = 0;
+        return s;
+    }
+};
+
+TEST_F(WithoutLocalBuffer, DepthDrawsAreAcceptedButDepthAndStencilCopiesAreRefused)
+{
+    const float depth = 0.5f;
+    glDrawPixels(1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glCopyPixels(0, 0, 1, 1, GL_DEPTH);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+    const uint8_t s = 1;
+    glDrawPixels(1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &s);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+}
+
+TEST_F(PixelRectangles, BitmapsSendMaskWordsAndMoveTheRasterPosition)
+{
+    glColor3f(1, 1, 0);
+    glRasterPos2f(10, 30);
+    simClearKernelLogs();
+    const uint8_t bits[3] = {0x80, 0x01, 0x80};
+    glBitmap(17, 1, 2.5f, 0, 4, 0, bits);
+    const std::vector<uint32_t> w = submittedWords();
+    const std::vector<size_t> at = rectangles(w, 0x840);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(w[at[0] + 1], 0x00070000u);
+    EXPECT_EQ(w[at[0] + 3], 0x00180000u);
+    EXPECT_EQ(w[at[0] + 9], 0x0000000Du);
+    EXPECT_EQ(w[at[0] + 10], 0x00018001u);
+    const BoardColor yellow = rgba(255, 255, 0);
+    EXPECT_EQ(screen().at(7, 30), yellow);
+    EXPECT_EQ(screen().at(8, 30), untouched);
+    EXPECT_EQ(screen().at(22, 30), yellow);
+    EXPECT_EQ(screen().at(23, 30), yellow);
+    // The move: the next bitmap starts 4 pixels on; an empty one only moves.
+    glBitmap(0, 0, 0, 0, 10, 0, nullptr);
+    glBitmap(1, 1, 0, 0, 0, 0, bits);
+    EXPECT_EQ(screen().at(24, 30), yellow);
+    // A large bitmap right after a flush is drawn whole.
+    glFlush();
+    std::vector<uint8_t> full(16 * 128, 0xFF);
+    glRasterPos2f(0, 0);
+    glBitmap(128, 128, 0, 0, 0, 0, full.data());
+    EXPECT_EQ(screen().at(63, 63), yellow);
+}
+
+TEST_F(PixelRectangles, CopiesTakeTheOldPixelsOfAnOverlap)
+{
+    // Columns 0 .. 7 in eight shades, in rows 0 .. 7.
+    std::vector<uint8_t> shades(4 * 8 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &shades[(y * 8 + x) * 4];
+            p[0] = uint8_t(x * 30);
+            p[1] = uint8_t(y * 30);
+            p[2] = 0;
+            p[3] = 255;
+        }
+    glRasterPos2f(0, 0);
+    glDrawPixels(8, 8, GL_RGBA, GL_UNSIGNED_BYTE, shades.data());
+    // One pixel right and one row up, over itself.
+    glRasterPos2f(1, 1);
+    glCopyPixels(0, 0, 8, 8, GL_COLOR);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(screen().at(x + 1, y + 1), rgba(uint8_t(x * 30), uint8_t(y * 30), 0))
+                << x << "," << y;
+    // And back down-left.
+    glRasterPos2f(0, 0);
+    glCopyPixels(1, 1, 8, 8, GL_COLOR);
+    EXPECT_EQ(screen().at(7, 7), rgba(210, 210, 0));
+    EXPECT_EQ(screen().at(0, 0), rgba(0, 0, 0));
+    // A zoomed copy goes pixel by pixel through the generic path: source (1, 1) .. (2, 2) now
+    // holds the shades of (1, 1) .. (2, 2), each drawn as a 2 x 2 block.
+    glPixelZoom(2, 2);
+    glRasterPos2f(20, 20);
+    glCopyPixels(1, 1, 2, 2, GL_COLOR);
+    EXPECT_EQ(screen().at(21, 21), rgba(30, 30, 0));
+    EXPECT_EQ(screen().at(22, 23), rgba(60, 60, 0));
+    EXPECT_EQ(screen().at(24, 20), untouched);
+}
+
+TEST_F(PixelRectangles, ACopyFromTheBackBufferGoesToTheKernelScreenCopy)
+{
+    glReadBuffer(GL_BACK);
+    glDrawBuffer(GL_BACK);
+    glRasterPos2f(0, 0);
+    const uint8_t c[4] = {0, 0, 255, 255};
+    glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, c);
+    glDrawBuffer(GL_FRONT);
+    glRasterPos2f(5, 5);
+    glCopyPixels(0, 0, 1, 1, GL_COLOR);
+    finish();
+    EXPECT_EQ(screen().at(5, 5), rgba(0, 0, 255));
+}
+
+class AccumulationBuffer : public GLTest {
+    AppSetup setup() const override
+    {
+        AppSetup s;
+        s.pixelFormat.accumBits = 64;
+        return s;
+    }
+};
+
+TEST_F(AccumulationBuffer, ClearValuesAreClampedAndTheDeferredClearFeedsTheReturn)
+{
+    glClearAccum(2, -3, 0.5f, 0);
+    GLfloat v[4] = {};
+    glGetFloatv(GL_ACCUM_CLEAR_VALUE, v);
+    EXPECT_EQ(v[0], 1.0f);
+    EXPECT_EQ(v[1], -1.0f);
+    EXPECT_EQ(v[2], 0.5f);
+    EXPECT_EQ(v[3], 0.0f);
+
+    glDrawBuffer(GL_FRONT);
+    glClearAccum(0.5f, 0.5f, 0.5f, 0.5f);
+    glClear(GL_ACCUM_BUFFER_BIT);
+    glAccum(GL_MULT, 0.5f);
+    glAccum(GL_ADD, 0.25f);
+    glClearAccum(0, 0, 0, 0);  // changes the value only, not the pending clear
+    glAccum(GL_RETURN, 1.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const BoardColor c = screen().at(30, 30);
+    EXPECT_EQ(c.r, 127);
+    EXPECT_EQ(c.g, 127);
+    EXPECT_EQ(c.b, 127);
+}
+
+TEST_F(AccumulationBuffer, LoadAccumulateAndReturnAverageTwoImages)
+{
+    pixelProjection();
+    glDrawBuffer(GL_FRONT);
+    glReadBuffer(GL_FRONT);
+    std::vector<uint8_t> white(4 * 64 * 64, 255), black(4 * 64 * 64, 0);
+    for (size_t i = 3; i < black.size(); i += 4)
+        black[i] = 255;
+    glRasterPos2f(0, 0);
+    glDrawPixels(64, 64, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glAccum(GL_LOAD, 0.5f);
+    glDrawPixels(64, 64, GL_RGBA, GL_UNSIGNED_BYTE, black.data());
+    glAccum(GL_ACCUM, 0.5f);
+    glAccum(GL_RETURN, 1.0f);
+    EXPECT_EQ(screen().at(10, 50).r, 127);  // 0.5 x 255/256 x 256, truncated
+    // Clear to zero and accumulate half the white image: the storage's earlier 0.5 is gone, so
+    // the return shows exactly half again.
+    glDrawPixels(64, 64, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glClearAccum(0, 0, 0, 0);
+    glClear(GL_ACCUM_BUFFER_BIT);
+    glAccum(GL_ACCUM, 0.5f);
+    glAccum(GL_RETURN, 1.0f);
+    EXPECT_EQ(screen().at(3, 3).r, 127);
+    // GL_MULT by 0 zeroes the region.
+    glAccum(GL_MULT, 0.0f);
+    glAccum(GL_RETURN, 1.0f);
+    EXPECT_EQ(screen().at(3, 3).r, 0);
+    glAccum(0x1234, 1.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+}
+
+TEST_F(PixelRectangles, AccumulationWithoutAnAccumulationBufferIsRefused)
+{
+    glAccum(GL_LOAD, 1.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+}
+
+}  // namespace
