@@ -5,7 +5,6 @@
 #include "pixel/accumulation.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "context/context.h"
 #include "driver/error_log.h"

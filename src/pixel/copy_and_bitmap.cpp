@@ -3,7 +3,6 @@
 // rectangle that the rasteriser fills from a source at a fixed offset; a bitmap is a rectangle
 // whose pixels come from a run of mask words.
 #include <algorithm>
-#include <cmath>
 
 #include "context/context.h"
 #include "driver/memory.h"
@@ -105,8 +104,8 @@ void __ZIRCACopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GL
     if (ctx->state.renderMode != GL_RENDER || width <= 0 || height <= 0)
         return;
     const VertexRecord& raster = ctx->pipe.rasterVertex;
-    const int32_t dx = static_cast<int32_t>(std::ceil(double(raster.window[0]) + 0.5)) - 1;
-    const int32_t dy = static_cast<int32_t>(std::ceil(double(raster.window[1]) + 0.5)) - 1;
+    const int32_t dx = ceilToInt32(double(raster.window[0]) + 0.5) - 1;
+    const int32_t dy = ceilToInt32(double(raster.window[1]) + 0.5) - 1;
     RegisterShadow& s = shadowOf(ctx);
 
     int32_t halve = 0;
@@ -233,8 +232,8 @@ void __ZIRCADrawBitmap(GLContextRecord* ctx, GLsizei w, GLsizei h, GLfloat xOrig
     const VertexRecord& raster = p.rasterVertex;
     const uint32_t z =
         saturateToUint32(double(ctx->life.depthDesc.depthMaxValue) * double(raster.window[2]));
-    const int32_t x0 = saturateToInt32(std::trunc(double(raster.window[0]) - xOrigin));
-    const int32_t y0 = saturateToInt32(std::trunc(double(raster.window[1]) - yOrigin));
+    const int32_t x0 = saturateToInt32(double(raster.window[0]) - xOrigin);
+    const int32_t y0 = saturateToInt32(double(raster.window[1]) - yOrigin);
     __ZIRCASavePixelRegisters(ctx);
     s.depthMode = (s.depthMode & ~bit(2)) | bit(3);
     s.depthClear = z;

@@ -2,7 +2,6 @@
 // packet with its data runs, the zoomed rectangle of one pixel and the GL_RETURN writer.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "context/context.h"
 #include "driver/options.h"
@@ -146,7 +145,7 @@ bool alphaPasses(uint32_t function, float alpha, float reference)
 }
 
 // The first framebuffer column (or row) of a zoomed pixel edge.
-int64_t zoomedEdge(double v) { return static_cast<int64_t>(std::ceil(v + 0.5)) - 1; }
+int64_t zoomedEdge(double v) { return int64_t{ceilToInt32(v + 0.5)} - 1; }
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 // cases; zoomed RGB(A) images go through span fetchers that convert each source pixel once.
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 #include "context/context.h"
@@ -155,7 +154,15 @@ uint32_t zoomStep(float zoom)
     const float f = 1.0f / zoom;
     if (!(f < 32768.0f))
         return 0;
-    return static_cast<uint32_t>(std::lround(double(f) * 65536.0));
+    return static_cast<uint32_t>(double(f) * 65536.0 + 0.5);
+}
+
+// A zoomed size truncated toward zero and cut to the window's size, keeping its sign.
+int64_t cutToWindow(double size, int64_t window)
+{
+    if (isNaN(size))
+        return 0;
+    return static_cast<int64_t>(std::clamp(size, -double(window), double(window)));
 }
 
 }  // namespace
@@ -168,14 +175,12 @@ void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum f
         return;
     const PixelState& ps = ctx->pixel.state;
     const VertexRecord& raster = ctx->pipe.rasterVertex;
-    const int32_t xs = static_cast<int32_t>(std::ceil(double(raster.window[0]) + 0.5)) - 1;
-    const int32_t ys = static_cast<int32_t>(std::ceil(double(raster.window[1]) + 0.5)) - 1;
+    const int32_t xs = ceilToInt32(double(raster.window[0]) + 0.5) - 1;
+    const int32_t ys = ceilToInt32(double(raster.window[1]) + 0.5) - 1;
     // The destination size, each side cut to the window's, keeping its sign.
     const int64_t windowW = ctx->life.drawableWidth, windowH = ctx->life.drawableHeight;
-    int64_t W = static_cast<int64_t>(std::trunc(double(w) * ps.zoomX));
-    int64_t H = static_cast<int64_t>(std::trunc(double(h) * ps.zoomY));
-    W = std::clamp<int64_t>(W, -windowW, windowW);
-    H = std::clamp<int64_t>(H, -windowH, windowH);
+    const int64_t W = cutToWindow(double(w) * ps.zoomX, windowW);
+    const int64_t H = cutToWindow(double(h) * ps.zoomY, windowH);
     if (W == 0 || H == 0)
         return;
     const int32_t xDirection = W < 0 ? -1 : 1;
@@ -252,8 +257,8 @@ void __ZIRCADrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLen
     __ZIRCASetupPixelWrite(ctx, &kind);
 
     const VertexRecord& raster = ctx->pipe.rasterVertex;
-    const int32_t xs = static_cast<int32_t>(std::ceil(double(raster.window[0]) + 0.499)) - 1;
-    const int32_t ys = static_cast<int32_t>(std::ceil(double(raster.window[1]) + 0.499)) - 1;
+    const int32_t xs = ceilToInt32(double(raster.window[0]) + 0.499) - 1;
+    const int32_t ys = ceilToInt32(double(raster.window[1]) + 0.499) - 1;
     const bool fog = ctx->state.enables.fog;
     if (fog)
         __ZIRCAWriteRasterFog(ctx, false);
