@@ -291,7 +291,6 @@ void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
 void __ZIRCAReloadTextureRegisters(GLContextRecord*) {}
 void __ZIRCAWriteTextureBaseAddress(GLContextRecord*, uint32_t) {}
 void __ZIRCAWriteTextureEnvMode(GLContextRecord*) {}
-void __ZIRCAWriteReadBufferRegister(GLContextRecord*) {}
 TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}; }
 
 // Behind the batch pipeline: the clipper, the user planes, the line pipeline's validation and

@@ -12,6 +12,7 @@
 #include "hw/chip_traits.h"
 #include "hw/command_buffer.h"
 #include "hw/kernel_slots.h"
+#include "hw/packet_writer.h"
 #include "hw/register_writers.h"
 #include "hw/registers.h"
 #include "pipeline/state_validation.h"
@@ -19,6 +20,7 @@
 #include "pixel/pixel_paths.h"
 #include "pixel/pixel_readback.h"
 #include "pixel/pixel_span.h"
+#include "texture/texture_state.h"
 
 namespace {
 
@@ -120,6 +122,17 @@ void readRow(GLContextRecord* ctx, GLint x, GLint y, GLsizei count, uint32_t cod
 }
 
 }  // namespace
+
+void __ZIRCAWriteReadBufferRegister(GLContextRecord* ctx)
+{
+    RegisterShadow& s = *ctx->shadow.registerShadow;
+    const int32_t buffer = ctx->pixel.state.readBuffer;
+    const bool back = buffer == GL_BACK_LEFT || buffer == GL_BACK_RIGHT;
+    const uint32_t select = (driverOptions.boardOptionBits >> (back ? 1 : 0)) & 1;
+    s.readBufferSelect = (s.readBufferSelect & ~(bit(8) | bit(9))) | (select << 8);
+    PacketWriter out = reserveState(ctx, 2);
+    out.put(Reg::ReadBufferSelect, s.readBufferSelect);
+}
 
 void __ZIRCAGetReadScales(GLContextRecord* ctx, float* red, float* green, float* blue, float* alpha)
 {

@@ -492,4 +492,138 @@ TEST_F(PixelRectangles, AccumulationWithoutAnAccumulationBufferIsRefused)
     EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
 }
 
+// The boards whose host drives the rasteriser, one of each chip type.
+class HostBoards : public GLTest, public testing::WithParamInterface<std::string> {
+protected:
+    AppSetup setup() const override { return {.board = GetParam()}; }
+};
+
+TEST_P(HostBoards, AnImageDrawnIsTheImageReadBackAndTheRegistersReturn)
+{
+    pixelProjection();
+    glDrawBuffer(GL_FRONT);
+    glReadBuffer(GL_FRONT);
+    finish();
+    const uint32_t handle = simKernelContexts().back();
+    const uint32_t tags[] = {252, 253, 305, 308, 309, 343, 256, 280, 259, 261, 210};
+    std::vector<uint32_t> before;
+    for (uint32_t t : tags)
+        before.push_back(simKernelRegister(handle, t));
+    glRasterPos2f(10, 20);
+    glDrawPixels(3, 2, GL_RGBA, GL_UNSIGNED_BYTE, image3x2);
+    uint8_t back[2][3][4] = {};
+    glReadPixels(10, 20, 3, 2, GL_RGBA, GL_UNSIGNED_BYTE, back);
+    EXPECT_EQ(std::memcmp(back, image3x2, sizeof back), 0);
+    // Bytes in BGRA order and with a row length of their own come back the same.
+    uint8_t wide[2][5][4] = {};
+    glPixelStorei(GL_PACK_ROW_LENGTH, 5);
+    glReadPixels(10, 20, 3, 2, GL_BGRA_EXT, GL_UNSIGNED_BYTE, wide);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    EXPECT_EQ(wide[1][2][0], 90);
+    EXPECT_EQ(wide[1][2][2], 70);
+    EXPECT_EQ(wide[0][3][0], 0);  // outside the 3 pixels of each row
+    finish();
+    for (size_t i = 0; i < std::size(tags); ++i)
+        EXPECT_EQ(simKernelRegister(handle, tags[i]), before[i]) << "register " << tags[i];
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, HostBoards,
+                         testing::Values("K1", "K2", "VESTRANE", "K3", "VESTRANE2", "K4",
+                                         "VESTRANE4", "K5"),
+                         boardTestName);
+
+class ValueChip : public GLTest {
+    AppSetup setup() const override { return {.board = "VESTRANE2"}; }
+};
+
+TEST_F(ValueChip, TheHostAlphaTestDropsPixelsThatFailIt)
+{
+    pixelProjection();
+    glDrawBuffer(GL_FRONT);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    const float pixels[2][4] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.75f}};
+    glRasterPos2f(4, 4);
+    glDrawPixels(2, 1, GL_RGBA, GL_FLOAT, pixels);
+    EXPECT_EQ(screen().at(4, 4), untouched);
+    EXPECT_EQ(screen().at(5, 4).g, 255);
+}
+
+TEST_F(MachineTest, TheReadBufferSelectFollowsTheBoardsBufferBits)
+{
+    start({.board = "K4", .current = false});
+    boardSetRecordWord(16, boardRecordWord(16) | 0x400);  // bit 1: the back buffer's select
+    HGLRC context = createContext();
+    ASSERT_TRUE(wglMakeCurrent(app().dc, context));
+    glReadBuffer(GL_BACK);
+    finish();
+    const uint32_t handle = simKernelContexts().back();
+    EXPECT_EQ(simKernelRegister(handle, 1504) & 0x300u, 0x100u);
+    glReadBuffer(GL_FRONT);
+    finish();
+    EXPECT_EQ(simKernelRegister(handle, 1504) & 0x300u, 0u);
+}
+
+TEST_F(PixelRectangles, ThePrivateFormatReadsRawWordsAndPutsTheWriteModeBack)
+{
+    glClearDepth(0.5);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    finish();
+    const uint32_t handle = simKernelContexts().back();
+    const uint32_t writeMode = simKernelRegister(handle, 304);
+    uint32_t words[2] = {1, 1};
+    glReadPixels(3, 3, 2, 1, 0xA1A100, GL_UNSIGNED_INT, words);
+    EXPECT_EQ(words[0], boardDepth(3, 3));
+    EXPECT_EQ(words[1], boardDepth(4, 3));
+    EXPECT_NE(words[0], 0u);
+    finish();
+    EXPECT_EQ(simKernelRegister(handle, 304), writeMode);
+}
+
+class SplitRows : public GLTest {
+    AppSetup setup() const override { return {.board = "K2+flag10"}; }
+};
+
+TEST_F(SplitRows, DepthCopiesByAnOddRowDistanceGoPixelByPixel)
+{
+    pixelProjection();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    const float depth[4] = {0.25f, 0.25f, 0.25f, 0.25f};
+    glRasterPos2f(2, 2);
+    glDrawPixels(2, 2, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
+    simClearKernelLogs();
+    glRasterPos2f(2, 5);  // three rows up: odd
+    glCopyPixels(2, 2, 2, 2, GL_DEPTH);
+    const std::vector<uint32_t> w = submittedWords();
+    EXPECT_TRUE(rectangles(w, 64).empty());  // no rasteriser copy
+    EXPECT_FALSE(rectangles(w, 0x1040).empty());
+    float read[2] = {};
+    glReadPixels(2, 6, 2, 1, GL_DEPTH_COMPONENT, GL_FLOAT, read);
+    EXPECT_NEAR(read[0], 0.25f, 1e-6f);
+    EXPECT_NEAR(read[1], 0.25f, 1e-6f);
+}
+
+class Softimage : public GLTest {
+    AppSetup setup() const override { return {.options = {{"OpenGL.SupportSoftimage351", 1}}}; }
+};
+
+TEST_F(Softimage, OnlyTheFirstBackBufferImageGoesToBothBuffersWithAlphaZero)
+{
+    pixelProjection();
+    glRasterPos2f(1, 1);
+    const uint8_t c[4] = {10, 20, 30, 255};
+    glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, c);
+    EXPECT_EQ(screen().at(1, 1), rgba(10, 20, 30, 0));
+    EXPECT_EQ(backBuffer().at(1, 1), rgba(10, 20, 30, 0));
+    glRasterPos2f(2, 1);
+    glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, c);
+    EXPECT_EQ(screen().at(2, 1), untouched);
+    EXPECT_EQ(backBuffer().at(2, 1), rgba(10, 20, 30, 255));
+    GLint buffer = 0;
+    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
+    EXPECT_EQ(buffer, GL_BACK);
+}
+
 }  // namespace
