@@ -42,48 +42,6 @@ void complete(GLContextRecord* ctx, VertexRecord* v, uint32_t wanted)
         v->validate(ctx, v, wanted);
 }
 
-// The colour pointers a procedure re-aims point at their own front colours again when it ends.
-class ColourPointers {
-public:
-    void add(VertexRecord* v) { v_[n_++] = v; }
-    ~ColourPointers()
-    {
-        for (int i = 0; i < n_; ++i)
-            v_[i]->color = v_[i]->frontColor;
-    }
-
-private:
-    VertexRecord* v_[4];
-    int n_ = 0;
-};
-
-// The window z of the three corners while an offset is added; the saved values are written back,
-// so that shared vertices keep their exact depth for the next triangle.
-class DepthOffset {
-public:
-    DepthOffset(VertexRecord* a, VertexRecord* b, VertexRecord* c) : v_{a, b, c} {}
-    void add(float offset)
-    {
-        for (int k = 0; k < 3; ++k) {
-            z_[k] = v_[k]->window[2];
-            v_[k]->window[2] = z_[k] + offset;
-        }
-        added_ = true;
-    }
-    ~DepthOffset()
-    {
-        if (!added_)
-            return;
-        for (int k = 0; k < 3; ++k)
-            v_[k]->window[2] = z_[k];
-    }
-
-private:
-    VertexRecord* v_[3];
-    float z_[3] = {};
-    bool added_ = false;
-};
-
 // Smooth shading: every corner its own colour of the side drawn, completed in the order given.
 void smoothColours(GLContextRecord* ctx, VertexRecord* const* v, const ColourChoice& choice,
                    ColourPointers& restore)

@@ -28,48 +28,6 @@
 
 namespace {
 
-// The colour pointers a triangle re-aims name their own front colours again when it ends.
-class ColourPointers {
-public:
-    void add(VertexRecord* v) { v_[n_++] = v; }
-    ~ColourPointers()
-    {
-        for (int i = 0; i < n_; ++i)
-            v_[i]->color = v_[i]->frontColor;
-    }
-
-private:
-    VertexRecord* v_[4];
-    int n_ = 0;
-};
-
-// The window z of the three corners while an offset is added. The saved values are written back,
-// since adding and subtracting the offset again would not give the float that was there.
-class DepthOffset {
-public:
-    DepthOffset(VertexRecord* a, VertexRecord* b, VertexRecord* c) : v_{a, b, c} {}
-    void add(float offset)
-    {
-        for (int k = 0; k < 3; ++k) {
-            z_[k] = v_[k]->window[2];
-            v_[k]->window[2] = z_[k] + offset;
-        }
-        added_ = true;
-    }
-    ~DepthOffset()
-    {
-        if (!added_)
-            return;
-        for (int k = 0; k < 3; ++k)
-            v_[k]->window[2] = z_[k];
-    }
-
-private:
-    VertexRecord* v_[3];
-    float z_[3] = {};
-    bool added_ = false;
-};
-
 void complete(GLContextRecord* ctx, VertexRecord* v, uint32_t needs)
 {
     if ((v->has & needs) != needs)
