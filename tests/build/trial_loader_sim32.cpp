@@ -268,14 +268,15 @@ TEST_F(TrialDll, RefusesDamagedFiles)
         whole.substr(0, 0x200),  // headers without the sections
         whole.substr(0, 0x401),  // the first section cut short
     };
-    std::string path = testing::TempDir() + "damaged.dll";
+    // The three processor runs of this program go at once: each writes its own file.
+    std::string path = testing::TempDir() + "damaged-" + std::to_string(getpid()) + ".dll";
     for (const std::string& bytes : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         testing::internal::CaptureStderr();
         PeImage* image = peLoad(path.c_str(), resolveTrialImport);
         std::string report = testing::internal::GetCapturedStderr();
         EXPECT_EQ(image, nullptr) << bytes.size() << " bytes";
-        EXPECT_NE(report.find("damaged.dll"), std::string::npos) << report;
+        EXPECT_NE(report.find(path), std::string::npos) << report;
         peUnload(image);
     }
     std::remove(path.c_str());
