@@ -149,3 +149,33 @@ bool boardReadBytes(const BoardContext* context, int code, int x, int y, int wid
 // Copies a rectangle between the colour buffers: source and destination 1 front or 2 back.
 void boardCopyRect(int fromBuffer, int toBuffer, int x, int y, int width, int height, int toX,
                    int toY);
+
+// ---- Texture memory ---------------------------------------------------------------------------
+
+// A level the kernel is given to load, as its load packet describes it.
+struct BoardTextureLoad {
+    uint32_t handle;  // the kernel texture handle the level belongs to
+    uint32_t level;
+    uint32_t width, height;  // with the border
+    uint32_t border;
+    uint32_t components;  // 1 .. 4, or the colour-index internal format
+    uint32_t dimension;
+};
+// Stores a level into board texture memory in the form the chip family keeps it, read from the
+// host buffer as the context's registers describe it (null texels reserve the room only).
+// Returns the level's board address in 32-bit words, 0 when the memory is full.
+uint32_t boardLoadTextureLevel(BoardContext* context, const BoardTextureLoad& load,
+                               const void* texels);
+// A rectangle of texels, tight rows of `width`, into a level loaded before; false when the level is
+// unknown or the rectangle leaves it.
+bool boardLoadTextureRect(BoardContext* context, uint32_t handle, uint32_t level, uint32_t x,
+                          uint32_t y, uint32_t width, uint32_t height, const void* texels);
+// The board address in 32-bit words of a loaded level, 0 when there is none.
+uint32_t boardTextureLevelAddress(uint32_t handle, uint32_t level);
+// Writes the address registers of the context for the levels of a handle, as the kernel does
+// when it completes a deferred load with a submit.
+void boardPointAtTexture(BoardContext* context, uint32_t handle);
+// Forgets the levels of a handle; their memory is not reused.
+void boardFreeTextureHandle(uint32_t handle);
+// Raw bytes of texture memory at a byte address, for tests; 0 outside it.
+uint8_t boardTextureByte(uint64_t byteAddress);

@@ -129,6 +129,7 @@ constexpr uint32_t FastFill = 0x8;
 constexpr uint32_t MaskBits = 0x800;  // areas: the pixels are mask bits sent to register 13
 constexpr uint32_t PixelData =
     0x1000;  // areas: the pixels follow as one data word each  // write the fill word straight into the colour buffer
+constexpr uint32_t Textured = 0x2000;  // the texture unit's texel is applied
 constexpr uint32_t Fog = 0x4000;
 constexpr uint32_t KindShift = 6;  // bits 6-7: 0 line, 1 area, 2 point
 constexpr uint32_t KindLine = 0;

@@ -58,6 +58,10 @@ struct BoardContext {
     VertexStream vertexData;
     PixelRun pixelRun;
     uint32_t lineStippleCounter = 0;  // pixels of stippled lines since the pattern restarted
+    // While the kernel finishes a triangle from its block: the block's texture values (S, T, Q
+    // start, X gradient and long-edge gradient), which stand in for the gradient registers.
+    bool blockTexture = false;
+    float blockTextureValues[9] = {};
 };
 
 struct Surface {

@@ -6,9 +6,11 @@
 // its depth from the clear value or the depth gradients, and passes the line stipple, the depth
 // test, the stencil write and the colour write mask of its context.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "board/model.h"
+#include "board/texture.h"
 
 namespace {
 
@@ -107,6 +109,8 @@ void shadeSpan(BoardContext& c, int y, int64_t longX, int64_t shortX, uint32_t s
             continue;
         int64_t steps = rightward ? x + c.originX - lp : lp - 1 - (x + c.originX);
         uint32_t colour = fragmentColour(c, scanline, steps);
+        if (command & brender::Textured)
+            textureWalkFragment(c, scanline, steps, &colour);
         if (command & brender::Fog)
             colour = boardApplyFog(c, colour, along(c, breg::FogGradients, scanline, steps));
         boardWriteFragment(c, column, row, colour, true,
@@ -139,6 +143,8 @@ void shadePixel(BoardContext& c, int64_t x, int64_t y, uint32_t step, uint32_t c
     if (column < clip.x0 || column >= clip.x1 || row < clip.y0 || row >= clip.y1)
         return;
     uint32_t colour = fragmentColour(c, step, 0);
+    if (command & brender::Textured)
+        textureWalkFragment(c, step, 0, &colour);
     if (command & brender::Fog)
         colour = boardApplyFog(c, colour, along(c, breg::FogGradients, step, 0));
     boardWriteFragment(c, static_cast<int>(column), static_cast<int>(row), colour, true,
@@ -214,11 +220,17 @@ void boardFinishKernelBlock(BoardContext& c, const uint32_t* block)
         c.regs[r] = block[r];
     c.regs[breg::RasterMode] = block[8];
     c.regs[breg::Render] = block[7];
+    // Words 9 .. 17: the texture values as floats, S, T and Q each with start, X gradient and
+    // long-edge gradient.
+    c.blockTexture = true;
+    for (uint32_t k = 0; k < 9; ++k)
+        c.blockTextureValues[k] = std::bit_cast<float>(block[9 + k]);
     boardRender(c, block[7]);
-    if (block[21] != 1)
-        return;
-    c.regs[breg::ShortEdgeX] = block[22];
-    c.regs[breg::ShortEdgeStep] = block[23];
-    c.regs[breg::ContinueShortEdge] = block[24];
-    boardContinueWalk(c, block[24]);
+    if (block[21] == 1) {
+        c.regs[breg::ShortEdgeX] = block[22];
+        c.regs[breg::ShortEdgeStep] = block[23];
+        c.regs[breg::ContinueShortEdge] = block[24];
+        boardContinueWalk(c, block[24]);
+    }
+    c.blockTexture = false;
 }

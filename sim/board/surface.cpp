@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/model.h"
+#include "board/texture.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void boardResetModel()
     surface.colourFormat = surface.indexMode = surface.depthMode = surface.localLayout = 0;
     allocate();
     boardClearPrimitives();
+    resetTextureMemory();
 }
 
 void boardFitSurface(int width, int height)

@@ -270,19 +270,63 @@ int swapLayers(Call& c)
 uint32_t nextTextureHandle = 2;
 int createTextureHandle(Call&) { return static_cast<int>(nextTextureHandle++); }
 
-uint32_t nextBoardAddress = 0x100000;
+// The level loads copy the texels into board texture memory during the call, also when the
+// answer defers the load, since the driver frees its buffer afterwards.
+BoardTextureLoad levelLoadOf(const LoadTextureLevelPacket& p)
+{
+    return {p.a,
+            p.d,
+            p.download.widthWithBorder,
+            p.download.heightWithBorder,
+            p.download.border,
+            p.download.components,
+            p.b};
+}
+
 int loadTextureLevel(Call& c)
 {
-    c.reply[0] = nextBoardAddress;
-    nextBoardAddress += 0x1000;
+    LoadTextureLevelPacket p{};
+    std::memcpy(&p, c.words, std::min<size_t>(sizeof p, 4 * size_t{c.wordCount}));
+    const uint32_t address =
+        boardLoadTextureLevel(c.context->board, levelLoadOf(p), wordToAddress(p.e));
+    if (address == 0)
+        return 0;
+    c.reply[0] = address;
     return kernelSettings().textureLoadDeferred ? -210 : 1;
 }
 
 int loadTextureLevelChecked(Call& c)
 {
-    c.reply[0] = nextBoardAddress;
-    nextBoardAddress += 0x1000;
+    LoadTextureLevelPacket p{};
+    std::memcpy(&p, c.words, std::min<size_t>(sizeof p, 4 * size_t{c.wordCount}));
+    const uint32_t* data = c.wordCount > 21 ? c.words + 21 : nullptr;
+    const uint32_t address = boardLoadTextureLevel(c.context->board, levelLoadOf(p), data);
+    if (address == 0)
+        return 0;
+    c.reply[0] = address;
     return 1;
+}
+
+int loadTextureSubImage(Call& c)
+{
+    LoadSubImagePacket p{};
+    std::memcpy(&p, c.words, std::min<size_t>(sizeof p, 4 * size_t{c.wordCount}));
+    boardLoadTextureRect(c.context->board, p.memoryHandle, p.levelNumber, p.x, p.y, p.width,
+                         p.height, wordToAddress(p.texelBuffer));
+    return 1;
+}
+
+int deleteTextureHandle(Call& c)
+{
+    boardFreeTextureHandle(c.arg(0));
+    return 1;
+}
+
+// A submit with a pending texture first points the chip at that texture's levels.
+int submitWithTexture(Call& c)
+{
+    boardPointAtTexture(c.context->board, c.arg(0));
+    return submit(c);
 }
 
 uint32_t nextRegion = 1;
@@ -387,7 +431,7 @@ constexpr CommandRow commands[] = {
     {C::CreateTextureHandle, "texture handle", 0, 0, Ctx, createTextureHandle},
     {C::Opaque83, "command 0x83", 3, 0, Ctx, done},
     {C::LoadTextureLevelInline, "inline level", 15, 0, Ctx, done},
-    {C::DeleteTextureHandle, "delete texture handle", 1, 0, Ctx, done},
+    {C::DeleteTextureHandle, "delete texture handle", 1, 0, Ctx, deleteTextureHandle},
     {C::SelectTextureHandle, "select texture handle", 1, 0, Ctx, done},
     {C::DumpTextureMap, "texture map dump", 1, kDumpTextureMapReplyBytes, NoContext, done},
     {C::Opaque88, "command 0x88", 0, 0, Ctx, done},
@@ -396,10 +440,10 @@ constexpr CommandRow commands[] = {
     {C::SubmitPairedBuffer, "paired submit", 0, 0, Ctx, submit},
     {C::LoadTextureLevelInlineChecked, "inline level, checked", 15, 4, Ctx,
      loadTextureLevelChecked},
-    {C::SubmitBufferWithTexture, "submit with texture", 3, 0, Ctx, submit},
-    {C::SubmitPairedBufferWithTexture, "paired submit with texture", 3, 0, Ctx, submit},
+    {C::SubmitBufferWithTexture, "submit with texture", 3, 0, Ctx, submitWithTexture},
+    {C::SubmitPairedBufferWithTexture, "paired submit with texture", 3, 0, Ctx, submitWithTexture},
     {C::LoadTextureLevel, "level load", 15, 4, Ctx, loadTextureLevel},
-    {C::LoadTextureSubImage, "sub-image load", 24, 0, Ctx, done},
+    {C::LoadTextureSubImage, "sub-image load", 24, 0, Ctx, loadTextureSubImage},
     {C::ReadFramebufferRect, "read rectangle", 9, 0, Ctx, readRect},
     {C::MapDmaBuffer, "map", 2, sizeof(MapReply), Ctx, mapDma},
     {C::UnmapDmaBuffer, "unmap", 2, 0, Ctx, done},
@@ -461,7 +505,6 @@ void kernelResetCommandState()
 {
     std::fill(std::begin(palette), std::end(palette), 0u);
     nextTextureHandle = 2;
-    nextBoardAddress = 0x100000;
     nextRegion = 1;
     segments.clear();
     nextSegment = 1;
