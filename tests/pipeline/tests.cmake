@@ -5,6 +5,7 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   quirndal_unit_program(NAME test_pipeline_batch LABEL ${label} TESTS batch
     UNITS pipeline/vertex_store.cpp pipeline/immediate_entry_points.cpp pipeline/begin_end.cpp
           pipeline/vertex_batch.cpp pipeline/packed_vertices.cpp pipeline/packed_direct_sse.cpp
+          pipeline/array_fetchers.cpp
           driver/byte_tables.cpp
     INCLUDES batch)
 endif()

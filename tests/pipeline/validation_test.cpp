@@ -308,3 +308,67 @@ TEST_F(CoprocessorClock, TheFirstStateChangeSetsTheUsualClockOnce)
 }
 
 }  // namespace
+
+// Chip type 7 draws antialiased lines with a texture of its own, switched in by validation over
+// the application's binding and switched out again when the lines end. A bind or a delete made
+// while it is in acts on the application's binding, whether the next validation still wants the
+// line texture or not.
+class LineTextureSwitch : public Validation {
+protected:
+    AppSetup setup() const override { return {.board = "VESTRANE2"}; }
+
+    // Left in the open batch: nothing validates again before the next call, whose flush draws
+    // the line and so switches the line texture in.
+    static void line()
+    {
+        glBegin(GL_LINES);
+        glVertex2f(-0.5f, 0);
+        glVertex2f(0.5f, 0.25f);
+        glEnd();
+    }
+    static void triangle()
+    {
+        glBegin(GL_TRIANGLES);
+        glVertex2f(-0.5f, -0.5f);
+        glVertex2f(0.5f, -0.5f);
+        glVertex2f(0, 0.5f);
+        glEnd();
+        finish();
+    }
+    static GLint bound2D()
+    {
+        GLint name = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        return name;
+    }
+};
+
+TEST_F(LineTextureSwitch, BindAndDeleteActOnTheApplicationsBinding)
+{
+    struct Case {
+        const char* name;
+        bool deleteIt;         // delete texture 5 instead of binding 7
+        bool moreLinesBefore;  // antialiased lines once more before they end
+    };
+    for (const Case c : {Case{"bind", false, false}, Case{"bind, more lines", false, true},
+                         Case{"delete", true, false}, Case{"delete, more lines", true, true}}) {
+        SCOPED_TRACE(c.name);
+        glBindTexture(GL_TEXTURE_2D, 5);
+        glEnable(GL_LINE_SMOOTH);
+        line();
+        if (c.deleteIt) {
+            const GLuint five = 5;
+            glDeleteTextures(1, &five);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, 7);
+        }
+        if (c.moreLinesBefore)
+            line();
+        glDisable(GL_LINE_SMOOTH);
+        triangle();
+        EXPECT_EQ(bound2D(), c.deleteIt ? 0 : 7);
+        EXPECT_EQ(glIsTexture(5), c.deleteIt ? GL_FALSE : GL_TRUE);
+        EXPECT_EQ(glGetError(), GL_NO_ERROR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}

@@ -61,9 +61,9 @@ void pixelProjection()
     glMatrixMode(GL_MODELVIEW);
 }
 
-void startDrawing(const char* board)
+void startDrawing(const char* board, const PixelFormatSpec& format = {})
 {
-    start({.board = board});
+    start({.board = board, .pixelFormat = format});
     pixelProjection();
     finish();
     boardClearPrimitives();
@@ -83,6 +83,7 @@ struct EquivalenceCase {
     std::function<void()> draw;       // the draw call
     std::function<void()> immediate;  // glBegin, the element calls, glEnd
     std::function<void()> state = [] {};
+    PixelFormatSpec format = {};
 };
 
 // The case on one board: the set-up engine, or the host set-up, which alone draws fans, polygons
@@ -102,7 +103,7 @@ class SameAsImmediate : public MachineTest, public testing::WithParamInterface<B
 TEST_P(SameAsImmediate, DrawsWhatTheElementCallsDraw)
 {
     const EquivalenceCase& c = GetParam().c;
-    startDrawing(GetParam().board);
+    startDrawing(GetParam().board, c.format);
     c.state();
     // Registers a draw does not write keep what the draw before left, so both runs follow the
     // same draw.
@@ -489,6 +490,86 @@ EquivalenceCase interleavedCase(GLenum format, const char* name, int pad)
             }};
 }
 
+// Colour-index lines with an index array: every vertex keeps its own index, so a
+// smooth line runs from one to the other.
+EquivalenceCase indexCase(GLenum mode, const char* name)
+{
+    auto index = std::make_shared<std::vector<GLubyte>>(std::vector<GLubyte>{3, 60, 7, 200, 90, 1});
+    auto v = std::make_shared<std::vector<GLfloat>>(vertexData<GLfloat>(3));
+    EquivalenceCase c{name,
+                      [=] {
+                          glIndexPointer(GL_UNSIGNED_BYTE, 0, index->data());
+                          glVertexPointer(3, GL_FLOAT, 0, v->data());
+                          glEnableClientState(GL_INDEX_ARRAY);
+                          glEnableClientState(GL_VERTEX_ARRAY);
+                      },
+                      [=] { glDrawArrays(mode, 0, 6); },
+                      [=] {
+                          glBegin(mode);
+                          for (int k = 0; k < 6; ++k) {
+                              glIndexubv(index->data() + k);
+                              glVertex3fv(v->data() + 3 * k);
+                          }
+                          glEnd();
+                      }};
+    c.format = {.color = ColorForm::Index8, .doubleBuffer = false};
+    return c;
+}
+
+constexpr GLenum facetNormalFrontFace = 0x85D0;
+using FacetNormal3f = void(STDCALL*)(GLfloat, GLfloat, GLfloat);
+
+void facetNormal(GLfloat x, GLfloat y, GLfloat z)
+{
+    reinterpret_cast<FacetNormal3f>(wglGetProcAddress("glFacetNormal3f"))(x, y, z);
+}
+
+// Facing by facet normal under two-sided lighting (red in front, blue behind). A draw with a
+// facet-normal array facing away comes first; the draw without one must face by the current
+// facet normal, through the separate fetchers or the interleaved one.
+EquivalenceCase facetNormalCase(bool interleaved, const char* name)
+{
+    auto v = std::make_shared<std::vector<GLfloat>>(vertexData<GLfloat>(3));
+    auto away = std::make_shared<std::vector<GLfloat>>(18, 0.0f);
+    for (int k = 0; k < 6; ++k)
+        (*away)[3 * k + 2] = -1;
+    return {name,
+            [=] {
+                using FacetNormalPointer = void(STDCALL*)(GLenum, GLsizei, const GLvoid*);
+                reinterpret_cast<FacetNormalPointer>(wglGetProcAddress("glFacetNormalPointer"))(
+                    GL_FLOAT, 0, away->data());
+                glVertexPointer(3, GL_FLOAT, 0, v->data());
+                glEnableClientState(GL_VERTEX_ARRAY);
+                glEnableClientState(0x85D1);  // the facet-normal array
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+                finish();
+                boardClearPrimitives();
+                glDisableClientState(0x85D1);
+                if (interleaved)
+                    glInterleavedArrays(GL_V3F, 0, v->data());
+                facetNormal(0, 0, 1);
+            },
+            [] { glDrawArrays(GL_TRIANGLES, 0, 6); },
+            [=] {
+                facetNormal(0, 0, 1);
+                glBegin(GL_TRIANGLES);
+                for (int k = 0; k < 6; ++k)
+                    glVertex3fv(v->data() + 3 * k);
+                glEnd();
+            },
+            [] {
+                const GLfloat none[4] = {0, 0, 0, 1};
+                const GLfloat redEmission[4] = {1, 0, 0, 1};
+                const GLfloat blueEmission[4] = {0, 0, 1, 1};
+                glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+                glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+                glMaterialfv(GL_FRONT, GL_EMISSION, redEmission);
+                glMaterialfv(GL_BACK, GL_EMISSION, blueEmission);
+                glEnable(GL_LIGHTING);
+                glFrontFace(facetNormalFrontFace);
+            }};
+}
+
 std::vector<BoardCase> equivalenceCases()
 {
     std::vector<EquivalenceCase> c;
@@ -539,6 +620,10 @@ std::vector<BoardCase> equivalenceCases()
     c.push_back(longStripCase(GL_QUAD_STRIP, "long quad strip"));
     c.push_back(longStripCase(GL_TRIANGLES, "many triangles"));
     c.push_back(longStripCase(GL_POLYGON, "long polygon"));
+    c.push_back(indexCase(GL_LINES, "index lines"));
+    c.push_back(indexCase(GL_LINE_STRIP, "index line strip"));
+    c.push_back(facetNormalCase(false, "current facet normal"));
+    c.push_back(facetNormalCase(true, "current facet normal, interleaved"));
     const char* const formats[14] = {
         "V2F",         "V3F",         "C4UB_V2F",        "C4UB_V3F",       "C3F_V3F",
         "N3F_V3F",     "C4F_N3F_V3F", "T2F_V3F",         "T4F_V4F",        "T2F_C4UB_V3F",
