@@ -34,9 +34,7 @@ void __glSaveTextureAttribs(const GLContextRecord*, TextureAttribSave*) {}
 void __glRestoreTextureAttribs(GLContextRecord*, const TextureAttribSave*) {}
 void __ZIRCAOrbexRecheckLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexWriteFogRange(GLContextRecord*) {}
-void __ZIRCAOrbexWritePolygonOffset(GLContextRecord*) {}
 void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
-void __ZIRCAOrbexWriteTexGenPlanes(GLContextRecord*) {}
 void STDCALL glGetPolygonStipple(GLubyte*) {}
 
 // Placeholders behind the extension entry points, sharing and the extension table
@@ -54,7 +52,6 @@ void STDCALL glGetPolygonStipple(GLubyte*) {}
 
 void STDCALL glArrayElement_Orbex(GLint) {}
 void STDCALL glDrawArrays_Orbex(GLenum, GLint, GLsizei) {}
-void STDCALL glPolygonOffset_Orbex(GLfloat, GLfloat) {}
 void STDCALL glVertexPointer_Orbex(GLint, GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glNormalPointer_Orbex(GLenum, GLsizei, const GLvoid*) {}
 void STDCALL glColorPointer_Orbex(GLint, GLenum, GLsizei, const GLvoid*) {}
@@ -187,7 +184,6 @@ void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 #include "hw/hardware_interface.h"
 void __ZIRCAOrbexUploadLights(GLContextRecord*) {}
 void __ZIRCAOrbexBaseLevelSize(GLContextRecord*, float*, float*) {}
-void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
 
 // Hardware layer: the coprocessor's lighting balance and its selection and feedback readers, the
 // texture download state.
@@ -196,8 +192,6 @@ void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
 #include "texture/kernel_services.h"
 
 void __ZIRCAOrbexBalanceLighting(GLContextRecord*, int32_t) {}
-void __ZIRCAOrbexFixSelectionHits(GLContextRecord*, uint32_t) {}
-void __ZIRCAOrbexFixFeedbackData(GLContextRecord*, uint32_t) {}
 bool __glPendingTextureDownload(GLContextRecord*, uint32_t*, uint32_t*) { return false; }
 void __glSettleTextureDownload(GLContextRecord*) {}
 void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy*) {}
@@ -216,13 +210,6 @@ bool __glActiveUnitTexturing(GLContextRecord*) { return false; }
 #include "state/matrix.h"
 #include "state/raster_state.h"
 #include "texture/texture_state.h"
-
-void __ZIRCAOrbexEvalPoint1(GLContextRecord*, GLfloat) {}
-void __ZIRCAOrbexEvalPoint2(GLContextRecord*, GLfloat, GLfloat) {}
-void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
-void __ZIRCAOrbexDrawPixelsPerPixel(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum,
-                                    const GLvoid*)
-{}
 
 // Placeholders behind the GL state calls: pickers, lighting, maths, palettes, pixel unpack,
 // accumulation, stipple packing and the coprocessor's lighting balance.
@@ -274,12 +261,6 @@ bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 #include "state/lighting.h"
 #include "texture/texture_state.h"
 
-void __ZIRCAV3KXCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
-void __ZIRCAOrbexCopyPixels(GLContextRecord*, GLint, GLint, GLsizei, GLsizei, GLenum) {}
-void __ZIRCAOrbexDrawBitmap(GLContextRecord*, GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat,
-                            const GLubyte*)
-{}
-void __ZIRCAOrbexDrawPixels(GLContextRecord*, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
 void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}
 void __ZIRCAOrbexCheckDecomposition(GLContextRecord*) {}

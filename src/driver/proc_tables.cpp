@@ -131,15 +131,78 @@ constexpr ClientProcEntries orbexImmediate()
     e.glIndexubv = &glIndexubv_Orbex;
     e.glEdgeFlag = &glEdgeFlag_Orbex;
     e.glEdgeFlagv = &glEdgeFlagv_Orbex;
+    // Raster position, rectangles, names, render mode and the polygon and generation state.
+    e.glRasterPos2d = &glRasterPos2d_Orbex;
+    e.glRasterPos2dv = &glRasterPos2dv_Orbex;
+    e.glRasterPos2f = &glRasterPos2f_Orbex;
+    e.glRasterPos2fv = &glRasterPos2fv_Orbex;
+    e.glRasterPos2i = &glRasterPos2i_Orbex;
+    e.glRasterPos2iv = &glRasterPos2iv_Orbex;
+    e.glRasterPos2s = &glRasterPos2s_Orbex;
+    e.glRasterPos2sv = &glRasterPos2sv_Orbex;
+    e.glRasterPos3d = &glRasterPos3d_Orbex;
+    e.glRasterPos3dv = &glRasterPos3dv_Orbex;
+    e.glRasterPos3f = &glRasterPos3f_Orbex;
+    e.glRasterPos3fv = &glRasterPos3fv_Orbex;
+    e.glRasterPos3i = &glRasterPos3i_Orbex;
+    e.glRasterPos3iv = &glRasterPos3iv_Orbex;
+    e.glRasterPos3s = &glRasterPos3s_Orbex;
+    e.glRasterPos3sv = &glRasterPos3sv_Orbex;
+    e.glRasterPos4d = &glRasterPos4d_Orbex;
+    e.glRasterPos4dv = &glRasterPos4dv_Orbex;
+    e.glRasterPos4f = &glRasterPos4f_Orbex;
+    e.glRasterPos4fv = &glRasterPos4fv_Orbex;
+    e.glRasterPos4i = &glRasterPos4i_Orbex;
+    e.glRasterPos4iv = &glRasterPos4iv_Orbex;
+    e.glRasterPos4s = &glRasterPos4s_Orbex;
+    e.glRasterPos4sv = &glRasterPos4sv_Orbex;
+    e.glRectd = &glRectd_Orbex;
+    e.glRectdv = &glRectdv_Orbex;
+    e.glRectf = &glRectf_Orbex;
+    e.glRectfv = &glRectfv_Orbex;
+    e.glRecti = &glRecti_Orbex;
+    e.glRectiv = &glRectiv_Orbex;
+    e.glRects = &glRects_Orbex;
+    e.glRectsv = &glRectsv_Orbex;
+    e.glInitNames = &glInitNames_Orbex;
+    e.glLoadName = &glLoadName_Orbex;
+    e.glPopName = &glPopName_Orbex;
+    e.glPushName = &glPushName_Orbex;
+    e.glRenderMode = &glRenderMode_Orbex;
+    e.glPointSize = &glPointSize_Orbex;
+    e.glCullFace = &glCullFace_Orbex;
+    e.glFrontFace = &glFrontFace_Orbex;
+    e.glPolygonMode = &glPolygonMode_Orbex;
+    e.glPolygonOffset = &glPolygonOffset_Orbex;
+    e.glTexGend = &glTexGend_Orbex;
+    e.glTexGendv = &glTexGendv_Orbex;
+    e.glTexGenf = &glTexGenf_Orbex;
+    e.glTexGenfv = &glTexGenfv_Orbex;
+    e.glTexGeni = &glTexGeni_Orbex;
+    e.glTexGeniv = &glTexGeniv_Orbex;
+    // Evaluator meshes and feedback.
+    e.glEvalMesh1 = &glEvalMesh1_Orbex;
+    e.glEvalMesh2 = &glEvalMesh2_Orbex;
+    e.glFeedbackBuffer = &glFeedbackBuffer_Orbex;
+    e.glPassThrough = &glPassThrough_Orbex;
     return e;
 }
 constexpr ClientProcEntries orbexImmediateEntries = orbexImmediate();
 
-// The coprocessor compile table holds the host immediate entries until its own forms exist. The
-// host compile table is the display lists' (the immediate table with the recorders put in).
+// The coprocessor compile table holds the host immediate entries until its own forms exist, but
+// for the commands that are never compiled and must reach the coprocessor while a list is open.
+// The host compile table is the display lists' (the immediate table with the recorders put in).
+constexpr ClientProcEntries orbexCompile()
+{
+    ClientProcEntries e = hostImmediateEntries;
+    e.glRenderMode = &glRenderMode_Orbex;
+    e.glFeedbackBuffer = &glFeedbackBuffer_Orbex;
+    return e;
+}
+constexpr ClientProcEntries orbexCompileEntries = orbexCompile();
 
 }  // namespace
 
 constinit ClientProcTable hostImmediateTable = {fullEntryCount, hostImmediateEntries};
 constinit ClientProcTable orbexImmediateTable = {fullEntryCount, orbexImmediateEntries};
-constinit ClientProcTable orbexCompileTable = {fullEntryCount, hostImmediateEntries};
+constinit ClientProcTable orbexCompileTable = {fullEntryCount, orbexCompileEntries};

@@ -91,6 +91,30 @@ void __ZIRCAWriteCopyRectanglePacket(GLContextRecord* ctx, int32_t startX, int32
     out.put(copyCommand);
 }
 
+void __ZIRCAWriteRasteriserCopy(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
+                                GLsizei height, int32_t dx, int32_t dy, int32_t halve, GLenum kind)
+{
+    // Each source pixel is read before the copy overwrites it.
+    const int32_t startX = dx > x ? dx + width : dx;
+    const int32_t endX = dx > x ? dx : dx + width;
+    const int32_t startRow = dy > y ? dy + height - 1 : dy;
+    const int32_t yStep = dy > y ? -1 : 1;
+    const int64_t pitch = ctx->life.frontColorDesc.frameBufferWidth;
+    const int64_t linear = dy > y ? int64_t((dy - y) >> halve) * pitch - dx + x
+                                  : int64_t{x} - int64_t((y - dy) >> halve) * pitch - dx;
+    uint32_t offset = static_cast<uint32_t>(linear);
+    if (kind != GL_COLOR && driverOptions.boardOption80)
+        offset = (static_cast<uint32_t>((y - dy) >> halve) << 16) |
+                 (static_cast<uint32_t>(x - dx) & 0xffffu);
+    if (kind == GL_DEPTH)
+        __ZIRCASetupDepthCopy(ctx, offset);
+    else if (kind == GL_STENCIL)
+        __ZIRCASetupStencilCopy(ctx, offset);
+    else
+        __ZIRCASetupColorCopy(ctx, offset);
+    __ZIRCAWriteCopyRectanglePacket(ctx, startX, startRow, endX, uint32_t(height), yStep);
+}
+
 void __ZIRCACopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
                        GLenum kind)
 {
@@ -153,25 +177,7 @@ void __ZIRCACopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GL
         out.put(Reg::BlendMode, s.blendMode);
     }
 
-    // Each source pixel is read before the copy overwrites it.
-    const int32_t startX = dx > x ? dx + width : dx;
-    const int32_t endX = dx > x ? dx : dx + width;
-    const int32_t startRow = dy > y ? dy + height - 1 : dy;
-    const int32_t yStep = dy > y ? -1 : 1;
-    const int64_t pitch = ctx->life.frontColorDesc.frameBufferWidth;
-    const int64_t linear = dy > y ? int64_t((dy - y) >> halve) * pitch - dx + x
-                                  : int64_t{x} - int64_t((y - dy) >> halve) * pitch - dx;
-    uint32_t offset = static_cast<uint32_t>(linear);
-    if (kind != GL_COLOR && driverOptions.boardOption80)
-        offset = (static_cast<uint32_t>((y - dy) >> halve) << 16) |
-                 (static_cast<uint32_t>(x - dx) & 0xffffu);
-    if (kind == GL_DEPTH)
-        __ZIRCASetupDepthCopy(ctx, offset);
-    else if (kind == GL_STENCIL)
-        __ZIRCASetupStencilCopy(ctx, offset);
-    else
-        __ZIRCASetupColorCopy(ctx, offset);
-    __ZIRCAWriteCopyRectanglePacket(ctx, startX, startRow, endX, uint32_t(height), yStep);
+    __ZIRCAWriteRasteriserCopy(ctx, x, y, width, height, dx, dy, halve, kind);
     __ZIRCARestorePixelRegisters(ctx);
 }
 

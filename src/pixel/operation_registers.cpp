@@ -361,6 +361,14 @@ void __ZIRCADrawZoomedPixel(GLContextRecord* ctx, const PixelRecord* record, GLi
         if (!alphaPasses(st.alphaFunc, alpha, st.alphaRef))
             return;
     }
+    __ZIRCADrawZoomedBlock(ctx, record, column, row);
+}
+
+void __ZIRCADrawZoomedBlock(GLContextRecord* ctx, const PixelRecord* record, GLint column,
+                            GLint row)
+{
+    const GLStateFields& st = ctx->state;
+    const VertexRecord& raster = ctx->pipe.rasterVertex;
     const PixelState& ps = ctx->pixel.state;
     const double rx = raster.window[0], ry = raster.window[1];
     double x0 = column * double(ps.zoomX) + rx, x1 = (column + 1) * double(ps.zoomX) + rx;

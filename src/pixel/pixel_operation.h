@@ -62,6 +62,27 @@ void __ZIRCAWriteRasterFog(GLContextRecord* ctx, bool asData);
 // One transferred record drawn as the zoomed rectangle of image pixel (column, row).
 void __ZIRCADrawZoomedPixel(GLContextRecord* ctx, const PixelRecord* record, GLint column,
                             GLint row);
+// The same without the value chips' alpha test: the block clipped to the drawable, with the fog
+// of the raster position, each row cut into runs that fit a sub-buffer.
+void __ZIRCADrawZoomedBlock(GLContextRecord* ctx, const PixelRecord* record, GLint column,
+                            GLint row);
+
+// The rasteriser copy of a rectangle to (dx, dy): the direction that reads each source pixel
+// before it is overwritten, the source offset (row distances halved in split-row mode), the
+// set-up of the kind and the copy rectangle packet.
+void __ZIRCAWriteRasteriserCopy(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
+                                GLsizei height, int32_t dx, int32_t dy, int32_t halve, GLenum kind);
+
+// The register set-ups of the kernel's blit on chip types 10, 12 and 13.
+void __ZIRCAV3KXSetupColorCopy(GLContextRecord* ctx);
+void __ZIRCAV3KXSetupDepthCopy(GLContextRecord* ctx);
+void __ZIRCAV3KXSetupStencilCopy(GLContextRecord* ctx);
+
+// The host and coprocessor glDrawPixels: the coprocessor reads its raster state back first,
+// sends its own feedback token, draws in GL_SELECT too, sends the raster fog as data words and
+// hands images it cannot zoom to its own per-pixel procedure.
+void __ZIRCADrawPixelsOnRoad(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                             GLenum type, const GLvoid* pixels, bool coprocessor);
 
 // The GL_RETURN writer of the accumulation buffer: its register set-up, and one row of
 // accumulation pixels times value at (x, y).

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "context/context.h"
+#include "coproc/orbex_current_state.h"
+#include "coproc/orbex_pixels.h"
+#include "coproc/orbex_procs.h"
 #include "driver/memory.h"
 #include "driver/options.h"
 #include "gl/entry_points.h"
@@ -225,13 +228,27 @@ void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum f
 void __ZIRCADrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
                        GLenum type, const GLvoid* pixels)
 {
+    __ZIRCADrawPixelsOnRoad(ctx, width, height, format, type, pixels, false);
+}
+
+void __ZIRCADrawPixelsOnRoad(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
+                             GLenum type, const GLvoid* pixels, bool coprocessor)
+{
+    if (coprocessor) {
+        __glValidateIfChanged(ctx);
+        if (ctx->orbex.orbexStateStale)
+            __ZIRCAOrbexReadCurrentState(ctx);
+    }
     if (!ctx->pipe.rasterPositionValid)
         return;
     if (ctx->state.renderMode == GL_FEEDBACK) {
-        __glFeedbackDrawPixel(ctx, &ctx->pipe.rasterVertex);
+        if (coprocessor)
+            __ZIRCAOrbexFeedbackDrawPixel(ctx);
+        else
+            __glFeedbackDrawPixel(ctx, &ctx->pipe.rasterVertex);
         return;
     }
-    if (ctx->state.renderMode != GL_RENDER)
+    if (ctx->state.renderMode != GL_RENDER && !coprocessor)
         return;
     // An empty image fetches no pixel and sends no rectangle.
     if (width <= 0 || height <= 0)
@@ -261,7 +278,7 @@ void __ZIRCADrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLen
     const int32_t ys = ceilToInt32(double(raster.window[1]) + 0.499) - 1;
     const bool fog = ctx->state.enables.fog;
     if (fog)
-        __ZIRCAWriteRasterFog(ctx, false);
+        __ZIRCAWriteRasterFog(ctx, coprocessor);
 
     const PixelState& ps = ctx->pixel.state;
     if (ps.zoomX != 1.0f || ps.zoomY != 1.0f) {
@@ -269,7 +286,10 @@ void __ZIRCADrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLen
             __ZIRCADrawZoomedImage(ctx, width, height, format, type, pixels);
         } else {
             __ZIRCARestorePixelRegisters(ctx);
-            __glDrawPixelsGeneric(ctx, width, height, format, type, pixels);
+            if (coprocessor)
+                __ZIRCAOrbexDrawPixelsPerPixel(ctx, width, height, format, type, pixels);
+            else
+                __glDrawPixelsGeneric(ctx, width, height, format, type, pixels);
         }
     } else {
         __ZIRCASubmitPixelWork(ctx);

@@ -8,6 +8,7 @@
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "state/error_recorder.h"
+#include "state/eval_mesh.h"
 #include "state/evaluators.h"
 #include "state/lighting.h"
 #include "state/matrix_math.h"
@@ -190,82 +191,14 @@ void replayPoint(GLContextRecord* ctx, const EvalMeshPoint& point)
     issueVertex(ctx, point.flags, point.vertex);
 }
 
-float gridParameter(const EvalGridRecord& grid, int64_t i)
-{
-    if (i == grid.n)
-        return grid.end;
-    const double step = (static_cast<double>(grid.end) - grid.start) / grid.n;
-    return f(static_cast<double>(i) * step + grid.start);
-}
-
-// The 2D meshes: a grid point and where it may be kept.
-struct Mesh2 {
+// The host's mesh sink: the host's glBegin and glEnd around points evaluated into the batch.
+struct HostMeshSink {
     GLContextRecord* ctx;
-    const EvalGridRecord& u;
-    const EvalGridRecord& v;
-    int64_t ja;
-    EvalMeshPoint* cache;
-
-    // Evaluates (u_i, v_j), keeping it at a position of the cache when there is room.
-    void evaluate(int64_t i, int64_t j, int64_t position = -1)
-    {
-        EvalMeshPoint* record =
-            position >= 0 && position < meshCacheRecords ? &cache[position] : nullptr;
-        __glEvalCoord2(ctx, record, gridParameter(u, i), gridParameter(v, j));
-    }
-    // Gives (u_i, v_j) from the cache when it was kept there, else evaluates it.
-    void give(int64_t i, int64_t j, int64_t position, bool kept)
-    {
-        if (kept && position < meshCacheRecords)
-            replayPoint(ctx, cache[position]);
-        else
-            evaluate(i, j);
-    }
+    void begin(GLenum mode) { glBegin(mode); }
+    void end() { glEnd(); }
+    void evaluate(float u, float v, EvalMeshPoint* record) { __glEvalCoord2(ctx, record, u, v); }
+    void replay(const EvalMeshPoint& record) { replayPoint(ctx, record); }
 };
-
-void meshPoints(Mesh2& m, int64_t ia, int64_t ib, int64_t jb)
-{
-    glBegin(GL_POINTS);
-    for (int64_t i = ia; i <= ib; ++i)
-        for (int64_t j = m.ja; j <= jb; ++j)
-            m.evaluate(i, j);
-    glEnd();
-}
-
-// One quad strip per column pair; the second column is kept for the next strip.
-void meshFill(Mesh2& m, int64_t ia, int64_t ib, int64_t jb)
-{
-    for (int64_t i = ia; i < ib; ++i) {
-        glBegin(GL_QUAD_STRIP);
-        for (int64_t j = jb; j >= m.ja; --j) {
-            const int64_t position = jb - j;
-            m.give(i, j, position, i > ia);
-            m.evaluate(i + 1, j, position);
-        }
-        glEnd();
-    }
-}
-
-// One line strip per cell, then the last column.
-void meshLines(Mesh2& m, int64_t ia, int64_t ib, int64_t jb)
-{
-    for (int64_t i = ia; i < ib; ++i) {
-        const bool kept = i > ia;
-        for (int64_t j = m.ja; j <= jb; ++j) {
-            const int64_t position = j - m.ja;
-            glBegin(GL_LINE_STRIP);
-            if (j != jb)
-                m.give(i, j + 1, position + 1, kept);
-            m.give(i, j, position, kept);
-            m.evaluate(i + 1, j, position);
-            glEnd();
-        }
-    }
-    glBegin(GL_LINE_STRIP);
-    for (int64_t j = jb; j >= m.ja; --j)
-        m.give(ib, j, j - m.ja, ib > ia);
-    glEnd();
-}
 
 }  // namespace
 
@@ -476,14 +409,15 @@ void STDCALL glEvalCoord2dv(const GLdouble* u)
 void STDCALL glEvalPoint1(GLint i)
 {
     if (GLContextRecord* ctx = liveContext())
-        ctx->procs.evalCoord1Proc(ctx, gridParameter(ctx->state.eval.grid1, i));
+        ctx->procs.evalCoord1Proc(ctx, __glGridParameter(ctx->state.eval.grid1, i));
 }
 
 void STDCALL glEvalPoint2(GLint i, GLint j)
 {
     if (GLContextRecord* ctx = liveContext()) {
         const EvaluatorState& e = ctx->state.eval;
-        ctx->procs.evalCoord2Proc(ctx, gridParameter(e.grid2u, i), gridParameter(e.grid2v, j));
+        ctx->procs.evalCoord2Proc(ctx, __glGridParameter(e.grid2u, i),
+                                  __glGridParameter(e.grid2v, j));
     }
 }
 
@@ -510,7 +444,7 @@ void STDCALL glEvalMesh1(GLenum mode, GLint i1, GLint i2)
     const CurrentValues saved = saveCurrent(ctx);
     glBegin(primitive);
     for (int64_t i = i1; i <= i2; ++i)
-        __glEvalCoord1(ctx, gridParameter(grid, i));
+        __glEvalCoord1(ctx, __glGridParameter(grid, i));
     glEnd();
     restoreCurrent(ctx, saved);
 }
@@ -528,12 +462,7 @@ void STDCALL glEvalMesh2(GLenum mode, GLint i1, GLint i2, GLint j1, GLint j2)
     if (e.grid2u.n == 0 || e.grid2v.n == 0)
         return;
     const CurrentValues saved = saveCurrent(ctx);
-    Mesh2 mesh{ctx, e.grid2u, e.grid2v, j1, e.meshCache};
-    if (mode == GL_POINT)
-        meshPoints(mesh, i1, i2, j2);
-    else if (mode == GL_FILL)
-        meshFill(mesh, i1, i2, j2);
-    else
-        meshLines(mesh, i1, i2, j2);
+    HostMeshSink sink{ctx};
+    __glWalkEvalMesh2(sink, mode, e.grid2u, e.grid2v, e.meshCache, i1, i2, j1, j2);
     restoreCurrent(ctx, saved);
 }
