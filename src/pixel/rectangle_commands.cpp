@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "context/context.h"
+#include "coproc/orbex_current_state.h"
 #include "driver/memory.h"
 #include "driver/startup.h"
 #include "gl/entry_points.h"
@@ -246,6 +247,10 @@ void STDCALL glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yori
 void __glDrawPixelsGeneric(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
                            GLenum type, const GLvoid* pixels)
 {
+    // The value chips' alpha test brings coprocessor boards here too: their raster position is
+    // read back first when the coprocessor holds a newer one.
+    if (ctx->orbex.orbexStateStale)
+        __ZIRCAOrbexReadCurrentState(ctx);
     if (!ctx->pipe.rasterPositionValid)
         return;
     if (ctx->state.renderMode == GL_FEEDBACK) {
@@ -272,6 +277,8 @@ void __glDrawPixelsGeneric(GLContextRecord* ctx, GLsizei width, GLsizei height, 
 void __glCopyPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
                            GLenum kind)
 {
+    if (ctx->orbex.orbexStateStale)
+        __ZIRCAOrbexReadCurrentState(ctx);
     if (!ctx->pipe.rasterPositionValid)
         return;
     if (ctx->state.renderMode == GL_FEEDBACK) {
