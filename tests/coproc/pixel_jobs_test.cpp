@@ -244,3 +244,51 @@ TEST_F(SharedCoreCopy, NoBlitWithoutADrawBuffer)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace orbex_test;
+
+// Until the raster position is read back from the coprocessor, images land at the context's
+// start position, the window origin.
+// A pixel nothing was drawn into: the board starts its buffers at zero.
+constexpr Rgba untouched{0, 0, 0, 0};
+
+class OrbexPixelsOnTheBoard : public OrbexTest {
+protected:
+    void SetUp() override
+    {
+        OrbexTest::SetUp();
+        glDrawBuffer(GL_FRONT);
+    }
+};
+
+TEST_F(OrbexPixelsOnTheBoard, DrawnImageLandsAtTheRasterPosition)
+{
+    const GLubyte image[2][2][4] = {{{255, 0, 0, 255}, {0, 255, 0, 255}},
+                                    {{0, 0, 255, 255}, {255, 255, 255, 255}}};
+    glDrawPixels(2, 2, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    const Screen s = screen();
+    EXPECT_THAT(s.at(0, 0), IsColor(red));
+    EXPECT_THAT(s.at(1, 0), IsColor(green));
+    EXPECT_THAT(s.at(0, 1), IsColor(blue));
+    EXPECT_THAT(s.at(1, 1), IsColor(white));
+    EXPECT_THAT(s.at(2, 0), IsColor(untouched));
+    EXPECT_THAT(s.at(0, 2), IsColor(untouched));
+}
+
+TEST_F(OrbexPixelsOnTheBoard, ZoomedLuminancePixelCoversItsBlock)
+{
+    glPixelZoom(3.0f, 3.0f);
+    const GLubyte value = 204;
+    glDrawPixels(1, 1, GL_LUMINANCE, GL_UNSIGNED_BYTE, &value);
+    const Screen s = screen();
+    const Rgba grey{0.8f, 0.8f, 0.8f};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_THAT(s.at(x, y), IsColor(grey)) << x << ", " << y;
+    EXPECT_THAT(s.at(3, 0), IsColor(untouched));
+    EXPECT_THAT(s.at(0, 3), IsColor(untouched));
+}
+
+}  // namespace
