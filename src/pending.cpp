@@ -32,7 +32,6 @@ void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
 #include "pipeline/host_arrays.h"
 void __glSaveTextureAttribs(const GLContextRecord*, TextureAttribSave*) {}
 void __glRestoreTextureAttribs(GLContextRecord*, const TextureAttribSave*) {}
-void __ZIRCAOrbexRecheckLightingBalance(GLContextRecord*) {}
 void __ZIRCAOrbexWriteFogRange(GLContextRecord*) {}
 void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
 void STDCALL glGetPolygonStipple(GLubyte*) {}
@@ -50,14 +49,6 @@ void STDCALL glGetPolygonStipple(GLubyte*) {}
 #include "lists/list_namespace.h"
 #include "texture/texture_namespace.h"
 
-void STDCALL glArrayElement_Orbex(GLint) {}
-void STDCALL glDrawArrays_Orbex(GLenum, GLint, GLsizei) {}
-void STDCALL glVertexPointer_Orbex(GLint, GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glNormalPointer_Orbex(GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glColorPointer_Orbex(GLint, GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glIndexPointer_Orbex(GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glTexCoordPointer_Orbex(GLint, GLenum, GLsizei, const GLvoid*) {}
-void STDCALL glEdgeFlagPointer_Orbex(GLsizei, const GLvoid*) {}
 void STDCALL glBegin_OrbexCompile(GLenum) {}
 void STDCALL glEnd_OrbexCompile() {}
 void STDCALL glArrayElement_OrbexCompile(GLint) {}
@@ -168,12 +159,6 @@ void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
 #include "state/matrix_stacks.h"
 #include "texture/texture_state.h"
 
-void __ZIRCAOrbexInitDecomposition(GLContextRecord*) {}
-void __ZIRCAOrbexStartDecomposition(GLContextRecord*, unsigned) {}
-void __ZIRCAOrbexCatchVertex2(GLContextRecord*, float, float) {}
-void __ZIRCAOrbexCatchVertex3(GLContextRecord*, float, float, float) {}
-void __ZIRCAOrbexCatchVertex4(GLContextRecord*, float, float, float, float) {}
-void __ZIRCAOrbexCatchVertex3v(GLContextRecord*, const float*) {}
 void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
@@ -191,7 +176,6 @@ void __ZIRCAOrbexBaseLevelSize(GLContextRecord*, float*, float*) {}
 #include "coproc/orbex_readback.h"
 #include "texture/kernel_services.h"
 
-void __ZIRCAOrbexBalanceLighting(GLContextRecord*, int32_t) {}
 bool __glPendingTextureDownload(GLContextRecord*, uint32_t*, uint32_t*) { return false; }
 void __glSettleTextureDownload(GLContextRecord*) {}
 void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy*) {}
@@ -217,17 +201,12 @@ bool __glActiveUnitTexturing(GLContextRecord*) { return false; }
 #include "texture/color_table.h"
 void __glLoadSharedPalette(GLContextRecord*) {}
 void __glLoadBoundTexturePalette(GLContextRecord*) {}
-bool __ZIRCAOrbexLightingOnHost(GLContextRecord*) { return false; }
-void __ZIRCAOrbexLightingToCoprocessor(GLContextRecord*) {}
 
 // Behind the matrix stacks: the batch and normal transforms, object-space lighting, the
 // coprocessor's matrices and lighting balance, and the texture-coordinate procedure of a unit
 // without generation.
 #include "coproc/orbex_matrices.h"
 #include "pipeline/batch_transforms.h"
-void __ZIRCAOrbexCheckLightingBalance(GLContextRecord*) {}
-void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord*) {}
-void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
 
 // Placeholders behind the vertex batch: the batch renderers, the standard path's outside
 // procedures and raster position, and the state the vertex-procedure selection reads.
@@ -263,7 +242,6 @@ bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 
 void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
 void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}
-void __ZIRCAOrbexCheckDecomposition(GLContextRecord*) {}
 void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 // Until texture state exists: the GL defaults, and no texture is ever in use.
 bool __glUnitLevel0Format(const GLContextRecord*, int32_t, uint32_t*, uint32_t*) { return false; }

@@ -39,12 +39,13 @@ void sendColor(GLContextRecord* ctx, float r, float g, float b, float a, int n)
 {
     CoprocFields& o = ctx->orbex;
     o.pendingAttributeBits &= ~PendingColors;
+    // Kept in every case, so that host code starts from the true current colour.
+    float* c = ctx->state.currentColor;
+    c[0] = r;
+    c[1] = g;
+    c[2] = b;
+    c[3] = n == 4 ? a : 1.0f;
     if (o.currentAttribsInContext) {
-        float* c = ctx->state.currentColor;
-        c[0] = r;
-        c[1] = g;
-        c[2] = b;
-        c[3] = n == 4 ? a : 1.0f;
         o.decompositionHeader |= DecomposeColor;
         if (o.hostVertexCatch)
             return;
@@ -77,12 +78,12 @@ void colorBytes(GLubyte r, GLubyte g, GLubyte b, GLubyte a, bool four)
         return;
     CoprocFields& o = ctx->orbex;
     o.pendingAttributeBits &= ~PendingColors;
+    float* c = ctx->state.currentColor;
+    c[0] = ubyteToFloatTable[r];
+    c[1] = ubyteToFloatTable[g];
+    c[2] = ubyteToFloatTable[b];
+    c[3] = four ? ubyteToFloatTable[a] : 1.0f;
     if (o.currentAttribsInContext) {
-        float* c = ctx->state.currentColor;
-        c[0] = ubyteToFloatTable[r];
-        c[1] = ubyteToFloatTable[g];
-        c[2] = ubyteToFloatTable[b];
-        c[3] = four ? ubyteToFloatTable[a] : 1.0f;
         o.decompositionHeader |= DecomposeColor;
         if (o.hostVertexCatch)
             return;
@@ -129,6 +130,12 @@ void sendTexCoord(GLContextRecord* ctx, float s, float t, float r, float q, int 
         o.decompositionHeader |= n <= 2 ? DecomposeTexCoord2 : DecomposeTexCoord4;
         return;
     }
+    // The coprocessor takes the short forms with GL's defaults; the context keeps the same.
+    float* c = ctx->pipe.texCoordSetPtr;
+    c[0] = s;
+    c[1] = n >= 2 ? t : 0.0f;
+    c[2] = n >= 3 ? r : 0.0f;
+    c[3] = n == 4 ? q : 1.0f;
     if (n == 1) {
         PacketWriter out = reserveOrbex(ctx, 2);
         out.put(TexCoord1, std::bit_cast<uint32_t>(s));
@@ -176,8 +183,10 @@ void edgeFlag(GLboolean flag)
     const uint8_t value = flag ? 1 : 0;
     // Kept in every case: a decomposed primitive and the resend after one start from it.
     ctx->pipe.currentEdgeFlag = value;
-    if (ctx->orbex.decompositionActive)
+    if (ctx->orbex.decompositionActive) {
+        ctx->orbex.decompositionEdgeGiven = 1;
         return;
+    }
     PacketWriter out = reserveOrbex(ctx, 2);
     out.put(EdgeFlag, uint32_t{value});
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "coproc/lighting_balance.h"
+#include "coproc/orbex_current_state.h"
 #include "coproc/orbex_decomposition.h"
 #include "coproc/orbex_entry_points.h"
 #include "coproc/orbex_state.h"
@@ -55,6 +56,22 @@ uint32_t extrasMask(const VertexExtras& x)
     return mask;
 }
 
+// Deferred values become the context's current ones as they go out, so that host code that
+// starts from the context (decomposition, host lighting) sees what the coprocessor holds.
+void keepCurrent(GLContextRecord* ctx, uint32_t bits)
+{
+    const CoprocFields& o = ctx->orbex;
+    if (bits & PendingNormal)
+        std::memcpy(ctx->pipe.currentNormal, o.pendingNormal, 3 * sizeof(float));
+    if (bits & PendingColors) {
+        float* c = ctx->state.currentColor;
+        const bool four = (bits & PendingColors) == PendingColor4;
+        std::memcpy(c, o.pendingColor, (four ? 4 : 3) * sizeof(float));
+        if (!four)
+            c[3] = 1.0f;
+    }
+}
+
 // Read after the reservation, since a submit inside it may have flushed or moved state.
 VertexExtras takeExtras(GLContextRecord* ctx, uint32_t bits)
 {
@@ -73,6 +90,7 @@ VertexExtras takeExtras(GLContextRecord* ctx, uint32_t bits)
     }
     if (x.normal)
         o.normalPending = 0;
+    keepCurrent(ctx, bits);
     o.pendingAttributeBits &= ~PendingAny;
     return x;
 }
@@ -123,6 +141,7 @@ void emitVertex3(GLContextRecord* ctx, const float* v)
         out.putFloat(v[i]);
     if (normal)
         o.normalPending = 0;
+    keepCurrent(ctx, o.pendingAttributeBits & PendingAny);
     o.pendingAttributeBits &= ~PendingAny;
 }
 
@@ -178,6 +197,7 @@ void __ZIRCAOrbexFlushPendingAttributes(GLContextRecord* ctx)
         out.put(vertexHeader(Color4Mask));
         out.putReversed(o.pendingColor, 4);
     }
+    keepCurrent(ctx, bits & PendingAny);
     o.pendingAttributeBits = bits & ~PendingAny;
 }
 
@@ -246,6 +266,10 @@ void STDCALL glBegin_Orbex(GLenum mode)
         if (o.decompositionActive) {
             if (o.hostLightingActive == 1)
                 __ZIRCAOrbexLightingToCoprocessor(ctx);
+            // The caught vertices start from the context's current values, which must be the
+            // coprocessor's: array batches and list packets set them there alone.
+            if (o.orbexStateStale)
+                __ZIRCAOrbexReadCurrentState(ctx);
             o.hostVertexCatch = 1;
             o.currentAttribsInContext = 1;
             mode = GL_TRIANGLES;
@@ -284,11 +308,8 @@ void STDCALL glEnd_Orbex()
     if (o.pendingAttributeBits & PendingAny)
         __ZIRCAOrbexFlushPendingAttributes(ctx);
     o.pendingAttributeBits = 0;
-    if (o.decompositionNeeded) {
-        o.currentAttribsInContext = o.lightingBalanceArmed;
-        o.decompositionActive = 0;
-        o.hostVertexCatch = o.hostLightingActive != 0 ? 1 : 0;
-    }
+    if (o.decompositionNeeded)
+        __ZIRCAOrbexEndDecomposition(ctx);
 }
 
 // ---- Vertices ----

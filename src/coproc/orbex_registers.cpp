@@ -361,7 +361,9 @@ void __ZIRCAOrbexDeriveRegisters(GLContextRecord* ctx)
     setBits(orbexWord(s, 675), 1u, e.normalize != 0);
     uint32_t& w676 = orbexWord(s, OrbexLightModel);
     const LightModelState& model = st.lighting.lightModel;
-    setBits(w676, 1u, e.lighting != 0);
+    // While the host lights, the coprocessor's lighting stays off whatever a pop restored.
+    const bool coprocessorLights = e.lighting != 0 && ctx->orbex.hostLightingActive == 0;
+    setBits(w676, 1u, coprocessorLights);
     setField(w676, 1, 2, model.twoSided ? 2 : 0);
     setBits(w676, 1u << 3, model.localViewer != 0);
 
@@ -380,7 +382,7 @@ void __ZIRCAOrbexDeriveRegisters(GLContextRecord* ctx)
     }
 
     uint32_t& w678 = orbexWord(s, OrbexLightingControl);
-    setBits(w678, 1u, e.lighting != 0);
+    setBits(w678, 1u, coprocessorLights);
     w678 &= ~0x2u;
     setField(w678, 7, 2, model.twoSided ? 2 : 0);
 

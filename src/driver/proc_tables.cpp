@@ -185,6 +185,16 @@ constexpr ClientProcEntries orbexImmediate()
     e.glEvalMesh2 = &glEvalMesh2_Orbex;
     e.glFeedbackBuffer = &glFeedbackBuffer_Orbex;
     e.glPassThrough = &glPassThrough_Orbex;
+    e.glVertexPointer = &glVertexPointer_Orbex;
+    e.glNormalPointer = &glNormalPointer_Orbex;
+    e.glColorPointer = &glColorPointer_Orbex;
+    e.glIndexPointer = &glIndexPointer_Orbex;
+    e.glTexCoordPointer = &glTexCoordPointer_Orbex;
+    e.glEdgeFlagPointer = &glEdgeFlagPointer_Orbex;
+    e.glInterleavedArrays = &glInterleavedArrays_Orbex;
+    e.glArrayElement = &glArrayElement_Orbex;
+    e.glDrawArrays = &glDrawArrays_Orbex;
+    e.glDrawElements = &glDrawElements_Orbex;
     return e;
 }
 constexpr ClientProcEntries orbexImmediateEntries = orbexImmediate();

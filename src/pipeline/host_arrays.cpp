@@ -267,52 +267,56 @@ void store(GLContextRecord* ctx, ClientArrayKind kind, GLint size, GLenum type, 
     ctx->pipe.interleavedFetchValid = 0;
 }
 
-void vertexPointer(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+bool vertexPointer(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
                    const GLvoid* pointer)
 {
     if (!accepted(ctx, size >= 2 && size <= 4, stride,
                   oneOf(type, {GL_SHORT, GL_INT, GL_FLOAT, GL_DOUBLE})))
-        return;
+        return false;
     store(ctx, ArrayVertex, size, type, stride, pointer);
     pickCombined(ctx->pipe);
+    return true;
 }
 
-void normalPointer(GLContextRecord* ctx, GLenum type, GLsizei stride, const GLvoid* pointer)
+bool normalPointer(GLContextRecord* ctx, GLenum type, GLsizei stride, const GLvoid* pointer)
 {
     if (!accepted(ctx, true, stride, oneOf(type, {GL_BYTE, GL_SHORT, GL_INT, GL_FLOAT, GL_DOUBLE})))
-        return;
+        return false;
     store(ctx, ArrayNormal, 0, type, stride, pointer);
     PipelineFields& p = ctx->pipe;
     p.combinedFetchers.normalVertex = nullptr;
     if (type == GL_FLOAT && threeFloats(p.arrays.vertexArray) &&
         p.arrayFetchers[ArrayVertex] != nullptr)
         p.combinedFetchers.normalVertex = &__glFetchNormalVertex_3F;
+    return true;
 }
 
-void colorPointer(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+bool colorPointer(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
                   const GLvoid* pointer)
 {
     if (!accepted(ctx, size == 3 || size == 4, stride,
                   oneOf(type, {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_SHORT, GL_INT,
                                GL_UNSIGNED_INT, GL_FLOAT, GL_DOUBLE})))
-        return;
+        return false;
     store(ctx, ArrayColor, size, type, stride, pointer);
     PipelineFields& p = ctx->pipe;
     p.combinedFetchers.colorVertex = nullptr;
     if (threeFloats(p.arrays.colorArray) && threeFloats(p.arrays.vertexArray) &&
         p.arrayFetchers[ArrayVertex] != nullptr)
         p.combinedFetchers.colorVertex = &__glFetchColorVertex_3F;
+    return true;
 }
 
-void texCoordPointer(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+bool texCoordPointer(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
                      const GLvoid* pointer)
 {
     if (!accepted(ctx, size >= 1 && size <= 4, stride,
                   oneOf(type, {GL_SHORT, GL_INT, GL_FLOAT, GL_DOUBLE})))
-        return;
+        return false;
     const ClientArrayKind kind =
         ctx->pipe.arrays.clientActiveUnit == 1 ? ArrayTexCoord1 : ArrayTexCoord0;
     store(ctx, kind, size, type, stride, pointer);
+    return true;
 }
 
 // Through the client-state entry points, which also leave the interleaved fetcher stale.
@@ -377,12 +381,8 @@ void STDCALL glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GL
 // The effective stride of the edge-flag array is its one byte when packed.
 void STDCALL glEdgeFlagPointer(GLsizei stride, const GLvoid* pointer)
 {
-    GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr)
-        return;
-    if (!accepted(ctx, true, stride, true))
-        return;
-    store(ctx, ArrayEdgeFlag, 0, 0, stride, pointer);
+    if (GLContextRecord* ctx = liveContext())
+        __glEdgeFlagPointerCore(ctx, stride, pointer);
 }
 
 void STDCALL glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid* pointer)
@@ -427,6 +427,35 @@ void STDCALL glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid* po
     p.interleavedStride = used;
     p.interleavedUnit = p.arrays.clientActiveUnit;
     p.interleavedFetcher = interleavedFetchers[row];
+}
+
+// ---- The checks and stores shared with the coprocessor's pointer calls ----
+
+bool __glVertexPointerCore(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+                           const GLvoid* pointer)
+{
+    return vertexPointer(ctx, size, type, stride, pointer);
+}
+bool __glNormalPointerCore(GLContextRecord* ctx, GLenum type, GLsizei stride, const GLvoid* pointer)
+{
+    return normalPointer(ctx, type, stride, pointer);
+}
+bool __glColorPointerCore(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+                          const GLvoid* pointer)
+{
+    return colorPointer(ctx, size, type, stride, pointer);
+}
+bool __glTexCoordPointerCore(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+                             const GLvoid* pointer)
+{
+    return texCoordPointer(ctx, size, type, stride, pointer);
+}
+bool __glEdgeFlagPointerCore(GLContextRecord* ctx, GLsizei stride, const GLvoid* pointer)
+{
+    if (!accepted(ctx, true, stride, true))
+        return false;
+    store(ctx, ArrayEdgeFlag, 0, 0, stride, pointer);
+    return true;
 }
 
 // ---- Services ----

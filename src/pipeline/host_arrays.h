@@ -16,6 +16,19 @@ struct GLContextRecord;
 inline constexpr GLenum facetNormalArrayEnum = 0x85D1;
 inline constexpr GLenum facetNormalArrayAlias = 0x8073;
 
+// The argument checks and stores of the pointer calls, which the coprocessor's pointer calls share:
+// false when the call is refused (its error recorded, nothing changed). The texture-coordinate
+// call stores into the client-active unit's record.
+bool __glVertexPointerCore(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+                           const GLvoid* pointer);
+bool __glNormalPointerCore(GLContextRecord* ctx, GLenum type, GLsizei stride,
+                           const GLvoid* pointer);
+bool __glColorPointerCore(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+                          const GLvoid* pointer);
+bool __glTexCoordPointerCore(GLContextRecord* ctx, GLint size, GLenum type, GLsizei stride,
+                             const GLvoid* pointer);
+bool __glEdgeFlagPointerCore(GLContextRecord* ctx, GLsizei stride, const GLvoid* pointer);
+
 // Client-array defaults at the first make-current.
 void __glInitClientArrays(GLContextRecord* ctx);
 

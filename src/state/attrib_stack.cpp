@@ -5,6 +5,7 @@
 #include "state/attrib_stack.h"
 
 #include "context/context.h"
+#include "coproc/orbex_arrays.h"
 #include "coproc/orbex_current_state.h"
 #include "coproc/orbex_entry_points.h"
 #include "coproc/orbex_registers.h"
@@ -122,6 +123,8 @@ void restoreClientArrays(GLContextRecord* ctx, const ClientArrayAttribs& a)
     ctx->state.enables.clientArrays = a.flags;
     // Strides, element procedures and fetchers follow the restored records and flags.
     __glRederiveClientArrays(ctx);
+    if (driverOptions.orbexPresent == 1)
+        __ZIRCAOrbexRederiveClientArrays(ctx);
 }
 
 uint8_t* clientArrayFlag(GLContextRecord* ctx, GLenum array)

@@ -1,0 +1,187 @@
+// The lighting balance on a board with the geometry coprocessor: lighting moves to the host while
+// the kernel reports a deep queue and comes back once it drains, as submitted words.
+#include <algorithm>
+#include <bit>
+
+#include "kit/kit.h"
+
+namespace {
+
+uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+float value(uint32_t w) { return std::bit_cast<float>(w); }
+
+using Words = std::vector<uint32_t>;
+
+// Where in the stream the coprocessor's lighting was switched: the position of each 676 write
+// and whether it switched lighting on.
+struct Switch {
+    size_t at;
+    bool on;
+};
+
+class LightingBalance : public MachineTest {
+protected:
+    void begin(uint32_t subBuffers)
+    {
+        start({.board = "K3+orbex", .current = false});
+        simSetDmaSubBuffers(subBuffers);
+        context_ = createContext();
+        ASSERT_NE(context_, nullptr);
+        ASSERT_TRUE(wglMakeCurrent(app().dc, context_));
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_LIGHT1);
+        glBegin(GL_POINTS);  // the model-space check arms the balance here
+        glEnd();
+        finish();
+        simClearKernelLogs();
+    }
+    // Enough points to fill a few sub-buffers, each submit reporting the depth.
+    static void pointsAtDepth(uint32_t depth, int count = 6000)
+    {
+        simSetQueueDepth(depth);
+        for (int i = 0; i < count; ++i)
+            glVertex3f(0.25f, 0.5f, 0.0f);
+    }
+    static Words stream()
+    {
+        finish();
+        Words all;
+        for (const KernelSubmit& s : simKernelSubmits())
+            all.insert(all.end(), s.words.begin(), s.words.end());
+        return all;
+    }
+    static std::vector<Switch> switches(const Words& w)
+    {
+        std::vector<Switch> s;
+        for (size_t k = 0; k + 3 < w.size(); ++k)
+            if (w[k] == 676 && w[k + 2] == 678)
+                s.push_back({k, (w[k + 1] & 1) != 0});
+        return s;
+    }
+    HGLRC context_ = nullptr;
+};
+
+TEST_F(LightingBalance, DeepQueueMovesLightingToTheHostAndADrainedOneBack)
+{
+    begin(8);
+    glBegin(GL_POINTS);
+    pointsAtDepth(5);
+    pointsAtDepth(6);
+    pointsAtDepth(5);
+    pointsAtDepth(4);
+    glEnd();
+    const Words w = stream();
+    const std::vector<Switch> s = switches(w);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_FALSE(s[0].on);
+    EXPECT_TRUE(s[1].on);
+    EXPECT_EQ((w[s[0].at + 3] & 1), 0u);
+    EXPECT_EQ((w[s[1].at + 3] & 1), 1u);
+    // Host-lit vertices: scene colour 0.04 plus light 0's diffuse 0.8, alpha 1, w 1.
+    auto lit = std::find(w.begin() + static_cast<std::ptrdiff_t>(s[0].at), w.end(), 0x9cb88300u);
+    ASSERT_LT(lit + 9, w.end());
+    EXPECT_EQ(lit[1], bits(1.0f));
+    for (int k = 2; k <= 4; ++k)
+        EXPECT_NEAR(value(lit[k]), 0.84f, 1e-4);
+    EXPECT_EQ(Words(lit + 5, lit + 9), (Words{bits(1.0f), bits(0.0f), bits(0.5f), bits(0.25f)}));
+    const auto hostLit = std::count(w.begin() + static_cast<std::ptrdiff_t>(s[0].at),
+                                    w.begin() + static_cast<std::ptrdiff_t>(s[1].at), 0x9cb88300u);
+    EXPECT_GT(hostLit, 6000);
+    EXPECT_EQ(std::count(w.begin() + static_cast<std::ptrdiff_t>(s[1].at), w.end(), 0x9cb88300u),
+              0);
+    // Giving back first restores the coprocessor's current colour, the default white.
+    EXPECT_EQ(Words(w.begin() + static_cast<std::ptrdiff_t>(s[1].at) - 5,
+                    w.begin() + static_cast<std::ptrdiff_t>(s[1].at)),
+              (Words{0x00b88300, bits(1), bits(1), bits(1), bits(1)}));
+}
+
+TEST_F(LightingBalance, FewerThanEightSubBuffersNeverSwitch)
+{
+    begin(7);
+    glBegin(GL_POINTS);
+    pointsAtDepth(7);
+    glEnd();
+    EXPECT_TRUE(switches(stream()).empty());
+}
+
+// An array batch is written straight into the buffer, past the host lighting: lighting comes back
+// before it and does not move again until the batch is written, however deep the queue.
+TEST_F(LightingBalance, ArrayBatchesAreLitByTheCoprocessor)
+{
+    begin(8);
+    glBegin(GL_POINTS);
+    pointsAtDepth(5);
+    glEnd();
+    std::vector<GLfloat> v(3 * 8000, 0.5f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v.data());
+    glDrawArrays(GL_POINTS, 0, 8000);
+    const Words w = stream();
+    const std::vector<Switch> s = switches(w);
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_FALSE(s[0].on);
+    EXPECT_TRUE(s[1].on);
+    // The batch's Begin comes after the give-back, and no switch falls inside the batch.
+    auto begin = std::find(w.begin() + static_cast<std::ptrdiff_t>(s[1].at), w.end(), 690u);
+    ASSERT_NE(begin, w.end());
+    const auto end = std::find(begin, w.end(), 691u);
+    ASSERT_NE(end, w.end());
+    for (const Switch& x : s)
+        EXPECT_FALSE(x.at > static_cast<size_t>(begin - w.begin()) &&
+                     x.at < static_cast<size_t>(end - w.begin()));
+    EXPECT_GT(std::count(begin, end, 0x58008300u), 7999);
+}
+
+// A pop that restores colour material breaks a condition of the balance: it is disarmed, and a
+// deep queue moves nothing to the host any more.
+TEST_F(LightingBalance, PopThatRestoresColourMaterialDisarms)
+{
+    begin(8);
+    glEnable(GL_COLOR_MATERIAL);
+    glPushAttrib(GL_LIGHTING_BIT);
+    glDisable(GL_COLOR_MATERIAL);
+    glLoadIdentity();
+    glBegin(GL_POINTS);  // armed here at the latest, colour material being off
+    glEnd();
+    glPopAttrib();  // colour material is on again
+    finish();
+    simClearKernelLogs();
+    glBegin(GL_POINTS);
+    pointsAtDepth(6);
+    glEnd();
+    EXPECT_TRUE(switches(stream()).empty());
+}
+
+// While the host lights, a restore of the lighting group must not switch the coprocessor's
+// lighting back on behind the host's back.
+TEST_F(LightingBalance, PopWhileTheHostLightsKeepsTheCoprocessorsLightingOff)
+{
+    begin(8);
+    glBegin(GL_POINTS);
+    pointsAtDepth(5);
+    glEnd();
+    glPushAttrib(GL_LIGHTING_BIT);
+    glPopAttrib();
+    glBegin(GL_POINTS);
+    pointsAtDepth(5, 100);
+    glEnd();
+    simSetQueueDepth(0);
+    const Words w = stream();
+    const std::vector<Switch> s = switches(w);
+    ASSERT_FALSE(s.empty());
+    EXPECT_FALSE(s[0].on);
+    // Every 676 write before the first vertex after the pop keeps bit 0 clear.
+    size_t lastHostLit = 0;
+    for (size_t k = 0; k < w.size(); ++k)
+        if (w[k] == 0x9cb88300u)
+            lastHostLit = k;
+    for (size_t k = 0; k + 1 < lastHostLit; ++k)
+        if (w[k] == 676) {
+            EXPECT_EQ(w[k + 1] & 1, 0u) << "at word " << k;
+        }
+}
+
+}  // namespace
