@@ -51,8 +51,6 @@ void STDCALL glGetPolygonStipple(GLubyte*) {}
 
 void STDCALL glBegin_OrbexCompile(GLenum) {}
 void STDCALL glEnd_OrbexCompile() {}
-void STDCALL glArrayElement_OrbexCompile(GLint) {}
-void STDCALL glDrawArrays_OrbexCompile(GLenum, GLint, GLsizei) {}
 void STDCALL glArrayElement_Compile(GLint) {}
 void STDCALL glDrawArrays_Compile(GLenum, GLint, GLsizei) {}
 void STDCALL glPolygonOffset_OrbexCompile(GLfloat, GLfloat) {}

@@ -16,6 +16,10 @@
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "hw/command_buffer.h"
+#include "lists/list_memory.h"
+#include "lists/op_catalogue.h"
+#include "lists/record_writer.h"
+#include "state/matrix.h"
 #include "pipeline/array_fetchers.h"
 #include "pipeline/host_arrays.h"
 #include "pipeline/state_validation.h"
@@ -602,4 +606,428 @@ void STDCALL glDrawElements_Orbex(GLenum mode, GLsizei count, GLenum type, const
     }
     glEnd_Orbex();
     ctx->orbex.orbexStateStale = 1;
+}
+
+// ---- Compiled array commands ----
+
+namespace {
+
+constexpr uint32_t NestedDmaAddress = 1328;
+constexpr uint32_t NestedDmaWords = 1329;
+constexpr uint32_t NestedDmaClose = 253;
+constexpr uint32_t BlockEnd = 1332;
+constexpr uint32_t EmptyPacket = 0x00008000;
+// A jump wants this many words before the next page boundary, or the rest of the page is filled.
+constexpr uint32_t jumpRoom = 134;
+constexpr uintptr_t pageBytes = 4096;
+
+// The arrays a compiled command keeps, in the order the list data holds them.
+constexpr ClientArrayKind copiedOrder[] = {ArrayNormal,    ArrayColor,    ArrayTexCoord0,
+                                           ArrayTexCoord1, ArrayEdgeFlag, ArrayVertex};
+
+uint32_t padded(uint32_t bytes) { return (bytes + 3u) & ~3u; }
+
+uint32_t trueElementBytes(const GLContextRecord* ctx, ClientArrayKind kind)
+{
+    const ClientArray& a = record(ctx, kind);
+    if (kind == ArrayEdgeFlag)
+        return 1;
+    const uint32_t n = kind == ArrayNormal ? 3 : static_cast<uint32_t>(a.size);
+    return n * __glTypeSize(a.type);
+}
+
+// The header's per-array part: flags, element sizes (padded) and procedures of enabled arrays.
+ListArrayHeader headerFor(const GLContextRecord* ctx, GLenum mode, GLint first, GLsizei count)
+{
+    ListArrayHeader h = {};
+    h.mode = mode;
+    h.first = static_cast<uint32_t>(first);
+    h.count = static_cast<uint32_t>(count);
+    h.perElementArrays = ctx->pipe.sampleVertexArrays;
+    for (ClientArrayKind kind : copiedOrder) {
+        if ((kind == ArrayTexCoord1 && unitCount(ctx) < 2) || !enabled(ctx, kind))
+            continue;
+        h.enabled[kind] = 1;
+        h.elementBytes[kind] = padded(trueElementBytes(ctx, kind));
+        h.elementProcs[kind] = ctx->orbex.orbexElementProcs[kind];
+    }
+    return h;
+}
+
+// The element data behind the header: each element's true bytes, padded in the list.
+uint8_t* copyElement(const GLContextRecord* ctx, ClientArrayKind kind, int64_t i, uint8_t* to,
+                     uint32_t paddedBytes)
+{
+    const uint32_t bytes = trueElementBytes(ctx, kind);
+    std::memcpy(to, elementAt(ctx, kind, i), bytes);
+    std::memset(to + bytes, 0, paddedBytes - bytes);
+    return to + paddedBytes;
+}
+
+bool forcedCopy(const GLContextRecord* ctx)
+{
+    for (int32_t u = 0; u < unitCount(ctx); ++u)
+        if (enabled(ctx, unitKind(u)) && (u != 0 || record(ctx, unitKind(u)).size != 2))
+            return true;
+    return enabled(ctx, ArrayEdgeFlag) || ctx->pipe.sampleVertexArrays == 1;
+}
+
+// The packet stream of the block form: Begin, the records, End and the closing word.
+void writeBlock(GLContextRecord* ctx, uint32_t* out, const RecordLayout& L, GLenum mode,
+                GLsizei count, RunSources& src, const void* indices, int32_t form)
+{
+    out[0] = Begin;
+    out[1] = beginCommand(mode, ctx->pipe.primitiveCommandBits);
+    if (count > 0)
+        fillRecords(ctx, L, out + 2, static_cast<uint32_t>(count), src, indices, form);
+    uint32_t* end = out + 2 + static_cast<size_t>(count) * L.words;
+    end[0] = End;
+    end[1] = 0;
+    end[2] = BlockEnd;
+    end[3] = 0;
+}
+
+// Tries the block form: a board-memory block holding the whole packet stream.
+bool recordBlock(GLContextRecord* ctx, ListArrayHeader& h, GLenum mode, GLint first, GLsizei count,
+                 const void* indices, int32_t form)
+{
+    const RecordLayout L = layoutOf(ctx);
+    const uint64_t words = uint64_t{L.words} * static_cast<uint64_t>(count) + 6;
+    if (words * 4 > 0x7FFFFFFFu)
+        return false;
+    ListMemoryBlock* block = __ZIRCAAllocListMemory(ctx, static_cast<uint32_t>(words * 4));
+    if (block == nullptr)
+        return false;
+    RunSources src = {startOf(ctx, ArrayNormal, first), startOf(ctx, ArrayColor, first),
+                      startOf(ctx, ArrayTexCoord0, first), startOf(ctx, ArrayVertex, first)};
+    writeBlock(ctx, reinterpret_cast<uint32_t*>(block->hostCursor), L, mode, count, src, indices,
+               form);
+    h.blockDeviceAddress = block->deviceCursor;
+    h.blockHostAddress = block->hostCursor;
+    h.blockLocked = block->locked;
+    h.blockWordsPerVertex = L.words;
+    return true;
+}
+
+// Writes one array op: the header, then `data` bytes that fill() puts behind it.
+template <typename Fill>
+void writeArrayOp(GLContextRecord* ctx, uint32_t op, const ListArrayHeader& h, uint64_t data,
+                  Fill fill)
+{
+    const uint64_t bytes = sizeof(ListArrayHeader) + data;
+    uint8_t* at = __glOpenListRecord(ctx, op, bytes, true, true);
+    if (at == nullptr)
+        return;
+    // The record opens behind its op word.
+    std::memcpy(at, &h, sizeof h);
+    fill(at + sizeof h);
+    __glCloseListRecord(ctx, static_cast<uint32_t>(bytes));
+}
+
+// Bytes of count elements of every enabled array; false when they pass what a list can hold.
+bool copiedBytes(const ListArrayHeader& h, GLsizei count, uint64_t& total)
+{
+    total = 0;
+    for (ClientArrayKind kind : copiedOrder)
+        if (h.enabled[kind])
+            total += uint64_t{h.elementBytes[kind]} * static_cast<uint64_t>(count);
+    return total <= 0x7FFFFFFFu;
+}
+
+bool compileChecks(GLContextRecord* ctx, GLenum mode, GLsizei count)
+{
+    if (mode > GL_POLYGON) {
+        __glSetError(ctx, GL_INVALID_ENUM);
+        return false;
+    }
+    if (count < 0) {
+        __glSetError(ctx, GL_INVALID_VALUE);
+        return false;
+    }
+    return enabled(ctx, ArrayVertex);
+}
+
+}  // namespace
+
+void STDCALL glArrayElement_OrbexCompile(GLint i)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    if (__glListExecutes(ctx))
+        glArrayElement_Orbex(i);
+    ListArrayHeader h = headerFor(ctx, 0, i, 1);
+    uint64_t data = 0;
+    copiedBytes(h, 1, data);
+    for (ClientArrayKind kind : copiedOrder)
+        h.arrayBytes[kind] = h.elementBytes[kind];
+    writeArrayOp(ctx, ListOp::ArrayElement, h, data, [&](uint8_t* to) {
+        for (ClientArrayKind kind : copiedOrder)
+            if (h.enabled[kind])
+                to = copyElement(ctx, kind, i, to, h.elementBytes[kind]);
+    });
+}
+
+void STDCALL glDrawArrays_OrbexCompile(GLenum mode, GLint first, GLsizei count)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    const bool executes = __glListExecutes(ctx);
+    if (executes)
+        glDrawArrays_Orbex(mode, first, count);
+    if (mode > GL_POLYGON || count < 0) {
+        if (!executes)
+            compileChecks(ctx, mode, count);
+        return;
+    }
+    if (!compileChecks(ctx, mode, count))
+        return;
+    ListArrayHeader h = headerFor(ctx, mode, first, count);
+    uint64_t data = 0;
+    if (!copiedBytes(h, count, data)) {
+        __glSetError(ctx, GL_OUT_OF_MEMORY);
+        return;
+    }
+    for (ClientArrayKind kind : copiedOrder)
+        h.arrayBytes[kind] = h.elementBytes[kind] * static_cast<uint32_t>(count);
+    if (!forcedCopy(ctx) && recordBlock(ctx, h, mode, first, count, nullptr, 0)) {
+        writeArrayOp(ctx, ListOp::DrawArrays, h, 0, [](uint8_t*) {});
+        return;
+    }
+    writeArrayOp(ctx, ListOp::DrawArrays, h, data, [&](uint8_t* to) {
+        for (ClientArrayKind kind : copiedOrder) {
+            if (!h.enabled[kind])
+                continue;
+            for (int64_t k = first; k < int64_t{first} + count; ++k)
+                to = copyElement(ctx, kind, k, to, h.elementBytes[kind]);
+        }
+    });
+}
+
+void STDCALL glDrawElements_OrbexCompile(GLenum mode, GLsizei count, GLenum type,
+                                         const GLvoid* indices)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    const bool executes = __glListExecutes(ctx);
+    if (executes)
+        glDrawElements_Orbex(mode, count, type, indices);
+    if (mode > GL_POLYGON || count < 0 || indexFormOf(type) < 0) {
+        if (!executes) {
+            if (compileChecks(ctx, mode, count) && indexFormOf(type) < 0)
+                __glSetError(ctx, GL_INVALID_ENUM);
+        }
+        return;
+    }
+    if (!compileChecks(ctx, mode, count))
+        return;
+    const int32_t form = indexFormOf(type);
+    ListArrayHeader h = headerFor(ctx, mode, 0, count);
+    uint64_t data = 0;
+    if (!copiedBytes(h, count, data)) {
+        __glSetError(ctx, GL_OUT_OF_MEMORY);
+        return;
+    }
+    for (ClientArrayKind kind : copiedOrder)
+        h.arrayBytes[kind] = h.elementBytes[kind] * static_cast<uint32_t>(count);
+    if (!forcedCopy(ctx) && recordBlock(ctx, h, mode, 0, count, indices, form)) {
+        writeArrayOp(ctx, ListOp::DrawElements, h, 0, [](uint8_t*) {});
+        return;
+    }
+    writeArrayOp(ctx, ListOp::DrawElements, h, data, [&](uint8_t* to) {
+        for (int64_t k = 0; k < count; ++k) {
+            const uint32_t index = indexAt(indices, form, k);
+            for (ClientArrayKind kind : copiedOrder)
+                if (h.enabled[kind])
+                    to = copyElement(ctx, kind, index, to, h.elementBytes[kind]);
+        }
+    });
+}
+
+// ---- Their handlers ----
+
+namespace {
+
+ListArrayHeader readHeader(const uint8_t* args)
+{
+    ListArrayHeader h;
+    std::memcpy(&h, args, sizeof h);
+    return h;
+}
+
+uint32_t dataBytes(const ListArrayHeader& h)
+{
+    uint32_t total = 0;
+    for (ClientArrayKind kind : copiedOrder)
+        if (h.enabled[kind])
+            total += h.arrayBytes[kind];
+    return total;
+}
+
+// The recorded procedures in the order normal, colour, texture units, edge flag, vertex.
+void callRecorded(const ListArrayHeader& h, const uint8_t* const* element)
+{
+    for (ClientArrayKind kind : copiedOrder)
+        if (h.enabled[kind])
+            h.elementProcs[kind](0, element[kind]);
+}
+
+void replayCopies(GLContextRecord* ctx, const ListArrayHeader& h, const uint8_t* data,
+                  bool interleaved)
+{
+    sendPendingNormal(ctx);
+    glBegin_Orbex(h.mode);
+    const uint8_t* at[ClientArrayKinds] = {};
+    const uint8_t* next = data;
+    for (ClientArrayKind kind : copiedOrder)
+        if (h.enabled[kind]) {
+            at[kind] = next;
+            next += interleaved ? h.elementBytes[kind] : h.arrayBytes[kind];
+        }
+    const uint32_t stride = interleaved ? static_cast<uint32_t>(next - data) : 0;
+    for (uint32_t i = 0; i < h.count; ++i) {
+        callRecorded(h, at);
+        for (ClientArrayKind kind : copiedOrder)
+            if (h.enabled[kind])
+                at[kind] += interleaved ? stride : h.elementBytes[kind];
+    }
+    glEnd_Orbex();
+}
+
+// The block's records through the decomposition processors, as pre-built packet words.
+void replayDecomposed(GLContextRecord* ctx, const ListArrayHeader& h, const uint32_t* block)
+{
+    CoprocFields& o = ctx->orbex;
+    {
+        PacketWriter out = reserveOrbex(ctx, 2);
+        out.put(Begin, (block[1] & 0x0FFFFFFFu) | (uint32_t{GL_TRIANGLES + 1} << 28));
+    }
+    o.decompositionHeader |= decompositionPacketWords;
+    const uint32_t w = h.blockWordsPerVertex;
+    const uint32_t* record = block + 2;
+    for (uint32_t i = 0; i < h.count; ++i, record += w) {
+        DecompositionState& slot = *o.decompositionSlot;
+        slot.packetWords = record;
+        slot.packetWordCount = w;
+        slot.edgeFlag = ctx->pipe.currentEdgeFlag;
+        if (slot.procFlags & 1)
+            o.decompositionProc(ctx);
+        if (slot.procFlags & 2)
+            o.decompositionProcAlt(ctx);
+        o.decompositionSlot = slot.next;
+    }
+    {
+        PacketWriter out = reserveOrbex(ctx, 4);
+        out.putWords(record, 4);
+    }
+    // Ended as glEnd ends a decomposed primitive, or later calls would still be caught.
+    __ZIRCAOrbexEndDecomposition(ctx);
+}
+
+void replayCopiedBlock(GLContextRecord* ctx, const ListArrayHeader& h, const uint32_t* block)
+{
+    {
+        PacketWriter out = reserveOrbex(ctx, 2);
+        out.putWords(block, 2);
+    }
+    const uint32_t w = h.blockWordsPerVertex;
+    const uint32_t* record = block + 2;
+    uint32_t left = h.count;
+    CommandBuffer& dma = ctx->dma;
+    while (left > 0) {
+        const uint32_t room =
+            dma.dmaFlushThreshold > dma.dmaWordsUsed ? dma.dmaFlushThreshold - dma.dmaWordsUsed : 0;
+        const uint32_t n = std::min(left, room > 0 ? (room - 1) / w : 0);
+        if (n > 0) {
+            PacketWriter out = reserveOrbex(ctx, n * w);
+            out.putWords(record, n * w);
+            record += n * w;
+            left -= n;
+        }
+        if (left > 0) {
+            __ZIRCASubmitDMA(ctx);
+            dma.dmaRunKind = 0;
+            dma.dmaLastRunKind = 0;
+        }
+    }
+    PacketWriter out = reserveOrbex(ctx, 4);
+    out.putWords(record, 4);
+}
+
+void replayNestedBlock(GLContextRecord* ctx, const ListArrayHeader& h)
+{
+    ctx->dma.dmaBeginRun(ctx, 140, DataRunKind);
+    const auto address = reinterpret_cast<uintptr_t>(ctx->dma.dmaWritePointer);
+    const auto toBoundary = static_cast<uint32_t>((pageBytes - (address & (pageBytes - 1))) / 4);
+    const uint32_t pad = toBoundary < jumpRoom ? toBoundary : 0;
+    PacketWriter out = reserveOrbex(ctx, pad + 6);
+    for (uint32_t k = 0; k < pad; ++k)
+        out.put(EmptyPacket);
+    out.put(NestedDmaAddress, h.blockDeviceAddress);
+    out.put(NestedDmaWords, h.blockWordsPerVertex * h.count + 4);
+    out.put(NestedDmaClose, 0u);
+}
+
+uint32_t replayDraw(GLContextRecord* ctx, uint8_t* args, bool interleaved)
+{
+    const ListArrayHeader h = readHeader(args);
+    if (h.blockHostAddress == nullptr) {
+        replayCopies(ctx, h, args + sizeof h, interleaved);
+        return sizeof h + dataBytes(h);
+    }
+    PipelineFields& p = ctx->pipe;
+    if (p.modeWord != p.validModeWord)
+        __glValidateState(ctx);
+    const GLEnableFlags& e = ctx->state.enables;
+    if ((e.lighting || e.textureUnits[0].texturingOn || e.textureUnits[1].texturingOn) &&
+        ctx->state.matrices.currentModelview->inverseState != 1)
+        __glMatrixChanged(ctx);
+    sendPendingNormal(ctx);
+    const auto* block = static_cast<const uint32_t*>(h.blockHostAddress);
+    CoprocFields& o = ctx->orbex;
+    if (o.decompositionNeeded && __ZIRCAOrbexModeDecomposes(h.mode)) {
+        if (o.hostLightingActive == 1)
+            __ZIRCAOrbexLightingToCoprocessor(ctx);
+        __ZIRCAOrbexStartDecomposition(ctx, h.mode);
+        // Independent triangles without the bias set nothing up: they go out as recorded.
+        if (o.decompositionActive) {
+            replayDecomposed(ctx, h, block);
+            return sizeof h;
+        }
+    }
+    OrbexCoprocessorLighting coprocessorLighting(ctx);
+    if (h.blockLocked == 1)
+        replayNestedBlock(ctx, h);
+    else
+        replayCopiedBlock(ctx, h, block);
+    o.orbexStateStale = 1;
+    return sizeof h;
+}
+
+}  // namespace
+
+uint32_t ListExecArrayElement_Orbex(GLContextRecord*, uint8_t* args)
+{
+    const ListArrayHeader h = readHeader(args);
+    const uint8_t* at[ClientArrayKinds] = {};
+    const uint8_t* next = args + sizeof h;
+    for (ClientArrayKind kind : copiedOrder)
+        if (h.enabled[kind]) {
+            at[kind] = next;
+            next += h.elementBytes[kind];
+        }
+    callRecorded(h, at);
+    return static_cast<uint32_t>(next - args);
+}
+
+uint32_t ListExecDrawArrays_Orbex(GLContextRecord* ctx, uint8_t* args)
+{
+    return replayDraw(ctx, args, false);
+}
+
+uint32_t ListExecDrawElements_Orbex(GLContextRecord* ctx, uint8_t* args)
+{
+    return replayDraw(ctx, args, true);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "context/context.h"
+#include "coproc/orbex_arrays.h"
 #include "coproc/orbex_state.h"
 #include "driver/options.h"
 #include "gl/entry_points.h"
@@ -48,6 +49,17 @@ constexpr ListHandlerRow handlerRows[] = {
     {259, &ListExecFacetNormal3d, &ListExecFacetNormal3d, &ListExecFacetNormal3d},
 };
 
+// The coprocessor's own handlers of ops that the host tables handle otherwise.
+struct OrbexHandlerRow {
+    uint32_t op;
+    ListExecProc orbex;
+};
+constexpr OrbexHandlerRow orbexHandlerRows[] = {
+    {ListOp::ArrayElement, &ListExecArrayElement_Orbex},
+    {ListOp::DrawArrays, &ListExecDrawArrays_Orbex},
+    {ListOp::DrawElements, &ListExecDrawElements_Orbex},
+};
+
 enum class TableKind { Render, Feedback, Orbex };
 
 constexpr ListExecTable makeTable(TableKind kind)
@@ -65,6 +77,9 @@ constexpr ListExecTable makeTable(TableKind kind)
                                  : kind == TableKind::Feedback ? row.feedback
                                                                : row.orbex;
     }
+    if (kind == TableKind::Orbex)
+        for (const OrbexHandlerRow& row : orbexHandlerRows)
+            table.handlers[row.op] = row.orbex;
     return table;
 }
 

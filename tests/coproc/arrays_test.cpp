@@ -203,7 +203,10 @@ TEST_F(OrbexArrays, RefusedDrawsAndPointersChangeNothing)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
     glVertexPointer(3, GL_SHORT, -4, s);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE));
-    EXPECT_EQ(std::count(stream().begin(), stream().end(), 690u), 0);
+    {
+        const Words sent = stream();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), 690u), 0);
+    }
     // The float array is still the one drawn.
     glDrawArrays(GL_POINTS, 0, 1);
     EXPECT_EQ(inside(), (Words{0x58008300, bits(3), bits(2), bits(1)}));
