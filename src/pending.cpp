@@ -18,11 +18,6 @@
 #include "lists/list_state.h"
 #include "pixel/pixel_maps.h"
 #include "texture/texture_state.h"
-uint32_t __glListMode(const GLContextRecord*) { return 0; }
-uint32_t __glListBase(const GLContextRecord*) { return 0; }
-uint32_t __glListIndex(const GLContextRecord*) { return 0; }
-void __glSetListBase(GLContextRecord*, uint32_t) {}
-int32_t __glTextureUnitCount(const GLContextRecord*) { return 0; }
 void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexWriteCurrentState(GLContextRecord*) {}
 void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
@@ -30,11 +25,8 @@ void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
 // Attribute stacks: the pixel, texture and client-array groups, and the coprocessor's copies
 #include "coproc/lighting_balance.h"
 #include "pipeline/host_arrays.h"
-void __glSaveTextureAttribs(const GLContextRecord*, TextureAttribSave*) {}
-void __glRestoreTextureAttribs(GLContextRecord*, const TextureAttribSave*) {}
 void __ZIRCAOrbexWriteFogRange(GLContextRecord*) {}
 void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
-void STDCALL glGetPolygonStipple(GLubyte*) {}
 
 // Placeholders behind the extension entry points, sharing and the extension table
 #include "coproc/orbex_entry_points.h"
@@ -60,9 +52,6 @@ void STDCALL glColorTableEXT_Compile(GLenum, GLenum, GLsizei, GLenum, GLenum, co
 void STDCALL glColorSubTableEXT_Compile(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void __glColorTable(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*, GLint, GLint) {}
 void __glColorSubTable(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLint, GLint) {}
-void __glGetColorTable(GLenum, GLenum, GLenum, GLvoid*) {}
-void __glGetColorTableParameteriv(GLenum, GLenum, GLint*) {}
-void __glGetColorTableParameterfv(GLenum, GLenum, GLfloat*) {}
 void STDCALL glSelectTextureSGIS(GLenum) {}
 void STDCALL glSelectTextureCoordSetSGIS(GLenum) {}
 void STDCALL glMultiTexCoord1sSGIS(GLenum, GLshort) {}

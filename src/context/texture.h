@@ -34,5 +34,8 @@ struct TextureFields {
 };
 
 // What GL_TEXTURE_BIT keeps of each unit's texture attributes (bindings, environment,
-// generation) in the attribute stack; the unit enables are kept with the enable bytes.
-struct TextureAttribSave {};
+// generation) in the attribute stack; the unit enables are kept with the enable bytes. The
+// names bound at the push are the names of the working copies.
+struct TextureAttribSave {
+    TextureUnitAttribs units[textureUnitSlots];
+};

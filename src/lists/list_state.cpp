@@ -3,6 +3,7 @@
 
 #include "context/context.h"
 #include "lists/list_execute.h"
+#include "lists/list_namespace.h"
 
 void __glInitListState(GLContextRecord* ctx)
 {
@@ -19,3 +20,15 @@ uint32_t __glMaxListVertexCount(const GLContextRecord* ctx)
 {
     return ctx->lists.listVertexCountMax;
 }
+
+uint32_t __glListMode(const GLContextRecord* ctx) { return ctx->lists.listMode; }
+
+uint32_t __glListBase(const GLContextRecord* ctx) { return ctx->lists.listBase; }
+
+uint32_t __glListIndex(const GLContextRecord* ctx)
+{
+    const ListObject* open = ctx->lists.listCompiling;
+    return open != nullptr ? open->name : 0;
+}
+
+void __glSetListBase(GLContextRecord* ctx, uint32_t base) { ctx->lists.listBase = base; }

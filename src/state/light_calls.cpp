@@ -5,6 +5,7 @@
 #include "context/context.h"
 #include "gl/entry_points.h"
 #include "gl/enums.h"
+#include "pipeline/mode_word.h"
 #include "pipeline/pickers.h"
 #include "pipeline/renderer_choice.h"
 #include "platform/float_convert.h"
@@ -205,8 +206,8 @@ void lightStoredRecords(GLContextRecord* ctx)
             records[i].needs = p.vertexNeeds & ~0x40u;
         records[i].needs |= faces;
     }
-    if ((p.modeWord & 0x100000u) != 0) {
-        p.modeWord &= ~0x100000u;
+    if ((p.modeWord & ModeBit::RepickRequest) != 0) {
+        p.modeWord &= ~ModeBit::RepickRequest;
         __glPickRenderProcs(ctx);
     }
     ctx->procs.lightingProc(ctx, records, p.vertexCount);

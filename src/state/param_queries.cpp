@@ -8,7 +8,9 @@
 #include "context/context.h"
 #include "gl/entry_points.h"
 #include "gl/enums.h"
+#include "pixel/pixel_image.h"
 #include "pixel/pixel_maps.h"
+#include "pixel/pixel_span.h"
 #include "platform/float_convert.h"
 #include "state/error_recorder.h"
 #include "state/lighting.h"
@@ -350,4 +352,23 @@ void STDCALL glGetTexGendv(GLenum coord, GLenum pname, GLdouble* params)
 void STDCALL glGetTexGeniv(GLenum coord, GLenum pname, GLint* params)
 {
     getTexGen(coord, pname, params);
+}
+
+// The stipple goes out bit by bit as a 32 x 32 colour-index bitmap, through the pack modes.
+void STDCALL glGetPolygonStipple(GLubyte* mask)
+{
+    GLContextRecord* ctx = stateContext();
+    if (ctx == nullptr)
+        return;
+    uint8_t packed[32 * 4] = {};
+    PixelRecord pixel = {};
+    pixel.format = GL_COLOR_INDEX;
+    for (GLint y = 0; y < 32; ++y) {
+        const uint8_t* row = ctx->state.polygonStipple[y];
+        for (GLint x = 0; x < 32; ++x) {
+            pixel.index = (row[x / 8] >> (7 - x % 8)) & 1;
+            __glStorePixel(ctx, &pixel, x, y, GL_BITMAP, GL_COLOR_INDEX, 32, 32, packed);
+        }
+    }
+    __glPackImage(ctx, 32, 32, GL_COLOR_INDEX, GL_BITMAP, packed, mask);
 }

@@ -381,3 +381,125 @@ TEST_F(GLTest, FeedbackAndSelectionSizesPointersAndNameDepth)
 }
 
 }  // namespace
+
+namespace {
+
+GLint integerOf(GLenum name)
+{
+    GLint v = -7;
+    glGetIntegerv(name, &v);
+    return v;
+}
+
+TEST_F(GLTest, ListQueriesFollowTheListBeingCompiled)
+{
+    EXPECT_EQ(integerOf(GL_LIST_INDEX), 0);
+    EXPECT_EQ(integerOf(GL_LIST_BASE), 0);
+    glListBase(40);
+    glNewList(12, GL_COMPILE_AND_EXECUTE);
+    EXPECT_EQ(integerOf(GL_LIST_INDEX), 12);
+    EXPECT_EQ(integerOf(GL_LIST_MODE), GL_COMPILE_AND_EXECUTE);
+    EXPECT_EQ(integerOf(GL_LIST_BASE), 40);
+    glEndList();
+    EXPECT_EQ(integerOf(GL_LIST_INDEX), 0);
+    glNewList(13, GL_COMPILE);
+    EXPECT_EQ(integerOf(GL_LIST_MODE), GL_COMPILE);
+    glEndList();
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// The pixel store, transfer and maps read as their defaults before anything is set.
+TEST_F(GLTest, PixelStateQueriesGiveTheDefaults)
+{
+    EXPECT_EQ(integerOf(GL_UNPACK_ALIGNMENT), 4);
+    EXPECT_EQ(integerOf(GL_PACK_ALIGNMENT), 4);
+    EXPECT_EQ(integerOf(GL_UNPACK_ROW_LENGTH), 0);
+    EXPECT_EQ(integerOf(GL_PIXEL_MAP_R_TO_R_SIZE), 1);
+    EXPECT_EQ(integerOf(GL_INDEX_SHIFT), 0);
+    GLfloat f[2] = {-7.0f, -7.0f};
+    glGetFloatv(GL_ALPHA_SCALE, f);
+    glGetFloatv(GL_ZOOM_X, f + 1);
+    EXPECT_THAT(f, ElementsAre(1.0f, 1.0f));
+    GLboolean b = 7;
+    glGetBooleanv(GL_MAP_COLOR, &b);
+    EXPECT_EQ(b, GL_FALSE);
+}
+
+class TwoUnits : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "VESTRANE3"}; }
+};
+
+TEST_F(GLTest, OneTextureUnitOnTheOlderChips) { EXPECT_EQ(integerOf(0x84E2), 1); }
+TEST_F(TwoUnits, TwoTextureUnitsOnTheSharedCore) { EXPECT_EQ(integerOf(0x84E2), 2); }
+
+uint8_t reversedBits(uint8_t b)
+{
+    uint8_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        r = uint8_t(r | (((b >> i) & 1) << (7 - i)));
+    return r;
+}
+
+// The stipple comes back through the pack modes: as given, bit-reversed with GL_PACK_LSB_FIRST,
+// and into longer rows with GL_PACK_ROW_LENGTH, leaving the bytes between them alone.
+TEST_F(GLTest, PolygonStippleComesBackThroughThePackModes)
+{
+    GLubyte pattern[128];
+    for (int i = 0; i < 128; ++i)
+        pattern[i] = GLubyte(i * 37 + 11);
+    glPolygonStipple(pattern);
+    GLubyte back[256];
+    memset(back, 0xA5, sizeof back);
+    glGetPolygonStipple(back);
+    EXPECT_EQ(memcmp(back, pattern, 128), 0);
+    EXPECT_EQ(back[128], 0xA5);
+
+    glPixelStorei(GL_PACK_LSB_FIRST, 1);
+    glGetPolygonStipple(back);
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ(back[i], reversedBits(pattern[i])) << i;
+    glPixelStorei(GL_PACK_LSB_FIRST, 0);
+
+    memset(back, 0xA5, sizeof back);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 64);
+    glGetPolygonStipple(back);
+    for (int row = 0; row < 32; ++row)
+        for (int k = 0; k < 8; ++k)
+            ASSERT_EQ(back[row * 8 + k], k < 4 ? pattern[row * 4 + k] : 0xA5) << row << " " << k;
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+using ColorTableParameteriv = void(STDCALL*)(GLenum target, GLenum pname, GLint* params);
+using GetColorTable = void(STDCALL*)(GLenum target, GLenum format, GLenum type, GLvoid* table);
+
+TEST_F(GLTest, ColorTableQueriesCheckTheirNames)
+{
+    auto parameteriv =
+        reinterpret_cast<ColorTableParameteriv>(wglGetProcAddress("glGetColorTableParameterivEXT"));
+    auto getTable = reinterpret_cast<GetColorTable>(wglGetProcAddress("glGetColorTableEXT"));
+    ASSERT_NE(parameteriv, nullptr);
+    ASSERT_NE(getTable, nullptr);
+    GLint v = -7;
+    parameteriv(GL_TEXTURE_2D, 0x80D8, &v);  // the format
+    EXPECT_EQ(v, GL_RGBA);
+    parameteriv(GL_TEXTURE_1D, 0x80DD, &v);  // the alpha size
+    EXPECT_EQ(v, 8);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    v = -7;
+    parameteriv(GL_PROXY_TEXTURE_2D, 0x80D8, &v);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    parameteriv(GL_TEXTURE_2D, 0x80D7, &v);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    EXPECT_EQ(v, -7);
+    GLubyte table[4] = {1, 2, 3, 4};
+    getTable(GL_TEXTURE_2D, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, table);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    getTable(GL_TEXTURE_2D, GL_RGBA, GL_BITMAP, table);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    getTable(GL_TEXTURE_ENV, GL_RGBA, GL_UNSIGNED_BYTE, table);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+    EXPECT_THAT(table, ElementsAre(1, 2, 3, 4));
+}
+
+}  // namespace

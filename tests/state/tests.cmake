@@ -50,3 +50,15 @@ if(QUIRNDAL_BUILD STREQUAL "native")
   quirndal_unit_program(NAME test_state_facet LABEL ${label} TESTS facet_units
     UNITS state/facet_normal.cpp driver/byte_tables.cpp INCLUDES facet_units)
 endif()
+
+# The colour-table queries on their own, over the pixel span engine and the pixel code's stand-ins
+# (../pixel/pixel_units/) and a palette of the test's own (table_units/), for the exact values
+# packed out of a palette that nothing can load yet.
+if(QUIRNDAL_BUILD STREQUAL "native")
+  file(GLOB table_pixel_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/pixel/pixel_*.cpp
+       ${PROJECT_SOURCE_DIR}/src/pixel/image_*.cpp)
+  quirndal_unit_program(NAME test_state_color_table LABEL ${label} TESTS table_units
+    UNITS ${table_pixel_sources} state/texture_queries.cpp state/error_recorder.cpp
+          driver/byte_tables.cpp ${PROJECT_SOURCE_DIR}/tests/pixel/pixel_units/stand_ins.cpp
+    INCLUDES ../pixel/pixel_units)
+endif()
