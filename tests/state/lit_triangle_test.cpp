@@ -108,6 +108,29 @@ TEST_F(LitTriangle, ColourMaterialTakesTheVertexColourForAmbientAndDiffuse)
     EXPECT_THAT(drawAndRead(1.0f), IsColor((Rgba{0, 0.2f * 0.5f + 0.5f, 0})));
 }
 
+// Colour material keeps only the highest light's ambient in the ambient term that the
+// several-light procedures read; turning it off brings both lights' ambient back. Lights 0 and 1
+// have no diffuse or specular and an ambient of 0.25 each, the scene has none, and the tracked
+// white stays the material's ambient.
+TEST_F(LitTriangle, DisablingColourMaterialBringsBackEveryLightsAmbient)
+{
+    const float none[4] = {0, 0, 0, 1};
+    const float quarter[4] = {0.25f, 0.25f, 0.25f, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    for (GLenum light : {GL_LIGHT0, GL_LIGHT1}) {
+        glLightfv(light, GL_AMBIENT, quarter);
+        glLightfv(light, GL_DIFFUSE, none);
+        glLightfv(light, GL_SPECULAR, none);
+    }
+    glEnable(GL_LIGHT1);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(1, 1, 1);
+    EXPECT_THAT(drawAndRead(1.0f), IsColor(grey(0.5)));
+    glDisable(GL_COLOR_MATERIAL);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_THAT(drawAndRead(1.0f), IsColor(grey(0.5)));
+}
+
 TEST_F(LitTriangle, TwoSidedLightingLightsTheBackWithTheNegatedNormal)
 {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
