@@ -66,12 +66,13 @@ bool twoSidedColouring(const GLContextRecord* ctx)
 bool frontFacing(const GLContextRecord* ctx, const VertexRecord* a, const VertexRecord* b,
                  const VertexRecord* c)
 {
-    const float p = (a->window[0] - c->window[0]) * (b->window[1] - c->window[1]);
-    const float q = (b->window[0] - c->window[0]) * (a->window[1] - c->window[1]);
-    const float area = p - q;
+    // The products and their difference are intermediates, kept wide.
+    const double p = (double(a->window[0]) - c->window[0]) * (double(b->window[1]) - c->window[1]);
+    const double q = (double(b->window[0]) - c->window[0]) * (double(a->window[1]) - c->window[1]);
+    const double area = p - q;
     if (ctx->state.frontFaceMode == GL_CCW)
-        return area >= 0.0f;
-    return area < 0.0f;
+        return area >= 0.0;
+    return area < 0.0;
 }
 
 bool culled(const GLContextRecord* ctx, bool front)

@@ -63,6 +63,45 @@ TEST_F(Feedback, APassThroughAndATriangleInTwoDimensions)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// A cubic vertex map with x = -1, 0, 0, 1: at u = 0.25, x = -(0.75^3) + 0.25^3 = -0.40625, which
+// is window x 29.6875. A fill over a 2 x 2 grid is 8 triangles of 8 values each, and the colour
+// map evaluated on the way leaves the current colour as it was.
+TEST_F(Feedback, EvaluatedPointsAndMeshesInTwoDimensions)
+{
+    const GLfloat cubic[] = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 4, cubic);
+    glEnable(GL_MAP1_VERTEX_3);
+    glFeedbackBuffer(3, GL_2D, buffer(3));
+    glRenderMode(GL_FEEDBACK);
+    glBegin(GL_POINTS);
+    glEvalCoord1f(0.25f);
+    glEnd();
+    EXPECT_EQ(glRenderMode(GL_RENDER), 3);
+    EXPECT_THAT(values(3), testing::ElementsAre(pointToken, 29.6875f, 50.0f));
+
+    const GLfloat square[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f, 0};
+    glMap2f(GL_MAP2_VERTEX_3, 0, 1, 3, 2, 0, 1, 6, 2, square);
+    const GLfloat blues[] = {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1};
+    glMap2f(GL_MAP2_COLOR_4, 0, 1, 4, 2, 0, 1, 8, 2, blues);
+    glEnable(GL_MAP2_VERTEX_3);
+    glEnable(GL_MAP2_COLOR_4);
+    glMapGrid2f(2, 0, 1, 2, 0, 1);
+    glColor4f(1, 0.5f, 0.25f, 1);
+    glFeedbackBuffer(64, GL_2D, buffer(64));
+    glRenderMode(GL_FEEDBACK);
+    glEvalMesh2(GL_FILL, 0, 2, 0, 2);
+    EXPECT_EQ(glRenderMode(GL_RENDER), 64);
+    for (int t = 0; t < 8; ++t) {
+        EXPECT_EQ(at(8 * t), polygonToken) << t;
+        EXPECT_EQ(at(8 * t + 1), 3.0f) << t;
+    }
+    EXPECT_EQ(words[64], untouched);
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_THAT(colour, testing::ElementsAre(1.0f, 0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
 TEST_F(Feedback, AFullBufferKeepsWhatFitsAndCountsAsOverflow)
 {
     glFeedbackBuffer(9, GL_2D, buffer(9));
