@@ -300,3 +300,40 @@ TEST_F(CopyOnBoard, CopyKeepsTheDestinationsOwnRecords)
 }
 
 }  // namespace
+
+namespace {
+
+// Chip type 7 draws antialiased lines with a private texture that it binds in place of the
+// application's; a push or pop between lines saves and restores the application's binding.
+class SmoothLinesOnType7 : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "VESTRANE2"}; }
+};
+
+void line()
+{
+    glBegin(GL_LINES);
+    glVertex2f(-0.5f, 0.0f);
+    glVertex2f(0.5f, 0.25f);
+    glEnd();
+}
+
+TEST_F(SmoothLinesOnType7, TheTextureGroupKeepsTheApplicationsBinding)
+{
+    glEnable(GL_LINE_SMOOTH);
+    glBindTexture(GL_TEXTURE_2D, 5);
+    line();
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, 7);
+    line();
+    glPopAttrib();
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 5);
+    line();
+    finish();
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 5);
+    glBindTexture(GL_TEXTURE_2D, 7);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 7);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+}  // namespace
