@@ -18,7 +18,7 @@ void __glTexGenNone(GLContextRecord* ctx, VertexRecord* record, int32_t unit);
 // The unit asks for a level of detail per triangle.
 bool __glUnitWantsTriangleLod(const GLContextRecord* ctx, int unit);
 
-// A unit's texture environment mode (GL_MODULATE while no texture state says otherwise).
+// A unit's texture environment mode.
 uint32_t __glUnitEnvMode(const GLContextRecord* ctx, int32_t unit);
 // The base format and component count of level 0 of the unit's texture in use; false when the
 // unit has no texture in use or its level 0 holds no image.
