@@ -404,7 +404,11 @@ void __ZIRCAOrbexCheckDecomposition(GLContextRecord* ctx)
     o.decompositionNeeded = 0;
     o.textureBiasS = 0;
     o.textureBiasT = 0;
-    const bool texturing = ctx->tex.activeTextureUnit->texturingOn != 0;
+    // The texture picker keeps the active unit's texturing-on byte with its enables.
+    const TextureUnitEnables* active = ctx->state.activeTextureEnables;
+    const bool texturing =
+        (active != nullptr ? active->texturingOn
+                           : ctx->state.enables.textureUnits[0].texturingOn) != 0;
     if (texturing && ctx->state.enables.fog)
         o.decompositionNeeded = 1;
     const bool textureMatrix =
