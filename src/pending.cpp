@@ -46,8 +46,6 @@ void STDCALL glEnd_OrbexCompile() {}
 void STDCALL glArrayElement_Compile(GLint) {}
 void STDCALL glDrawArrays_Compile(GLenum, GLint, GLsizei) {}
 void STDCALL glPolygonOffset_OrbexCompile(GLfloat, GLfloat) {}
-void STDCALL glBindTexture_Compile(GLenum, GLuint) {}
-void STDCALL glPrioritizeTextures_Compile(GLsizei, const GLuint*, const GLclampf*) {}
 void STDCALL glColorTableEXT_Compile(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void STDCALL glColorSubTableEXT_Compile(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void __glColorTable(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*, GLint, GLint) {}

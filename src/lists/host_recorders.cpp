@@ -11,6 +11,7 @@
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "lists/compile_entry_points.h"
+#include "lists/image_ops.h"
 #include "lists/list_box.h"
 #include "lists/list_execute.h"
 #include "lists/list_namespace.h"
@@ -787,6 +788,23 @@ constexpr ClientProcEntries hostCompileEntries = [] {
     e.glIndexub = &Plain<Indexub, &glIndexub>::entry;
     e.glIndexubv = &Vec<Indexub, 1, GLubyte, &glIndexubv>::entry;
     e.glPolygonOffset = &glPolygonOffset_Compile;
+    e.glBitmap = &glBitmap_Compile;
+    e.glPolygonStipple = &glPolygonStipple_Compile;
+    e.glMap1f = &glMap1f_Compile;
+    e.glMap1d = &glMap1d_Compile;
+    e.glMap2f = &glMap2f_Compile;
+    e.glMap2d = &glMap2d_Compile;
+    e.glBindTexture = &glBindTexture_Compile;
+    e.glPrioritizeTextures = &glPrioritizeTextures_Compile;
+    e.glDrawPixels = &glDrawPixels_Compile;
+    e.glCopyTexImage1D = &glCopyTexImage1D_Compile;
+    e.glCopyTexImage2D = &glCopyTexImage2D_Compile;
+    e.glCopyTexSubImage1D = &glCopyTexSubImage1D_Compile;
+    e.glCopyTexSubImage2D = &glCopyTexSubImage2D_Compile;
+    e.glTexSubImage1D = &glTexSubImage1D_Compile;
+    e.glTexSubImage2D = &glTexSubImage2D_Compile;
+    e.glTexImage1D = &glTexImage1D_Compile;
+    e.glTexImage2D = &glTexImage2D_Compile;
     return e;
 }();
 // clang-format on
@@ -796,6 +814,11 @@ constexpr ClientProcEntries hostCompileEntries = [] {
 void STDCALL glPolygonOffset_Compile(GLfloat factor, GLfloat units)
 {
     Plain<ListOp::PolygonOffset, &glPolygonOffset>::entry(factor, units);
+}
+
+void STDCALL glBindTexture_Compile(GLenum target, GLuint texture)
+{
+    Plain<ListOp::BindTexture, &glBindTexture>::entry(target, texture);
 }
 
 constinit ClientProcTable hostCompileTable = {fullEntryCount, hostCompileEntries};

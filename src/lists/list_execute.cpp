@@ -14,6 +14,7 @@
 #include "platform/win32_kernel.h"
 #include "hw/command_buffer.h"
 #include "lists/host_op_handlers.h"
+#include "lists/image_ops.h"
 #include "lists/list_namespace.h"
 #include "lists/list_space.h"
 #include "lists/volume_tree.h"
@@ -42,6 +43,37 @@ constexpr ListHandlerRow handlerRows[] = {
     {0, &ListExecCallList, &ListExecCallList_Feedback, &ListExecCallList},
     {1, &ListExecCallLists, &ListExecCallLists_Feedback, &ListExecCallLists},
     {ListOp::RecordedError, &ListExecRecordedError, &ListExecRecordedError, &ListExecRecordedError},
+    {ListOp::Bitmap, &ListExecBitmap, &ListExecBitmap, &ListExecBitmap},
+    {ListOp::PolygonStipple, &ListExecPolygonStipple, &ListExecPolygonStipple,
+     &ListExecPolygonStipple},
+    {ListOp::TexImage1D, &ListExecTexImage1D, &ListExecTexImage1D, &ListExecTexImage1D},
+    {ListOp::TexImage2D, &ListExecTexImage2D, &ListExecTexImage2D, &ListExecTexImage2D},
+    {ListOp::Map1d, &ListExecMap1d, &ListExecMap1d, &ListExecMap1d},
+    {ListOp::Map1f, &ListExecMap1f, &ListExecMap1f, &ListExecMap1f},
+    {ListOp::Map2d, &ListExecMap2d, &ListExecMap2d, &ListExecMap2d},
+    {ListOp::Map2f, &ListExecMap2f, &ListExecMap2f, &ListExecMap2f},
+    {ListOp::DrawPixels, &ListExecDrawPixels, &ListExecDrawPixels, &ListExecDrawPixels},
+    {ListOp::BindTexture, &ListExecScalar<ListOp::BindTexture, &glBindTexture>::run,
+     &ListExecScalar<ListOp::BindTexture, &glBindTexture>::run,
+     &ListExecScalar<ListOp::BindTexture, &glBindTexture>::run},
+    {ListOp::PrioritizeTextures, &ListExecPrioritizeTextures, &ListExecPrioritizeTextures,
+     &ListExecPrioritizeTextures},
+    {ListOp::TexSubImage1D, &ListExecTexSubImage1D, &ListExecTexSubImage1D, &ListExecTexSubImage1D},
+    {ListOp::TexSubImage2D, &ListExecTexSubImage2D, &ListExecTexSubImage2D, &ListExecTexSubImage2D},
+    {ListOp::CopyTexSubImage1D,
+     &ListExecScalar<ListOp::CopyTexSubImage1D, &glCopyTexSubImage1D>::run,
+     &ListExecScalar<ListOp::CopyTexSubImage1D, &glCopyTexSubImage1D>::run,
+     &ListExecScalar<ListOp::CopyTexSubImage1D, &glCopyTexSubImage1D>::run},
+    {ListOp::CopyTexSubImage2D,
+     &ListExecScalar<ListOp::CopyTexSubImage2D, &glCopyTexSubImage2D>::run,
+     &ListExecScalar<ListOp::CopyTexSubImage2D, &glCopyTexSubImage2D>::run,
+     &ListExecScalar<ListOp::CopyTexSubImage2D, &glCopyTexSubImage2D>::run},
+    {ListOp::CopyTexImage1D, &ListExecScalar<ListOp::CopyTexImage1D, &glCopyTexImage1D>::run,
+     &ListExecScalar<ListOp::CopyTexImage1D, &glCopyTexImage1D>::run,
+     &ListExecScalar<ListOp::CopyTexImage1D, &glCopyTexImage1D>::run},
+    {ListOp::CopyTexImage2D, &ListExecScalar<ListOp::CopyTexImage2D, &glCopyTexImage2D>::run,
+     &ListExecScalar<ListOp::CopyTexImage2D, &glCopyTexImage2D>::run,
+     &ListExecScalar<ListOp::CopyTexImage2D, &glCopyTexImage2D>::run},
     {255, &ListExecFacetNormal3b, &ListExecFacetNormal3b, &ListExecFacetNormal3b},
     {256, &ListExecFacetNormal3s, &ListExecFacetNormal3s, &ListExecFacetNormal3s},
     {257, &ListExecFacetNormal3i, &ListExecFacetNormal3i, &ListExecFacetNormal3i},

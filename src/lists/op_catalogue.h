@@ -348,7 +348,7 @@ inline constexpr std::array<ListOpRow, ListOp::Count> listOpCatalogue = [] {
     F(12), Sized(8, MaterialCount), F(12), Sized(8, MaterialCount), // 96-99 material
     F(4), F(8), Own(128), F(16), F(4),                            // 100-104
     F(12), Sized(8, TexParameterCount), F(12), Sized(8, TexParameterCount),  // 105-108
-    Own(28), Own(32),                                           // 109, 110 texture images
+    Own(32), Own(36),                                           // 109, 110 texture images
     F(12), Sized(8, TexEnvCount), F(12), Sized(8, TexEnvCount),     // 111-114 environment
     A(16), Sized(8, TexGenDoubleCount, 1),                          // 115, 116
     F(12), Sized(8, TexGenCount), F(12), Sized(8, TexGenCount),     // 117-120
