@@ -179,3 +179,24 @@ void boardPointAtTexture(BoardContext* context, uint32_t handle);
 void boardFreeTextureHandle(uint32_t handle);
 // Raw bytes of texture memory at a byte address, for tests; 0 outside it.
 uint8_t boardTextureByte(uint64_t byteAddress);
+
+// ---- The geometry coprocessor ----------------------------------------------------------------
+
+// A state block of the coprocessor, as it writes it back on request: 192 the current values and
+// the raster position, 8 the materials; 48 words, of which the first 8 are 0. False for another
+// block.
+bool boardCoprocessorBlock(const BoardContext* context, uint32_t block, uint32_t out[48]);
+// The feedback values or selection hits collected since the last call: up to `room` words go to
+// `out`; returns how many, and sets `full` when more were waiting (those are dropped).
+uint32_t boardCoprocessorCollect(BoardContext* context, uint32_t* out, uint32_t room, bool* full);
+// Feedback polygons carry their vertex count (3) after the polygon token; off by default.
+void boardSetFeedbackPolygonCounts(bool on);
+
+// Jumps of the coprocessor's stream (1328 the device address, 1329 the word count) run words of
+// memory the kernel hands out: registered copies and locked pages. The kernel gives the board
+// this resolver, which returns null for words it does not know (the test then fails).
+using BoardJumpResolver = const uint32_t* (*)(uint32_t address, uint32_t words);
+void boardSetJumpResolver(BoardJumpResolver resolver);
+// The words of the stream with every jump expanded, as the coprocessor executed them (the newest
+// 1 << 20; the raw words are the kernel's submit log).
+const std::vector<uint32_t>& boardExpandedWords();

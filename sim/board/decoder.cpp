@@ -10,6 +10,9 @@
 namespace {
 
 std::vector<BoardPrimitive> primitives;
+std::vector<uint32_t> expanded;
+BoardJumpResolver jumpResolver = nullptr;
+int jumpDepth = 0;
 bool discard = false;
 uint64_t discardedWords = 0;
 uint32_t submitSerial = 0;
@@ -63,6 +66,10 @@ bool decodePackets(BoardContext& context, const uint32_t* words, uint32_t count,
                              " left",
                          words, count, i);
         const uint32_t* v = words + i + 1;
+        if (context.coprocessor.present) {
+            simKeepNewest(expanded, 1u << 20);
+            expanded.insert(expanded.end(), words + i, v + values);
+        }
         if (header & GroupFlag) {
             uint32_t mask = header >> 16;
             uint32_t base = (header >> 4 & 0x7ff) * 16;
@@ -88,8 +95,16 @@ void boardWriteRegister(BoardContext* context, uint32_t tag, uint32_t value)
     if (tag >= breg::Count)
         return;
     BoardContext& c = *context;
+    // The pair 253, 0 that follows a jump marks its end and is no colour.
+    if (c.coprocessor.afterJump) {
+        c.coprocessor.afterJump = false;
+        if (tag == breg::ConstantColour)
+            return;
+    }
     c.regs[tag] = value;
     Surface& s = boardSurface();
+    if (coprocessorWrite(c, tag, value))
+        return;
     if (c.pixelRun.open && boardPixelRunWord(c, tag, value))
         return;
     switch (tag) {
@@ -181,6 +196,29 @@ bool boardRunSubBuffer(BoardContext* context, const uint32_t* words, uint32_t co
     return decodePackets(*context, words, count, at, count);
 }
 
+bool boardRunJump(BoardContext& context, uint32_t address, uint32_t count)
+{
+    const uint32_t* words = jumpResolver && count ? jumpResolver(address, count) : nullptr;
+    if (count == 0)
+        return true;
+    if (!words) {
+        simFail("command stream: a jump to " + hex(address) + " for " + std::to_string(count) +
+                " words, outside any registered or locked memory");
+        return false;
+    }
+    if (jumpDepth >= 8) {
+        simFail("command stream: jumps nested more than 8 deep");
+        return false;
+    }
+    ++jumpDepth;
+    const bool ok = decodePackets(context, words, count, 0, count);
+    --jumpDepth;
+    return ok;
+}
+
+void boardSetJumpResolver(BoardJumpResolver resolver) { jumpResolver = resolver; }
+const std::vector<uint32_t>& boardExpandedWords() { return expanded; }
+
 void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value,
                        const uint32_t* block)
 {
@@ -204,6 +242,7 @@ const std::vector<BoardPrimitive>& boardPrimitives() { return primitives; }
 void boardClearPrimitives()
 {
     primitives.clear();
+    expanded.clear();
     submitSerial = 0;
     discardedWords = 0;
 }

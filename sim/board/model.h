@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "board/board_registers.h"
+#include "board/coprocessor.h"
 
 // Where a walk stopped, so that a continue command can go on with a new short edge.
 struct EdgeWalk {
@@ -62,6 +63,7 @@ struct BoardContext {
     // start, X gradient and long-edge gradient), which stand in for the gradient registers.
     bool blockTexture = false;
     float blockTextureValues[9] = {};
+    CoprocessorState coprocessor;
 };
 
 struct Surface {
@@ -151,6 +153,10 @@ void boardDrawPoint(BoardContext& context, uint32_t command, const BoardVertex& 
 // register goes where the vertex format sends it; a completed vertex may draw.
 void boardStartVertexPrimitive(BoardContext& context, uint32_t tag);
 void boardVertexWord(BoardContext& context, uint32_t value);
+
+// Runs `count` words of the memory at a device address as packets in line (a jump of the
+// coprocessor's stream). False, with the test failed, when the memory is unknown.
+bool boardRunJump(BoardContext& context, uint32_t address, uint32_t count);
 
 // Appends to the primitive log.
 void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value,

@@ -58,6 +58,7 @@ void boardResetModel()
     allocate();
     boardClearPrimitives();
     resetTextureMemory();
+    boardSetFeedbackPolygonCounts(false);
 }
 
 void boardFitSurface(int width, int height)
@@ -367,7 +368,12 @@ bool boardReadBytes(const BoardContext* context, int code, int x, int y, int wid
 
 // ---- Contexts --------------------------------------------------------------------------------
 
-BoardContext* boardCreateContext() { return new BoardContext; }
+BoardContext* boardCreateContext()
+{
+    BoardContext* context = new BoardContext;
+    coprocessorReset(*context);
+    return context;
+}
 void boardDestroyContext(BoardContext* context) { delete context; }
 
 uint32_t boardRegister(const BoardContext* context, uint32_t tag)

@@ -349,54 +349,131 @@ int texturePages(Call& c)
     return 1;
 }
 
+// The coprocessor runs the sub-buffer, then writes the feedback values or selection hits it
+// collected to the given address, within the given room.
 int orbexSubmit(Call& c)
 {
     if (!kernelRunSubmit(*c.context, c.words[0]))
         return 0;
-    c.reply[0] = 0;  // words returned
-    c.reply[1] = 0;  // not full
+    uint32_t* to = static_cast<uint32_t*>(wordToAddress(c.arg(0)));
+    bool full = false;
+    c.reply[0] = boardCoprocessorCollect(c.context->board, to, to ? c.arg(1) : 0, &full);
+    c.reply[1] = full ? 1 : 0;
     return 1;
 }
 
+// The coprocessor writes the block asked for into the DMA memory after the shared header.
+int stateReadback(Call& c)
+{
+    KernelContext& k = *c.context;
+    if (!k.dma || k.dmaBytes < 4 * (8 + 48))
+        return 0;
+    return boardCoprocessorBlock(k.board, c.arg(0), k.dma + 8) ? 1 : 0;
+}
+
+// Locked host pages: the board reads them live, since the driver fills them after the lock.
+// Each lock gets a device address of its own, from which offsets count in bytes.
+struct Locked {
+    const uint8_t* host;
+    uint32_t bytes;
+};
+std::map<uint32_t, Locked> locks;  // by device address, which is also the lock handle
+uint32_t nextLockAddress = 0x10000000;
+
+uint32_t pagesOf(uint32_t bytes) { return (bytes + 0xfffu) & ~0xfffu; }
+
 int lockBuffer(Call& c)
 {
-    c.reply[0] = c.arg(0);
+    const uint8_t* host = static_cast<const uint8_t*>(wordToAddress(c.arg(0)));
+    if (!host)
+        return 0;
+    const uint32_t address = nextLockAddress;
+    nextLockAddress += pagesOf(c.arg(1)) + 0x1000;
+    locks[address] = {host, c.arg(1)};
+    c.reply[0] = address;
     c.reply[1] = c.arg(1);
     return 1;
 }
 
-// Packet segments registered for the coprocessor's lists: copies of the driver's words.
-std::map<uint32_t, std::vector<uint32_t>> segments;
+int unlockBuffer(Call& c)
+{
+    if (!locks.erase(c.arg(0))) {
+        simFail("kernel: unlock of pages that are not locked (handle " + std::to_string(c.arg(0)) +
+                ")");
+        return 0;
+    }
+    return 1;
+}
+
+// Packet segments registered for the coprocessor's lists: copies of the driver's words, made at
+// once, which outlive the context that registered them. The device address is the address word
+// of the words copied.
+struct Segment {
+    uint32_t address;
+    std::vector<uint32_t> words;
+};
+std::map<uint32_t, Segment> segments;
 uint32_t nextSegment = 1;
+uint32_t nextSegmentAddress = 0x40000000;
+std::vector<uint32_t> refusedSegmentRequests;
 
 int segmentService(Call& c)
 {
-    switch (c.arg(0)) {
+    const uint32_t request = c.arg(0);
+    if (std::find(refusedSegmentRequests.begin(), refusedSegmentRequests.end(), request) !=
+        refusedSegmentRequests.end())
+        return 0;
+    switch (request) {
     case 1: {  // register: address, byte count
         const uint32_t* from = static_cast<const uint32_t*>(wordToAddress(c.arg(1)));
         uint32_t bytes = c.arg(2);
         if (!from)
             return 0;
-        uint32_t handle = nextSegment++;
-        segments[handle].assign(from, from + bytes / 4);
-        c.reply[0] = c.arg(1);
+        const uint32_t handle = nextSegment++, address = nextSegmentAddress;
+        nextSegmentAddress += pagesOf(bytes) + 0x1000;
+        segments[handle] = {address, std::vector<uint32_t>(from, from + bytes / 4)};
+        c.reply[0] = address;
         c.reply[1] = handle;
         return 1;
     }
     case 2:
-        segments.erase(c.arg(1));
+        if (!segments.erase(c.arg(1))) {
+            simFail("kernel: release of segment " + std::to_string(c.arg(1)) +
+                    ", which is not registered");
+            return 0;
+        }
         return 1;
     case 7: {  // fetch: handle, destination
         auto found = segments.find(c.arg(1));
         uint32_t* to = static_cast<uint32_t*>(wordToAddress(c.arg(2)));
-        if (found == segments.end() || !to)
+        if (found == segments.end()) {
+            simFail("kernel: fetch of segment " + std::to_string(c.arg(1)) +
+                    ", which is not registered");
             return 0;
-        std::copy(found->second.begin(), found->second.end(), to);
+        }
+        if (!to)
+            return 0;
+        std::copy(found->second.words.begin(), found->second.words.end(), to);
         return 1;
     }
     default:
         return 1;
     }
+}
+
+// The memory a jump of the coprocessor's stream names: a registered copy, or locked pages.
+const uint32_t* jumpTarget(uint32_t address, uint32_t words)
+{
+    for (const auto& [handle, segment] : segments) {
+        const uint64_t size = segment.words.size();
+        if (address >= segment.address && (address - segment.address) % 4 == 0 &&
+            (address - segment.address) / 4 + uint64_t(words) <= size)
+            return segment.words.data() + (address - segment.address) / 4;
+    }
+    for (const auto& [start, locked] : locks)
+        if (address >= start && uint64_t(address - start) + 4ull * words <= locked.bytes)
+            return reinterpret_cast<const uint32_t*>(locked.host + (address - start));
+    return nullptr;
 }
 
 constexpr uint8_t Ctx = OnContext;
@@ -464,9 +541,9 @@ constexpr CommandRow commands[] = {
     {C::QueryBackBufferValid, "back buffer valid", 4, 4, Ctx, backBufferValid},
     {C::OrbexSubmitSelect, "select submit", 2, sizeof(OrbexSubmitReply), Ctx, orbexSubmit},
     {C::OrbexSubmitFeedback, "feedback submit", 2, sizeof(OrbexSubmitReply), Ctx, orbexSubmit},
-    {C::OrbexRequestStateReadback, "state read-back", 1, 0, Ctx, done},
+    {C::OrbexRequestStateReadback, "state read-back", 1, 0, Ctx, stateReadback},
     {C::LockBuffer, "lock buffer", 2, sizeof(LockBufferReply), Ctx, lockBuffer},
-    {C::UnlockBuffer, "unlock buffer", 1, 0, Ctx, done},
+    {C::UnlockBuffer, "unlock buffer", 1, 0, Ctx, unlockBuffer},
     {C::SetCoreClock, "core clock", 2, 0, Ctx, done},
     {C::DisableOrbex, "coprocessor off", 1, 0, Ctx, done},
 };
@@ -508,6 +585,19 @@ void kernelResetCommandState()
     nextRegion = 1;
     segments.clear();
     nextSegment = 1;
+    locks.clear();
+    nextLockAddress = 0x10000000;
+    nextSegmentAddress = 0x40000000;
+    refusedSegmentRequests.clear();
+    boardSetJumpResolver(jumpTarget);
+}
+
+void simRefuseSegmentRequest(uint32_t request, bool refuse)
+{
+    auto& list = refusedSegmentRequests;
+    list.erase(std::remove(list.begin(), list.end(), request), list.end());
+    if (refuse)
+        list.push_back(request);
 }
 
 int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t* packet,

@@ -43,6 +43,8 @@ void simSetRegistryKeyName(std::string_view name);
 void simSetTextureLoadDeferred(bool deferred);
 // Makes every escape with this command number fail (result 0), for the driver's failure paths.
 void simRefuseCommand(uint32_t command, bool refuse = true);
+// Makes one request of the segment service (0xac) fail: 1 registration, 2 release, 7 fetch.
+void simRefuseSegmentRequest(uint32_t request, bool refuse = true);
 // Escape 10006 fails, as on a display driver that does not know it.
 void simRefuseRegistryKeyName(bool refuse = true);
 

@@ -22,12 +22,15 @@ TEST_F(HwTest, ALockedBufferCoversWholePages)
     ASSERT_EQ(requestsOf(0x12f).size(), 1u);
     EXPECT_EQ(requestsOf(0x12f)[0].words[6], addressToWord(block.hostBase));
     EXPECT_EQ(requestsOf(0x12f)[0].words[7], 8192u);
-    EXPECT_EQ(block.deviceBase, addressToWord(block.hostBase));  // the model's device address
+    // The device address is the kernel's, not the host address.
+    const uint32_t device = block.deviceBase;
+    EXPECT_NE(device, 0u);
+    EXPECT_NE(device, 0xFFFFFFFFu);
 
     __ZIRCAFreeLockedBuffer(ctx.get(), &block);
     ASSERT_EQ(requestsOf(0x130).size(), 1u);
     // The lock's device address names it when it is given back.
-    EXPECT_EQ(requestsOf(0x130)[0].words[6], requestsOf(0x12f)[0].words[6]);
+    EXPECT_EQ(requestsOf(0x130)[0].words[6], device);
     EXPECT_EQ(block.allocation, nullptr);
 }
 
