@@ -189,6 +189,8 @@ bool boardCoprocessorBlock(const BoardContext* context, uint32_t block, uint32_t
 // The feedback values or selection hits collected since the last call: up to `room` words go to
 // `out`; returns how many, and sets `full` when more were waiting (those are dropped).
 uint32_t boardCoprocessorCollect(BoardContext* context, uint32_t* out, uint32_t room, bool* full);
+// The render mode of the coprocessor's primitive control word: 0 render, 1 select, 2 feedback.
+uint32_t boardCoprocessorRenderMode(const BoardContext* context);
 // Feedback polygons carry their vertex count (3) after the polygon token; off by default.
 void boardSetFeedbackPolygonCounts(bool on);
 

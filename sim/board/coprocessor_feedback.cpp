@@ -235,3 +235,8 @@ uint32_t boardCoprocessorCollect(BoardContext* context, uint32_t* out, uint32_t 
 }
 
 void boardSetFeedbackPolygonCounts(bool on) { polygonCounts = on; }
+
+uint32_t boardCoprocessorRenderMode(const BoardContext* context)
+{
+    return context ? renderMode(*context) : 0;
+}

@@ -160,7 +160,12 @@ bool kernelRunSubmit(KernelContext& c, uint32_t command)
     submits.push_back(std::move(log));
 
     bool ok = boardRunSubBuffer(c.board, c.dma + offset, count, runKind, runs, runCount);
-    c.dma[7] = settings.queueDepth;
+    if (!settings.scriptedDepths.empty()) {
+        c.dma[7] = settings.scriptedDepths.front();
+        settings.scriptedDepths.erase(settings.scriptedDepths.begin());
+    } else {
+        c.dma[7] = settings.queueDepth;
+    }
     return ok;
 }
 
@@ -217,6 +222,14 @@ void simSetMapThroughEscape(bool accept) { settings.mapThroughEscape = accept; }
 void simSetDmaDevicePresent(bool present) { settings.devicePresent = present; }
 void simSetDmaDeviceMaps(bool maps) { settings.deviceMaps = maps; }
 void simSetQueueDepth(uint32_t depth) { settings.queueDepth = depth; }
+void simScriptQueueDepths(std::vector<uint32_t> depths)
+{
+    settings.scriptedDepths = std::move(depths);
+}
+void simScriptOcclusion(std::vector<uint32_t> answers)
+{
+    settings.occlusionAnswers = std::move(answers);
+}
 void simSetDrawableCode(uint32_t code) { settings.drawableCode = code; }
 void simSetRegistryKeyName(std::string_view name) { settings.registryKeyName = name; }
 void simSetTextureLoadDeferred(bool deferred) { settings.textureLoadDeferred = deferred; }

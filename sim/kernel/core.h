@@ -32,6 +32,8 @@ struct KernelSettings {
     bool devicePresent = true;
     bool deviceMaps = true;
     uint32_t queueDepth = 0;
+    std::vector<uint32_t> scriptedDepths;  // consumed from the front
+    std::vector<uint32_t> occlusionAnswers;
     uint32_t drawableCode = 1;
     std::string registryKeyName = "ZIRCA";
     bool textureLoadDeferred = false;

@@ -356,6 +356,20 @@ int orbexSubmit(Call& c)
     if (!kernelRunSubmit(*c.context, c.words[0]))
         return 0;
     uint32_t* to = static_cast<uint32_t*>(wordToAddress(c.arg(0)));
+    // In GL_RENDER the feedback submit is the occlusion test: one word, 0 when no sample passed.
+    const bool feedback = c.words[0] == static_cast<uint32_t>(C::OrbexSubmitFeedback);
+    if (feedback && boardCoprocessorRenderMode(c.context->board) == 0) {
+        auto& answers = kernelSettings().occlusionAnswers;
+        uint32_t answer = 1;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.erase(answers.begin());
+        }
+        if (to && c.arg(1) > 0)
+            *to = answer;
+        c.reply[0] = to && c.arg(1) > 0 ? 1 : 0;
+        return 1;
+    }
     bool full = false;
     c.reply[0] = boardCoprocessorCollect(c.context->board, to, to ? c.arg(1) : 0, &full);
     c.reply[1] = full ? 1 : 0;

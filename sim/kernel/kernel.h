@@ -35,6 +35,11 @@ void simSetDmaDevicePresent(bool present);
 void simSetDmaDeviceMaps(bool maps);
 // The queue depth the kernel leaves in DMA header word 7 after each submit (default 0).
 void simSetQueueDepth(uint32_t depth);
+// Depths for the next submits, one each in order; when they are used up the fixed depth holds.
+void simScriptQueueDepths(std::vector<uint32_t> depths);
+// The answers of the occlusion test (escape 0x12d in GL_RENDER), one per test in order: 0 no
+// sample passed. When they are used up every test answers 1.
+void simScriptOcclusion(std::vector<uint32_t> answers);
 // The drawable code of the bind with code (default 1).
 void simSetDrawableCode(uint32_t code);
 // The name escape 10006 returns (default "ZIRCA").

@@ -357,10 +357,31 @@ TEST_F(CoprocessorModel, AJumpRunsARegisteredCopyInLineAndItsEndPairIsNoColour)
     run({674, 2u << 4 | 2u << 6, 253, 0x12345678, 1328, reply[0], 1329, words, 253, 0});
     EXPECT_THAT(at(20, 20), Near(0, 255, 255, 0));
     EXPECT_EQ(boardRegister(board, 253), 0x12345678u);
+    // The expanded stream shows the jumped words after the jump.
+    const std::vector<uint32_t>& expanded = boardExpandedWords();
+    ASSERT_GE(expanded.size(), 2u + words + 2u);
+    EXPECT_EQ(Words(expanded.end() - words - 4, expanded.end() - words - 2), (Words{1329, words}));
+    EXPECT_EQ(expanded[expanded.size() - words - 2], 690u);
     // A jump where nothing is registered fails the test.
     run({1328, reply[0] + 0x100000, 1329, 4});
     ASSERT_EQ(reportedFaults().size(), 1u);
     reportedFaults().clear();
+}
+
+TEST_F(CoprocessorModel, QueueDepthsAndOcclusionAnswersFollowTheirScripts)
+{
+    simSetQueueDepth(2);
+    simScriptQueueDepths({5, 0, 6});
+    std::vector<uint32_t> depths;
+    for (int i = 0; i < 4; ++i) {
+        attached.submit({691, 0});
+        depths.push_back(attached.memory[7]);
+    }
+    EXPECT_EQ(depths, (std::vector<uint32_t>{5, 0, 6, 2}));
+    // In GL_RENDER the feedback submit answers the occlusion test with one word.
+    simScriptOcclusion({0});
+    EXPECT_EQ(collect(0x12d, {691, 0}, 2), Words{0});
+    EXPECT_EQ(collect(0x12d, {691, 0}, 2), Words{1});
 }
 
 }  // namespace
