@@ -268,7 +268,40 @@ int swapLayers(Call& c)
 }
 
 uint32_t nextTextureHandle = 2;
-int createTextureHandle(Call&) { return static_cast<int>(nextTextureHandle++); }
+std::vector<uint32_t> liveTextureHandles;
+
+int createTextureHandle(Call&)
+{
+    liveTextureHandles.push_back(nextTextureHandle);
+    return static_cast<int>(nextTextureHandle++);
+}
+
+// A handle given back twice, or used after it was given back, is a fault of the driver.
+bool textureHandleLive(uint32_t handle, const char* use)
+{
+    if (std::find(liveTextureHandles.begin(), liveTextureHandles.end(), handle) !=
+        liveTextureHandles.end())
+        return true;
+    simFail(std::string("kernel: ") + use + " of texture handle " + std::to_string(handle) +
+            ", which is not live");
+    return false;
+}
+
+int deleteTextureHandle(Call& c)
+{
+    if (!textureHandleLive(c.arg(0), "release"))
+        return 0;
+    liveTextureHandles.erase(
+        std::find(liveTextureHandles.begin(), liveTextureHandles.end(), c.arg(0)));
+    boardFreeTextureHandle(c.arg(0));
+    return 1;
+}
+
+int selectTextureHandle(Call& c)
+{
+    // Handle 0 selects no texture.
+    return c.arg(0) == 0 || textureHandleLive(c.arg(0), "selection") ? 1 : 0;
+}
 
 // The level loads copy the texels into board texture memory during the call, also when the
 // answer defers the load, since the driver frees its buffer afterwards.
@@ -313,12 +346,6 @@ int loadTextureSubImage(Call& c)
     std::memcpy(&p, c.words, std::min<size_t>(sizeof p, 4 * size_t{c.wordCount}));
     boardLoadTextureRect(c.context->board, p.memoryHandle, p.levelNumber, p.x, p.y, p.width,
                          p.height, wordToAddress(p.texelBuffer));
-    return 1;
-}
-
-int deleteTextureHandle(Call& c)
-{
-    boardFreeTextureHandle(c.arg(0));
     return 1;
 }
 
@@ -523,7 +550,7 @@ constexpr CommandRow commands[] = {
     {C::Opaque83, "command 0x83", 3, 0, Ctx, done},
     {C::LoadTextureLevelInline, "inline level", 15, 0, Ctx, done},
     {C::DeleteTextureHandle, "delete texture handle", 1, 0, Ctx, deleteTextureHandle},
-    {C::SelectTextureHandle, "select texture handle", 1, 0, Ctx, done},
+    {C::SelectTextureHandle, "select texture handle", 1, 0, Ctx, selectTextureHandle},
     {C::DumpTextureMap, "texture map dump", 1, kDumpTextureMapReplyBytes, NoContext, done},
     {C::Opaque88, "command 0x88", 0, 0, Ctx, done},
     {C::SetTextureQuality, "texture quality", 1, 0, Ctx, done},
@@ -596,6 +623,7 @@ void kernelResetCommandState()
 {
     std::fill(std::begin(palette), std::end(palette), 0u);
     nextTextureHandle = 2;
+    liveTextureHandles.clear();
     nextRegion = 1;
     segments.clear();
     nextSegment = 1;

@@ -298,4 +298,25 @@ TEST_F(BindTest, BindFitsTheBuffersToTheWindowUnlessTheTestChoseASize)
     simConfigureMachine(MachineConfig{});
 }
 
+TEST_F(EscapeTest, AHandleOrLockGivenBackTwiceOrUsedAfterwardsFailsTheTest)
+{
+    Attached a = attachAndMap();
+    const uint32_t texture = static_cast<uint32_t>(escape(0x82, a.handle(), {}));
+    EXPECT_GT(escape(0x86, a.handle(), {texture}), 0);
+    EXPECT_GT(escape(0x85, a.handle(), {texture}), 0);
+    EXPECT_TRUE(reportedFaults().empty());
+    EXPECT_EQ(escape(0x85, a.handle(), {texture}), 0);
+    EXPECT_EQ(escape(0x86, a.handle(), {texture}), 0);
+    EXPECT_EQ(reportedFaults().size(), 2u);
+
+    static uint32_t pages[1024];
+    uint32_t lock[2] = {};
+    EXPECT_EQ(escape(0x12f, a.handle(), {addressToWord(pages), 4096}, lock, sizeof lock), 1);
+    EXPECT_EQ(lock[1], 4096u);
+    EXPECT_GT(escape(0x130, a.handle(), {lock[0]}), 0);
+    EXPECT_EQ(escape(0x130, a.handle(), {lock[0]}), 0);
+    EXPECT_EQ(reportedFaults().size(), 3u);
+    reportedFaults().clear();
+}
+
 }  // namespace
