@@ -145,9 +145,7 @@ void coprocessorBitmapWord(BoardContext& c, uint32_t word)
             coprocessorFeedbackToken(c, tokens[token]);
             coprocessorFeedbackVertex(c, window, s.rasterColour, s.rasterTex);
         }
-    } else if (renderMode(c) == 1 && token != 0) {
-        coprocessorSelectHit(c, s.raster[2], s.raster[2]);
-    } else if (token == 4) {
+    } else if (renderMode(c) == 0 && token == 4) {
         const int w = static_cast<int>(coprocessorFloat(c, creg::JobWidth));
         const int h = static_cast<int>(coprocessorFloat(c, creg::JobHeight));
         const double x0 = std::floor(s.raster[0] + coprocessorFloat(c, creg::BitmapOriginX) + 0.5);

@@ -718,4 +718,7 @@ void coprocessorRasterPosition(BoardContext& c, const double object[4])
     std::copy(v.tex, v.tex + 4, s.rasterTex);
     std::copy(v.front, v.front + 4, s.rasterColour);
     s.rasterIndex = v.front[0] * 255.0;
+    // A valid raster position is a hit in selection.
+    if (renderMode(c) == 1)
+        coprocessorSelectHit(c, s.raster[2], s.raster[2]);
 }

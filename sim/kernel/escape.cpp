@@ -268,40 +268,31 @@ int swapLayers(Call& c)
 }
 
 uint32_t nextTextureHandle = 2;
-std::vector<uint32_t> liveTextureHandles;
+std::vector<uint32_t> releasedTextureHandles;
 
-int createTextureHandle(Call&)
-{
-    liveTextureHandles.push_back(nextTextureHandle);
-    return static_cast<int>(nextTextureHandle++);
-}
+int createTextureHandle(Call&) { return static_cast<int>(nextTextureHandle++); }
 
 // A handle given back twice, or used after it was given back, is a fault of the driver.
-bool textureHandleLive(uint32_t handle, const char* use)
+bool textureHandleReleased(uint32_t handle, const char* use)
 {
-    if (std::find(liveTextureHandles.begin(), liveTextureHandles.end(), handle) !=
-        liveTextureHandles.end())
-        return true;
+    if (std::find(releasedTextureHandles.begin(), releasedTextureHandles.end(), handle) ==
+        releasedTextureHandles.end())
+        return false;
     simFail(std::string("kernel: ") + use + " of texture handle " + std::to_string(handle) +
-            ", which is not live");
-    return false;
+            ", which was given back");
+    return true;
 }
 
 int deleteTextureHandle(Call& c)
 {
-    if (!textureHandleLive(c.arg(0), "release"))
+    if (textureHandleReleased(c.arg(0), "release"))
         return 0;
-    liveTextureHandles.erase(
-        std::find(liveTextureHandles.begin(), liveTextureHandles.end(), c.arg(0)));
+    releasedTextureHandles.push_back(c.arg(0));
     boardFreeTextureHandle(c.arg(0));
     return 1;
 }
 
-int selectTextureHandle(Call& c)
-{
-    // Handle 0 selects no texture.
-    return c.arg(0) == 0 || textureHandleLive(c.arg(0), "selection") ? 1 : 0;
-}
+int selectTextureHandle(Call& c) { return textureHandleReleased(c.arg(0), "selection") ? 0 : 1; }
 
 // The level loads copy the texels into board texture memory during the call, also when the
 // answer defers the load, since the driver frees its buffer afterwards.
@@ -394,7 +385,7 @@ int orbexSubmit(Call& c)
         }
         if (to && c.arg(1) > 0)
             *to = answer;
-        c.reply[0] = to && c.arg(1) > 0 ? 1 : 0;
+        c.reply[0] = 0;  // no feedback values
         return 1;
     }
     bool full = false;
@@ -623,7 +614,7 @@ void kernelResetCommandState()
 {
     std::fill(std::begin(palette), std::end(palette), 0u);
     nextTextureHandle = 2;
-    liveTextureHandles.clear();
+    releasedTextureHandles.clear();
     nextRegion = 1;
     segments.clear();
     nextSegment = 1;

@@ -378,10 +378,18 @@ TEST_F(CoprocessorModel, QueueDepthsAndOcclusionAnswersFollowTheirScripts)
         depths.push_back(attached.memory[7]);
     }
     EXPECT_EQ(depths, (std::vector<uint32_t>{5, 0, 6, 2}));
-    // In GL_RENDER the feedback submit answers the occlusion test with one word.
+    // In GL_RENDER the feedback submit answers the occlusion test with one word at the address,
+    // and returns no feedback values.
     simScriptOcclusion({0});
-    EXPECT_EQ(collect(0x12d, {691, 0}, 2), Words{0});
-    EXPECT_EQ(collect(0x12d, {691, 0}, 2), Words{1});
+    for (uint32_t want : {0u, 1u}) {
+        attached.describe(0, 0, 888, {});
+        uint32_t answer[2] = {0xDEADBEEF, 0xDEADBEEF};
+        OrbexSubmitReply reply{};
+        EXPECT_GT(
+            escape(0x12d, attached.handle(), {addressToWord(answer), 2}, &reply, sizeof reply), 0);
+        EXPECT_EQ(answer[0], want);
+        EXPECT_EQ(reply.wordsReturned, 0u);
+    }
 }
 
 }  // namespace
