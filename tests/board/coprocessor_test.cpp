@@ -392,4 +392,25 @@ TEST_F(CoprocessorModel, QueueDepthsAndOcclusionAnswersFollowTheirScripts)
     }
 }
 
+TEST_F(CoprocessorModel, LinearFogAndAUserClipPlaneActInEyeCoordinates)
+{
+    // Eye coordinates on (identity modelview); linear fog from 0 to 1 towards white; plane 0
+    // keeps eye x >= 0, the right half of the window.
+    Words w = {673, 3, 888, bits(1), 887, bits(1), 210, 1, 211, 0xFFFFFFFF};
+    add(w, {0x00034380, bits(1), 0, 0, 0});
+    add(w, {674, 1u << 22 | 1u << 1 | 1u << 8 | 2u << 4 | 2u << 6, 690, Quads});
+    add(w, colour3(1, 0, 0));
+    // At eye z = -0.5 the distance is 0.5: half fog.
+    add(w, vertex3(8, 8, -0.5f));
+    add(w, vertex3(56, 8, -0.5f));
+    add(w, vertex3(56, 56, -0.5f));
+    add(w, vertex3(8, 56, -0.5f));
+    add(w, {691, 0});
+    run(w);
+    EXPECT_THAT(at(40, 30), Near(255, 128, 128, 1));
+    EXPECT_THAT(at(32, 30), Near(255, 128, 128, 1));
+    EXPECT_THAT(at(31, 30), Near(0, 0, 0, 0));
+    EXPECT_THAT(at(10, 30), Near(0, 0, 0, 0));
+}
+
 }  // namespace
