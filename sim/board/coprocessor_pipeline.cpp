@@ -98,7 +98,7 @@ void light(const BoardContext& c, const double p[4], const double n[3], const Ma
             const double sum = k0 + k1 * distance + k2 * distance * distance;
             factor = sum > 0 ? 1 / sum : 0;
         }
-        if (spot && positional) {
+        if (spot) {
             double direction[3];
             for (int k = 0; k < 3; ++k)
                 direction[k] = coprocessorFloat(c, b + 14 + k);

@@ -413,4 +413,33 @@ TEST_F(CoprocessorModel, LinearFogAndAUserClipPlaneActInEyeCoordinates)
     EXPECT_THAT(at(10, 30), Near(0, 0, 0, 0));
 }
 
+TEST_F(CoprocessorModel, ASpotLightLightsOnlyInsideItsCone)
+{
+    // A positional spot light at (0, 0, 2) looking down -z with a cutoff of 10 degrees, white
+    // diffuse, no attenuation; a white diffuse material; the plane z = 0 faces it.
+    Words w = {673, 7, 676, 1, 678, 1, 928, 1 | 2 | 8, 0x001443A1};
+    for (float f :
+         {0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f, 2.f, 1.f, 0.f, 0.f, -1.f})
+        w.push_back(bits(f));
+    w.push_back(0);
+    for (float f : {std::cos(10.0f * 0.017453292f), 1.f, 0.f, 0.f})
+        w.push_back(bits(f));
+    add(w, {0x3FFF8510, 0, 0, 0, bits(1), bits(1), bits(1), bits(1), 0, 0, 0, 0, 0, 0, 0});
+    // Lighting is per vertex: a triangle near the axis has its corners inside the cone, one
+    // farther out has them outside.
+    add(w, {674, 1u << 8 | 2u << 4 | 2u << 6, 690, Triangles});
+    add(w, normal3(0, 0, 1));
+    add(w, vertex2(26, 26));
+    add(w, vertex2(38, 26));
+    add(w, vertex2(26, 38));
+    add(w, vertex2(48, 48));
+    add(w, vertex2(60, 48));
+    add(w, vertex2(48, 60));
+    add(w, {691, 0});
+    run(w);
+    // Inside: n.L is 0.99 or more at each corner.
+    EXPECT_THAT(at(28, 28), Near(255, 255, 255, 3));
+    EXPECT_THAT(at(50, 50), Near(0, 0, 0, 0));
+}
+
 }  // namespace
