@@ -226,6 +226,7 @@ void simScriptQueueDepths(std::vector<uint32_t> depths)
 {
     settings.scriptedDepths = std::move(depths);
 }
+void simSetKernelCopyAnswer(int answer) { settings.kernelCopyAnswer = answer; }
 void simScriptOcclusion(std::vector<uint32_t> answers)
 {
     settings.occlusionAnswers = std::move(answers);

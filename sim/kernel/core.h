@@ -34,6 +34,7 @@ struct KernelSettings {
     uint32_t queueDepth = 0;
     std::vector<uint32_t> scriptedDepths;  // consumed from the front
     std::vector<uint32_t> occlusionAnswers;
+    int kernelCopyAnswer = 2;
     uint32_t drawableCode = 1;
     std::string registryKeyName = "ZIRCA";
     bool textureLoadDeferred = false;

@@ -223,8 +223,9 @@ int copyRect(Call& c)
     return 1;
 }
 
-// The model does not copy pixels for the driver: the driver falls back to its own copy.
-int kernelCopyPixels(Call&) { return 2; }
+// The model does not copy pixels for the driver: by default the driver falls back to its own
+// copy; a test may script another answer.
+int kernelCopyPixels(Call&) { return kernelSettings().kernelCopyAnswer; }
 
 int describeLayerPlane(Call& c)
 {

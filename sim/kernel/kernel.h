@@ -50,6 +50,9 @@ void simSetTextureLoadDeferred(bool deferred);
 void simRefuseCommand(uint32_t command, bool refuse = true);
 // Makes one request of the segment service (0xac) fail: 1 registration, 2 release, 7 fetch.
 void simRefuseSegmentRequest(uint32_t request, bool refuse = true);
+// The answer of the kernel's pixel copy (0x78): 2 by default, which leaves the copy to the
+// driver; 0 and 1 say it was done (the model copies nothing then).
+void simSetKernelCopyAnswer(int answer);
 // Escape 10006 fails, as on a display driver that does not know it.
 void simRefuseRegistryKeyName(bool refuse = true);
 
