@@ -442,4 +442,29 @@ TEST_F(CoprocessorModel, ASpotLightLightsOnlyInsideItsCone)
     EXPECT_THAT(at(50, 50), Near(0, 0, 0, 0));
 }
 
+TEST_F(CoprocessorModel, AJumpIntoLockedPagesReadsThemAsTheyAreAtTheJump)
+{
+    alignas(4096) static uint32_t pages[2048];
+    uint32_t lock[2] = {};
+    ASSERT_EQ(
+        escape(0x12f, attached.handle(), {addressToWord(pages), sizeof pages}, lock, sizeof lock),
+        1);
+    // Filled after the lock, at an offset of 100 words; an empty packet leads in.
+    Words words = {0x8000, 690, Triangles};
+    add(words, colour3(1, 0.5f, 0));
+    add(words, vertex2(8, 8));
+    add(words, vertex2(56, 8));
+    add(words, vertex2(8, 56));
+    add(words, {691, 0});
+    std::copy(words.begin(), words.end(), pages + 100);
+    run({674, 2u << 4 | 2u << 6, 1328, lock[0] + 400, 1329, static_cast<uint32_t>(words.size()),
+         253, 0});
+    EXPECT_THAT(at(20, 20), Near(255, 128, 0, 1));
+    EXPECT_GT(escape(0x130, attached.handle(), {lock[0]}), 0);
+    // Once unlocked the pages are no longer the board's.
+    run({1328, lock[0] + 400, 1329, static_cast<uint32_t>(words.size())});
+    EXPECT_EQ(reportedFaults().size(), 1u);
+    reportedFaults().clear();
+}
+
 }  // namespace
