@@ -43,8 +43,6 @@ void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
 
 void STDCALL glBegin_OrbexCompile(GLenum) {}
 void STDCALL glEnd_OrbexCompile() {}
-void STDCALL glArrayElement_Compile(GLint) {}
-void STDCALL glDrawArrays_Compile(GLenum, GLint, GLsizei) {}
 void STDCALL glPolygonOffset_OrbexCompile(GLfloat, GLfloat) {}
 void STDCALL glColorTableEXT_Compile(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void STDCALL glColorSubTableEXT_Compile(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}

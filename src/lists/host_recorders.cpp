@@ -11,6 +11,7 @@
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "lists/compile_entry_points.h"
+#include "lists/array_ops.h"
 #include "lists/image_ops.h"
 #include "lists/list_box.h"
 #include "lists/list_execute.h"
@@ -805,6 +806,9 @@ constexpr ClientProcEntries hostCompileEntries = [] {
     e.glTexSubImage2D = &glTexSubImage2D_Compile;
     e.glTexImage1D = &glTexImage1D_Compile;
     e.glTexImage2D = &glTexImage2D_Compile;
+    e.glArrayElement = &glArrayElement_Compile;
+    e.glDrawArrays = &glDrawArrays_Compile;
+    e.glDrawElements = &glDrawElements_Compile;
     return e;
 }();
 // clang-format on

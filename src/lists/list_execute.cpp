@@ -14,6 +14,7 @@
 #include "platform/win32_kernel.h"
 #include "hw/command_buffer.h"
 #include "lists/host_op_handlers.h"
+#include "lists/array_ops.h"
 #include "lists/image_ops.h"
 #include "lists/list_namespace.h"
 #include "lists/list_space.h"
@@ -74,6 +75,10 @@ constexpr ListHandlerRow handlerRows[] = {
     {ListOp::CopyTexImage2D, &ListExecScalar<ListOp::CopyTexImage2D, &glCopyTexImage2D>::run,
      &ListExecScalar<ListOp::CopyTexImage2D, &glCopyTexImage2D>::run,
      &ListExecScalar<ListOp::CopyTexImage2D, &glCopyTexImage2D>::run},
+    // The coprocessor table's handlers of the array ops are its own (below).
+    {ListOp::ArrayElement, &ListExecArrayElement, &ListExecArrayElement, &stopWalk},
+    {ListOp::DrawArrays, &ListExecDrawArrays, &ListExecDrawArrays, &stopWalk},
+    {ListOp::DrawElements, &ListExecDrawElements, &ListExecDrawElements, &stopWalk},
     {255, &ListExecFacetNormal3b, &ListExecFacetNormal3b, &ListExecFacetNormal3b},
     {256, &ListExecFacetNormal3s, &ListExecFacetNormal3s, &ListExecFacetNormal3s},
     {257, &ListExecFacetNormal3i, &ListExecFacetNormal3i, &ListExecFacetNormal3i},

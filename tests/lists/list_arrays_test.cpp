@@ -1,0 +1,165 @@
+// Compiled array commands: a list keeps the elements that glArrayElement, glDrawArrays and
+// glDrawElements read, so that it draws what the direct calls drew after the client's arrays
+// changed; a draw of them is never governed by the list box, which their vertices did not grow.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace {
+
+struct Draw {
+    uint32_t tag, value;
+    std::array<uint32_t, 16> edge;
+    std::array<std::array<uint32_t, 16>, 6> slots;
+    bool operator==(const Draw&) const = default;
+};
+
+std::vector<Draw> takeDrawn()
+{
+    std::vector<Draw> out;
+    for (const BoardPrimitive& p : drawn())
+        out.push_back({p.tag, p.value, p.edge, p.slots});
+    boardClearPrimitives();
+    return out;
+}
+
+class ListArrays : public EveryBoard {
+protected:
+    void SetUp() override
+    {
+        EveryBoard::SetUp();
+        if (GetParam().find("orbex") != std::string::npos)
+            GTEST_SKIP() << "coprocessor lists record packet words of their own";
+    }
+};
+
+// Draws the scene directly, then from a list compiled of it after the arrays changed; both must
+// reach the board alike, and something must. The scene is drawn twice directly first, so that
+// the registers a primitive does not write hold the same before both.
+void expectListDrawsTheSame(const std::function<void()>& scene, const std::function<void()>& spoil)
+{
+    scene();
+    takeDrawn();
+    scene();
+    const std::vector<Draw> direct = takeDrawn();
+    EXPECT_FALSE(direct.empty());
+    glNewList(1, GL_COMPILE);
+    scene();
+    glEndList();
+    spoil();
+    EXPECT_TRUE(takeDrawn().empty()) << "GL_COMPILE draws nothing";
+    glCallList(1);
+    EXPECT_EQ(takeDrawn(), direct);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glDeleteLists(1, 1);
+}
+
+TEST_P(ListArrays, ElementsDrawTheSameAfterTheClientArraysChange)
+{
+    GLfloat vertices[4][3] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0.6f, 0}, {0.2f, 0.1f, 0}};
+    GLubyte colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 9}};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
+    const GLubyte indices[] = {2, 0, 2, 1, 3, 0};
+    const auto spoil = [&] {
+        for (auto& v : vertices)
+            v[0] = 5;
+        colours[2][2] = 7;
+        glDisableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_SHORT, 0, indices);
+    };
+    const auto restore = [&] {
+        const GLfloat fresh[4][3] = {
+            {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0.6f, 0}, {0.2f, 0.1f, 0}};
+        memcpy(vertices, fresh, sizeof fresh);
+        colours[2][2] = 255;
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, vertices);
+    };
+    // Indices {2, 0, 2}: three vertices, the first and last the same element.
+    expectListDrawsTheSame([&] { glDrawElements(GL_LINE_STRIP, 3, GL_UNSIGNED_BYTE, indices); },
+                           spoil);
+    restore();
+    expectListDrawsTheSame([&] { glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, indices); },
+                           spoil);
+    restore();
+    expectListDrawsTheSame([&] { glDrawArrays(GL_TRIANGLE_FAN, 0, 4); }, spoil);
+    restore();
+    expectListDrawsTheSame(
+        [&] {
+            glBegin(GL_TRIANGLES);
+            glArrayElement(0);
+            glArrayElement(3);
+            glArrayElement(2);
+            glEnd();
+        },
+        spoil);
+}
+
+TEST_P(ListArrays, AFortyVertexDrawFillsOneBatchAndGoesOn)
+{
+    std::vector<GLfloat> v;
+    for (int i = 0; i < 40; ++i) {
+        v.push_back(-0.9f + 0.045f * float(i));
+        v.push_back(i % 2 == 0 ? -0.5f : 0.5f);
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, v.data());
+    expectListDrawsTheSame([] { glDrawArrays(GL_TRIANGLE_STRIP, 0, 40); },
+                           [&] { std::fill(v.begin(), v.end(), 0.0f); });
+}
+
+TEST_P(ListArrays, AnArrayDrawBehindABoxInsideTheViewIsStillClipped)
+{
+    // The box of the list holds only the small triangles (more vertices than a box needs), wholly
+    // inside; the array's triangle reaches out of the view and must be clipped as the direct
+    // call clips it.
+    const GLfloat big[3][2] = {{-3, -0.5f}, {3, -0.5f}, {0, 2.5f}};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, big);
+    expectListDrawsTheSame(
+        [] {
+            glBegin(GL_TRIANGLES);
+            for (int i = 0; i < 50; ++i) {
+                glVertex2f(-0.1f, -0.1f);
+                glVertex2f(0.1f, -0.1f);
+                glVertex2f(0, 0.1f);
+            }
+            glEnd();
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, std::array<GLuint, 3>{0, 1, 2}.data());
+        },
+        [] {});
+}
+
+TEST_P(ListArrays, BadDrawsAreRecordedAsErrorsThatEachCallRaises)
+{
+    const GLubyte indices[] = {0};
+    const std::function<void()> bad[] = {
+        [] { glDrawArrays(GL_POLYGON + 1, 0, 3); },
+        [] { glDrawArrays(GL_POINTS, 0, -1); },
+        [&] { glDrawElements(GL_POLYGON + 1, 1, GL_UNSIGNED_BYTE, indices); },
+        [&] { glDrawElements(GL_POINTS, -1, GL_UNSIGNED_BYTE, indices); },
+        [&] { glDrawElements(GL_POINTS, 1, GL_BYTE, indices); },
+    };
+    const GLenum expected[] = {GL_INVALID_ENUM, GL_INVALID_VALUE, GL_INVALID_ENUM, GL_INVALID_VALUE,
+                               GL_INVALID_ENUM};
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        glNewList(1, GL_COMPILE);
+        bad[i]();
+        glEndList();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << i;
+        for (int call = 0; call < 2; ++call) {
+            glCallList(1);
+            EXPECT_EQ(glGetError(), expected[i]) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ListArrays, everyBoard(), boardTestName);
+
+}  // namespace
