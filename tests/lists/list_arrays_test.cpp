@@ -136,6 +136,34 @@ TEST_P(ListArrays, AnArrayDrawBehindABoxInsideTheViewIsStillClipped)
         [] {});
 }
 
+TEST_P(ListArrays, CompileAndExecuteDrawsOnceWhileCompilingAndAgainWhenCalled)
+{
+    const GLfloat v[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    const GLushort indices[] = {0, 1, 2, 2, 3, 0};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, v);
+    const auto scene = [&] {
+        glDrawArrays(GL_QUADS, 0, 4);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+        glBegin(GL_LINES);
+        glArrayElement(0);
+        glArrayElement(2);
+        glEnd();
+    };
+    scene();
+    takeDrawn();
+    scene();
+    const std::vector<Draw> direct = takeDrawn();
+    ASSERT_FALSE(direct.empty());
+    glNewList(1, GL_COMPILE_AND_EXECUTE);
+    scene();
+    glEndList();
+    EXPECT_EQ(takeDrawn(), direct);
+    glCallList(1);
+    EXPECT_EQ(takeDrawn(), direct);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_P(ListArrays, BadDrawsAreRecordedAsErrorsThatEachCallRaises)
 {
     const GLubyte indices[] = {0};
