@@ -495,6 +495,7 @@ void outputPolygon(BoardContext& c, std::vector<CoprocessorVertex> v, size_t pro
         }
     }
     const ClipPlanes planes = clipPlanes(c);
+    const std::vector<CoprocessorVertex> original = v;
     v = clipPolygon(planes, std::move(v));
     if (v.size() < 3)
         return;
@@ -553,6 +554,19 @@ void outputPolygon(BoardContext& c, std::vector<CoprocessorVertex> v, size_t pro
             c.lineStippleCounter = 0;
             drawLine(c, boardVertex(w[i], v[i], back, offset),
                      boardVertex(w[j], v[j], back, offset));
+        }
+    } else if (original.size() > 3) {
+        // A filled polygon is a fan of triangles from its first vertex, each clipped on its own,
+        // so that its colours blend across the triangles the vertices give.
+        for (size_t k = 2; k < original.size(); ++k) {
+            std::vector<CoprocessorVertex> t =
+                clipPolygon(planes, {original[0], original[k - 1], original[k]});
+            for (size_t i = 2; i < t.size(); ++i)
+                boardDrawTriangle(c, command(c, brender::KindArea),
+                                  boardVertex(project(c, t[0]), t[0], back, offset),
+                                  boardVertex(project(c, t[i - 1]), t[i - 1], back, offset),
+                                  boardVertex(project(c, t[i]), t[i], back, offset),
+                                  VertexColours::Interpolated, true);
         }
     } else {
         const BoardVertex a = boardVertex(w[0], v[0], back, offset);
