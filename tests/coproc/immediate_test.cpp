@@ -96,7 +96,8 @@ TEST_F(OrbexImmediate, StoredNormalTravelsWithAColourOnlyVertex)
 TEST_F(OrbexImmediate, NormalOutsideAPrimitiveGoesWithTheNextBegin)
 {
     glNormal3f(0.0f, 0.0f, 1.0f);
-    EXPECT_EQ(std::count(stream().begin(), stream().end(), 0x00078300u), 0);
+    const Words before = stream();
+    EXPECT_EQ(std::count(before.begin(), before.end(), 0x00078300u), 0);
     simClearKernelLogs();
     glBegin(GL_LINES);
     glVertex2f(4.0f, 5.0f);
