@@ -227,13 +227,8 @@ void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
 void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}
 void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 // Until texture state exists: the GL defaults, and no texture is ever in use.
-bool __glUnitLevel0Format(const GLContextRecord*, int32_t, uint32_t*, uint32_t*) { return false; }
 void __ZIRCAV3KXWriteTextureApplication(GLContextRecord*) {}
 void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
-void __ZIRCAReloadTextureRegisters(GLContextRecord*) {}
-void __ZIRCAWriteTextureBaseAddress(GLContextRecord*, uint32_t) {}
-void __ZIRCAWriteTextureEnvMode(GLContextRecord*) {}
-TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}; }
 
 // Behind the batch pipeline: the clipper, the user planes, the line pipeline's validation and
 // polygon-mode strips, the wide-point set-up, the polygon offset and the texture lookups.
@@ -242,7 +237,6 @@ TexCoordScale __glUnitTexCoordScale(const GLContextRecord*, int32_t) { return {}
 #include "raster/point_size.h"
 #include "raster/polygon_offset.h"
 #include "texture/texture_state.h"
-const TextureObject* __glUnitTextureInUse(GLContextRecord*, int) { return nullptr; }
 
 // Behind the display lists: the box, packet segments, volume trees, post-processing, list
 // textures, the coprocessor's deferred attributes and the batch flag of compilation.
@@ -266,9 +260,6 @@ void __glReleaseListTexture(GLContextRecord*, ListObject*, bool) {}
 #include "texture/texture_pages.h"
 #include "texture/texture_procs.h"
 #include "texture/texture_registers.h"
-void __ZIRCAComputeTexParamWords(GLContextRecord*, TextureParams*) {}
-void __ZIRCAWriteTextureEnvColor(GLContextRecord*) {}
-void __ZIRCALoadBoundTexture(GLContextRecord*, TextureObject*, bool) {}
 void __glInitTexturePalette(GLContextRecord*, uint32_t*, uint32_t*) {}
 void __glInitMaxPaletteSize(GLContextRecord*) {}
 void __ZIRCALoadPalette(GLContextRecord*, const uint32_t*, uint32_t, uint32_t) {}
@@ -280,30 +271,14 @@ uint32_t __ZIRCAV3KXLevelSize(GLContextRecord*, GLint, GLint, GLint, GLenum, GLi
 void __ZIRCAV3KXIndexMode(GLContextRecord*, uint32_t) {}
 void __ZIRCAV3KXWriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
 void __ZIRCAV3KXWriteLevelAddress(GLContextRecord*, TextureLevel*) {}
+#include "texture/texture_apply.h"
+void __ZIRCAV3KXReloadTextureRegisters(GLContextRecord*, TextureParams*) {}
+void __ZIRCAV3KXLoadBoundTexture(GLContextRecord*, TextureObject*, bool) {}
+void __ZIRCAV3KXWriteTextureLevelRegisters(GLContextRecord*, TextureLevel*, bool) {}
+void __ZIRCAConvertTexels(GLContextRecord*, GLsizei, GLsizei, uint32_t, GLenum, GLenum, const void*,
+                          void*, uint32_t, uint8_t, uint32_t, bool, uint32_t)
+{}
 bool __ZIRCAV3KXLoadTexture(GLContextRecord*, TextureLevel*) { return false; }
-void __ZIRCAK2K3WriteTextureRegisters(GLContextRecord*, TextureLevel*) {}
-void __ZIRCAK2K3ConvertIndexLevel(GLContextRecord*, TextureLevel*, GLint, GLint, GLint, GLint,
-                                  GLenum, GLenum, GLint, const void*, void*, uint32_t, uint32_t,
-                                  bool)
-{}
-void __ZIRCAK2K3ConvertLevel(GLContextRecord*, GLint, GLint, GLint, GLint, GLenum, GLenum, GLint,
-                             const void*, void*, uint32_t, uint32_t, bool)
-{}
-void __ZIRCAK2K3WriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
-void __ZIRCAK2K3WriteLevelAddress(GLContextRecord*, TextureLevel*) {}
-void __ZIRCAVestraneWriteTextureRegisters(GLContextRecord*, TextureLevel*) {}
-void __ZIRCAVestraneConvertIndexLevel(GLContextRecord*, TextureLevel*, GLint, GLint, GLint, GLint,
-                                      GLenum, GLenum, GLint, const void*, void*, uint32_t, uint32_t,
-                                      bool)
-{}
-void __ZIRCAVestraneConvertLevel(GLContextRecord*, GLint, GLint, GLint, GLint, GLenum, GLenum,
-                                 GLint, const void*, void*, uint32_t, uint32_t, bool)
-{}
-void __ZIRCAVestraneIndexMode(GLContextRecord*, uint32_t) {}
-void __ZIRCAVestraneWriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
-void __ZIRCAVestraneWriteLevelAddress(GLContextRecord*, TextureLevel*) {}
-uint32_t __ZIRCALevelSize(GLContextRecord*, GLint, GLint, GLint, GLenum, GLint) { return 0; }
-bool __ZIRCALoadTexture(GLContextRecord*, TextureLevel*) { return false; }
 
 // Placeholders behind the pixel span engine and the texture copies: the framebuffer read-back
 // and the pixel-operation register bracket.

@@ -26,6 +26,7 @@ struct BoardVertex {
     double colour[4];
     bool packed;  // the colour is packedColour (0xAABBGGRR, or an index in the low byte)
     uint32_t packedColour;
+    double tex[2][3];  // S, T, Q of texture units 0 and 1
 };
 
 // The primitive that vertex data is assembling: the primitive-start register last written, the

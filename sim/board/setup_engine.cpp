@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "board/model.h"
+#include "board/texture.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ BoardVertex readSlot(const BoardContext& c, uint32_t slot)
     v.fog = asFloat(r[breg::SlotFog]);
     for (int k = 0; k < 4; ++k)
         v.colour[k] = asFloat(r[breg::SlotRed + k]);
+    // S, T, Q lead each slot group: unit 0 in the main groups, unit 1 in the groups before them.
+    const uint32_t* unit1 = c.regs.data() + (breg::SlotGroupFirst + slot) * 16;
+    for (int k = 0; k < 3; ++k) {
+        v.tex[0][k] = asFloat(r[k]);
+        v.tex[1][k] = asFloat(unit1[k]);
+    }
     return v;
 }
 
@@ -96,8 +103,11 @@ uint32_t vertexColour(const BoardContext& c, const BoardVertex* v, int n, const 
 }
 
 // `last` is the vertex whose colour stands for the whole primitive under VertexColours::Last.
+// `dx` and `dy` are the change of the weights per pixel, for the texture filters (null when the
+// primitive is a line or a point).
 void shade(BoardContext& c, uint32_t command, const BoardVertex* v, int n, const Weights& b, int x,
-           int y, VertexColours rule, const BoardVertex& last)
+           int y, VertexColours rule, const BoardVertex& last, const Weights* dx = nullptr,
+           const Weights* dy = nullptr)
 {
     if (command & brender::FastFill) {
         Surface& s = boardSurface();
@@ -136,6 +146,8 @@ void shade(BoardContext& c, uint32_t command, const BoardVertex* v, int n, const
     }
     if (indexMode && packed)
         colour = (colour & 0xff) * 0x01010101u;
+    if (command & brender::Textured)
+        textureSlotFragment(c, v, n, b.w, dx ? dx->w : nullptr, dy ? dy->w : nullptr, &colour);
     if (command & brender::Fog) {
         double f = mix(v, n, b, &BoardVertex::fog);
         colour = boardApplyFog(c, colour, static_cast<int64_t>(std::clamp(f, 0.0, 1.0) * 4194304));
@@ -181,6 +193,13 @@ void boardDrawTriangle(BoardContext& c, uint32_t command, const BoardVertex& a,
     int y0 = std::max(clip.y0, static_cast<int>(std::max(std::floor(minY), -1e6)));
     int y1 = std::min(clip.y1, static_cast<int>(std::min(std::ceil(maxY), 1e6)) + 1);
     bool owns[3] = {ownsCentres(v[1], v[2]), ownsCentres(v[2], v[0]), ownsCentres(v[0], v[1])};
+    Weights dx{}, dy{};
+    for (int i = 0; i < 3; ++i) {
+        const BoardVertex& p = v[(i + 1) % 3];
+        const BoardVertex& q = v[(i + 2) % 3];
+        dx.w[i] = -(q.y - p.y) / area;
+        dy.w[i] = (q.x - p.x) / area;
+    }
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             double px = x + 0.5, py = y + 0.5;
@@ -194,7 +213,7 @@ void boardDrawTriangle(BoardContext& c, uint32_t command, const BoardVertex& a,
                 b.w[i] = e / area;
             }
             if (inside && (!polygonStipple || boardStippleKeeps(c, command, x, y)))
-                shade(c, command, v, 3, b, x, y, rule, last);
+                shade(c, command, v, 3, b, x, y, rule, last, &dx, &dy);
         }
     }
 }

@@ -97,6 +97,8 @@ struct TextureFamily {
     // set-up; false when the family has none.
     bool (*walkPosition)(const BoardContext& context, const TextureView& view, uint32_t scanline,
                          int64_t steps, TexelPosition* at);
+    // Texture coordinates from S, T and Q interpolated over a primitive of the set-up engine.
+    TexelPosition (*slotPosition)(const TextureView& view, const double stq[3]);
     // The texture unit's level to sample and its application, or a view that is off.
     TextureView (*view)(const BoardContext& context, int unit);
     TextureApplication (*application)(const BoardContext& context, int unit);
@@ -121,6 +123,11 @@ struct StoredLevel {
     StoredForm form;
 };
 const StoredLevel* storedTextureLevel(uint32_t handle, uint32_t level);
+
+// Textures a fragment of the set-up engine at vertex weights `w` (n vertices), whose change per
+// pixel along x and y is `dx` and `dy` (null for lines and points).
+void textureSlotFragment(const BoardContext& context, const BoardVertex* v, int n, const double* w,
+                         const double* dx, const double* dy, uint32_t* colour);
 
 // Textures the fragment of an edge walk at the pixel `steps` from the long edge on scanline
 // `scanline`, when the context's texture unit 0 is on; the colour is changed in place.

@@ -255,6 +255,12 @@ void olderPointAt(BoardContext& c, uint32_t handle)
     }
 }
 
+// Slot values of the older chips: s/w, t/w and q/w, so that S/Q is the texture coordinate.
+TexelPosition olderSlotPosition(const TextureView& view, const double stq[3])
+{
+    return {stq[0] / stq[2] * view.width, stq[1] / stq[2] * view.height, 0.0};
+}
+
 // ---- Value chips: types 4 and 7 ----------------------------------------------------------------
 
 TexelForm valueForm(const BoardContext& c)
@@ -354,6 +360,12 @@ bool valueWalkPosition(const BoardContext& c, const TextureView& view, uint32_t 
     return positionWithRate(view, at, scanline, steps, out);
 }
 
+// Slot values of the value chips: S/Q and T/Q count 2048 texels to the unit.
+TexelPosition valueSlotPosition(const TextureView&, const double stq[3])
+{
+    return {stq[0] / stq[2] * 2048.0, stq[1] / stq[2] * 2048.0, 0.0};
+}
+
 // ---- The families ------------------------------------------------------------------------------
 
 StoredForm noStoredForm(const BoardContext&, const TextureLoad&)
@@ -364,12 +376,13 @@ TextureView noView(const BoardContext&, int) { return {}; }
 TextureApplication noApplication(const BoardContext&, int) { return {}; }
 void noPointAt(BoardContext&, uint32_t) {}
 
-constexpr TextureFamily olderChips{olderStoredForm, olderWalkPosition, olderView, olderApplication,
-                                   olderPointAt};
-constexpr TextureFamily valueChips{valueStoredForm, valueWalkPosition, valueView, valueApplication,
-                                   valuePointAt};
+constexpr TextureFamily olderChips{olderStoredForm, olderWalkPosition, olderSlotPosition,
+                                   olderView,       olderApplication,  olderPointAt};
+constexpr TextureFamily valueChips{valueStoredForm, valueWalkPosition, valueSlotPosition,
+                                   valueView,       valueApplication,  valuePointAt};
 // The newer core's texture units are not modelled yet: it stores and samples nothing.
-constexpr TextureFamily untextured{noStoredForm, nullptr, noView, noApplication, noPointAt};
+constexpr TextureFamily untextured{noStoredForm, nullptr,       nullptr,
+                                   noView,       noApplication, noPointAt};
 
 }  // namespace
 

@@ -199,3 +199,29 @@ void textureWalkFragment(const BoardContext& c, uint32_t scanline, int64_t steps
         return;
     *colour = applyTexture(family.application(c, 0), *colour, sampleTexture(view, at));
 }
+
+void textureSlotFragment(const BoardContext& c, const BoardVertex* v, int n, const double* w,
+                         const double* dx, const double* dy, uint32_t* colour)
+{
+    const TextureFamily& family = textureFamily(boardSelected().chipType);
+    const TextureView view = family.view(c, 0);
+    if (!view.on || !family.slotPosition)
+        return;
+    auto at = [&](const double* weights, const double* step) {
+        double stq[3] = {};
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < n; ++i)
+                stq[k] += (weights[i] + (step ? step[i] : 0.0)) * v[i].tex[0][k];
+        return family.slotPosition(view, stq);
+    };
+    TexelPosition p = at(w, nullptr);
+    if (dx && dy) {
+        const TexelPosition px = at(w, dx), py = at(w, dy);
+        p.rate = std::fmax(
+            std::fmax(std::fabs(px.u - p.u), std::fabs(py.u - p.u)),
+            view.height == 1 ? 0.0 : std::fmax(std::fabs(px.v - p.v), std::fabs(py.v - p.v)));
+    }
+    if (!std::isfinite(p.u) || !std::isfinite(p.v))
+        return;
+    *colour = applyTexture(family.application(c, 0), *colour, sampleTexture(view, p));
+}

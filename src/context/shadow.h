@@ -23,11 +23,14 @@ struct RegisterShadow {
     uint32_t opaque54;             //  12  54
     uint32_t wideLineStippleMode;  //  13  55
     uint32_t unused14[12];
-    uint32_t constantColor;  //  26  253
-    uint32_t shading;        //  27  252
-    uint32_t rasterMode0;    //  28  144 (types 2, 6)
-    uint32_t rasterMode1;    //  29  145 (types 2, 6)
-    uint32_t unused30[16];
+    uint32_t constantColor;           //  26  253
+    uint32_t shading;                 //  27  252
+    uint32_t rasterMode0;             //  28  144 (types 2, 6)
+    uint32_t rasterMode1;             //  29  145 (types 2, 6)
+    uint32_t levelAddress[12];        //  30  160 .. 171 (older chips, newer core unit 0)
+    uint32_t vestraneTextureAddress;  //  42  176 (types 4, 7)
+    uint32_t textureIndexMode;        //  43  207 (types 4, 7)
+    uint32_t unused44[2];
     uint32_t textureApplication;  //  46  208 (older chips)
     uint32_t textureMode;         //  47  156 (type 6)
     uint32_t fogStart;            //  48  212
@@ -119,7 +122,11 @@ struct RegisterShadow {
     uint32_t readControl;             // 160  31 (type 13)
     uint32_t alphaTestEnableCopy;     // 161  264 (types 2, 6, 10, 12, 13)
     uint32_t perspectiveTexture;      // 162  112 (types 2, 6)
-    uint32_t unused163[13];
+    uint32_t unit1LevelAddress[4];    // 163  172 .. 175 (newer core)
+    uint32_t v3kxIndexMode;           // 167  1647
+    uint32_t lodArea0;                // 168  616
+    uint32_t lodArea1;                // 169  617
+    uint32_t unused170[6];
     uint32_t alphaRangeMode;       // 176  480 (types 4, 7)
     uint32_t alphaRangeHigh;       // 177  481
     uint32_t alphaRangeLow;        // 178  482

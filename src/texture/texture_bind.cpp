@@ -286,7 +286,7 @@ bool __glIsTextureComplete(GLContextRecord* ctx, const TextureState* state, bool
         return false;
     const uint32_t minFilter = state->params.minFilter;
     if (driverOptions.disableMipMaps || ctx->life.chipType == ChipVestrane2 ||
-        (!strict && !isMipmapFilter(minFilter)))
+        ctx->life.chipType == ChipVestrane || (!strict && !isMipmapFilter(minFilter)))
         return true;
     for (uint32_t i = 1; i < textureLevelCount; ++i) {
         if (width == 1 && height == 1)

@@ -13,3 +13,8 @@ void __ZIRCAComputeTexParamWords(GLContextRecord* ctx, TextureParams* params);
 void __ZIRCALoadBoundTexture(GLContextRecord* ctx, TextureObject* object, bool addressesValid);
 // The environment colour of the active unit into its register.
 void __ZIRCAWriteTextureEnvColor(GLContextRecord* ctx);
+struct TextureLevel;
+// The display-list texture switch: the registers of a level that a list owns, with its address
+// when asked.
+void __ZIRCAWriteTextureLevelRegisters(GLContextRecord* ctx, uint32_t target, TextureLevel* level,
+                                       bool sendAddress);

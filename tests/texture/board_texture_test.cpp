@@ -1,0 +1,87 @@
+// Textured triangles on the boards whose texels live in board texture memory: the image goes
+// through the load into the model board's memory, and the interior of each texel's square on the
+// screen shows that texel.
+#include "kit/kit.h"
+
+namespace {
+
+class BoardTexture : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override { return {.board = GetParam()}; }
+};
+
+// A 2 x 2 image, row 0 first: red, green, then blue, yellow. Full and empty channels only, so
+// that every texel form the boards may keep gives back the same bytes.
+const GLubyte image[2 * 2 * 4] = {
+    0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF,
+};
+
+void drawTexturedWindow()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(64, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(64, 64);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 64);
+    glEnd();
+    finish();
+}
+
+TEST_P(BoardTexture, TexelsShowInsideTheirSquares)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    glEnable(GL_TEXTURE_2D);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    drawTexturedWindow();
+    // Texel (i, j) covers window pixels 32i .. 32i + 31 across and 32j .. 32j + 31 up.
+    const Screen drawnTo = backBuffer();
+    for (int y : {4, 16, 27})
+        for (int x : {4, 16, 27}) {
+            EXPECT_THAT(drawnTo.at(x, y), IsColor(red)) << x << ", " << y;
+            EXPECT_THAT(drawnTo.at(x + 32, y), IsColor(green)) << x + 32 << ", " << y;
+            EXPECT_THAT(drawnTo.at(x, y + 32), IsColor(blue)) << x << ", " << y + 32;
+            EXPECT_THAT(drawnTo.at(x + 32, y + 32), IsColor((Rgba{1, 1, 0})))
+                << x + 32 << ", " << y + 32;
+        }
+}
+
+TEST_P(BoardTexture, ModulateMultipliesTheFragmentColour)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    glEnable(GL_TEXTURE_2D);
+    drawTexturedWindow();
+    // The default environment with a white fragment: the texel itself; a texture switched off
+    // leaves the fragment's colour.
+    EXPECT_THAT(backBuffer().at(48, 48), IsColor((Rgba{1, 1, 0})));
+    glDisable(GL_TEXTURE_2D);
+    drawTexturedWindow();
+    EXPECT_THAT(backBuffer().at(48, 48), IsColor(white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardTexture,
+                         testing::Values("K2", "VESTRANE", "K3", "VESTRANE2", "K2+setup",
+                                         "VESTRANE+setup", "K3+setup"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '+')
+                                     c = '_';
+                             return name;
+                         });
+
+}  // namespace
