@@ -85,3 +85,44 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardTexture,
                          });
 
 }  // namespace
+
+namespace {
+
+uint32_t boardRegister(uint32_t tag)
+{
+    finish();
+    return simKernelRegister(simKernelContexts().back(), tag);
+}
+
+class TextureRegisters : public MachineTest {};
+
+// Register 144 of chip type 2 for a 64 x 32 RGBA image of 32-bit texels: log2 sizes 6 and 5,
+// 5 (32 bits a texel) in bits 9-11, the long-row layout (5 + 6 >= 10, 5 >= 4) and 2D; GL_REPLACE
+// is code 0 with bit 4 there, and code 3 without it on chip type 7.
+TEST_F(TextureRegisters, FormatAndApplicationWords)
+{
+    static GLubyte big[64 * 32 * 4] = {};
+    for (const char* board : {"K2", "VESTRANE2"}) {
+        SCOPED_TRACE(board);
+        start({.board = board});
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, big);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        const uint32_t application = boardRegister(208);
+        if (std::string(board) == "K2") {
+            const uint32_t mode = boardRegister(144);
+            EXPECT_EQ(mode >> 1 & 15, 6u);
+            EXPECT_EQ(mode >> 5 & 15, 5u);
+            EXPECT_EQ(mode >> 9 & 7, 5u);
+            EXPECT_EQ(mode & (1u << 13 | 1u << 22), 1u << 13 | 1u << 22);
+            EXPECT_EQ(application & 0x16, 0x10u);
+        } else {
+            // log2 sizes in register 206, 32-bit texels (size code 2) in register 177.
+            EXPECT_EQ(boardRegister(206) >> 9 & 0xff, 6u | 5u << 4);
+            EXPECT_EQ(boardRegister(177) >> 19 & 3, 2u);
+            EXPECT_EQ(application & 0x16, 0x06u);
+        }
+        stop();
+    }
+}
+
+}  // namespace
