@@ -159,11 +159,6 @@ void __ZIRCAOrbexBaseLevelSize(GLContextRecord*, float*, float*) {}
 #include "coproc/orbex_readback.h"
 #include "texture/kernel_services.h"
 
-bool __glPendingTextureDownload(GLContextRecord*, uint32_t*, uint32_t*) { return false; }
-void __glSettleTextureDownload(GLContextRecord*) {}
-void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy*) {}
-bool __glActiveUnitTexturing(GLContextRecord*) { return false; }
-
 // Placeholders behind the first make-current's defaults
 #include "coproc/orbex_procs.h"
 #include "pipeline/clipper.h"

@@ -1,6 +1,7 @@
 // Textured triangles on the boards whose texels live in board texture memory: the image goes
 // through the load into the model board's memory, and the interior of each texel's square on the
 // screen shows that texel.
+#include "hw/escape_packets.h"
 #include "kit/kit.h"
 
 namespace {
@@ -71,6 +72,25 @@ TEST_P(BoardTexture, ModulateMultipliesTheFragmentColour)
     glDisable(GL_TEXTURE_2D);
     drawTexturedWindow();
     EXPECT_THAT(backBuffer().at(48, 48), IsColor(white));
+}
+
+// A load the kernel defers writes no address register; the submit that carries the pending
+// texture points the chip at it, and the texels show all the same.
+TEST_P(BoardTexture, ADeferredLoadShowsAfterTheSubmitThatCompletesIt)
+{
+    simSetTextureLoadDeferred(true);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    glEnable(GL_TEXTURE_2D);
+    drawTexturedWindow();
+    simSetTextureLoadDeferred(false);
+    EXPECT_GT(simKernelRequestCount(uint32_t(EscapeCommand::SubmitBufferWithTexture)) +
+                  simKernelRequestCount(uint32_t(EscapeCommand::SubmitPairedBufferWithTexture)),
+              0u);
+    EXPECT_THAT(backBuffer().at(16, 48), IsColor(blue));
+    EXPECT_THAT(backBuffer().at(48, 16), IsColor(green));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardTexture,
