@@ -222,7 +222,6 @@ void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
 void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}
 void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 // Until texture state exists: the GL defaults, and no texture is ever in use.
-void __ZIRCAV3KXWriteTextureApplication(GLContextRecord*) {}
 void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
 
 // Behind the batch pipeline: the clipper, the user planes, the line pipeline's validation and

@@ -145,4 +145,15 @@ TEST_F(TextureRegisters, FormatAndApplicationWords)
     }
 }
 
+// The shared core's combiner words for GL_MODULATE in unit 0 (no texture in use counts as RGBA):
+// colour F1 2, F2 6 (the texel), F4 2, F5 4 (multiply); alpha F1 3, F2 7, F4 2, F5 4.
+TEST_F(TextureRegisters, CombinerWordsOfModulate)
+{
+    start({.board = "VESTRANE4"});
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    EXPECT_EQ(boardRegister(1633) & 0x1FFFFE, 0x090184u);
+    EXPECT_EQ(boardRegister(1634) & 0x1FFFFE, 0x0901C6u);
+}
+
 }  // namespace
