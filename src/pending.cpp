@@ -43,7 +43,6 @@ void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
 
 void STDCALL glBegin_OrbexCompile(GLenum) {}
 void STDCALL glEnd_OrbexCompile() {}
-void STDCALL glPolygonOffset_OrbexCompile(GLfloat, GLfloat) {}
 void STDCALL glColorTableEXT_Compile(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void STDCALL glColorSubTableEXT_Compile(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void __glColorTable(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*, GLint, GLint) {}

@@ -199,20 +199,7 @@ constexpr ClientProcEntries orbexImmediate()
 }
 constexpr ClientProcEntries orbexImmediateEntries = orbexImmediate();
 
-// The coprocessor compile table holds the host immediate entries until its own forms exist, but
-// for the commands that are never compiled and must reach the coprocessor while a list is open.
-// The host compile table is the display lists' (the immediate table with the recorders put in).
-constexpr ClientProcEntries orbexCompile()
-{
-    ClientProcEntries e = hostImmediateEntries;
-    e.glRenderMode = &glRenderMode_Orbex;
-    e.glFeedbackBuffer = &glFeedbackBuffer_Orbex;
-    return e;
-}
-constexpr ClientProcEntries orbexCompileEntries = orbexCompile();
-
 }  // namespace
 
 constinit ClientProcTable hostImmediateTable = {fullEntryCount, hostImmediateEntries};
 constinit ClientProcTable orbexImmediateTable = {fullEntryCount, orbexImmediateEntries};
-constinit ClientProcTable orbexCompileTable = {fullEntryCount, orbexCompileEntries};

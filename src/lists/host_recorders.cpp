@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "context/context.h"
+#include "coproc/orbex_arrays.h"
+#include "coproc/orbex_entry_points.h"
 #include "driver/proc_tables.h"
 #include "gl/entry_points.h"
 #include "gl/enums.h"
@@ -18,8 +20,10 @@
 #include "lists/list_namespace.h"
 #include "lists/list_space.h"
 #include "lists/op_catalogue.h"
+#include "lists/orbex_op_handlers.h"
 #include "lists/record_args.h"
 #include "lists/record_writer.h"
+#include "pipeline/mode_word.h"
 #include "pipeline/vertex_batch.h"
 #include "platform/current_context.h"
 #include "state/error_recorder.h"
@@ -431,9 +435,9 @@ void STDCALL glEnable_Compile(GLenum cap)
 // ---- Matrices ----
 
 // Writes a float matrix record that later float matrix commands may fold into.
-void writeFoldableMatrix(GLContextRecord* ctx, uint32_t op, const float* m)
+void writeFoldableMatrix(GLContextRecord* ctx, uint32_t op, const float* m, bool boxOff = true)
 {
-    uint8_t* at = __glOpenListRecord(ctx, op, 64, true);
+    uint8_t* at = __glOpenListRecord(ctx, op, 64, boxOff);
     if (at == nullptr)
         return;
     ListFields& l = ctx->lists;
@@ -826,3 +830,345 @@ void STDCALL glBindTexture_Compile(GLenum target, GLuint texture)
 }
 
 constinit ClientProcTable hostCompileTable = {fullEntryCount, hostCompileEntries};
+
+// ---- The coprocessor compile table ----
+// Its state recorders write the records of their host twins; in GL_COMPILE_AND_EXECUTE they
+// perform the call through the coprocessor immediate table, and they leave the host list box
+// alone, since coprocessor lists get their boxes from their packet words.
+
+namespace {
+
+void STDCALL glClipPlane_OrbexCompile(GLenum plane, const GLdouble* equation)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    if (__glListExecutes(ctx))
+        orbexImmediateTable.entries.glClipPlane(plane, equation);
+    uint8_t* at = __glOpenListRecord(ctx, ListOp::ClipPlane, 36, false);
+    if (at == nullptr)
+        return;
+    writeValues(at, equation, std::make_index_sequence<4>{});
+    writeArg(at, plane);
+    __glCloseListRecord(ctx, 36);
+}
+
+void STDCALL glTexGend_OrbexCompile(GLenum coord, GLenum pname, GLdouble param)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    if (__glListExecutes(ctx))
+        orbexImmediateTable.entries.glTexGend(coord, pname, param);
+    uint8_t* at = __glOpenListRecord(ctx, ListOp::TexGend, 16, false);
+    if (at == nullptr)
+        return;
+    writeArg(at, param);
+    writeArg(at, coord);
+    writeArg(at, pname);
+    __glCloseListRecord(ctx, 16);
+}
+
+void STDCALL glTexGendv_OrbexCompile(GLenum coord, GLenum pname, const GLdouble* params)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    if (__glListExecutes(ctx))
+        orbexImmediateTable.entries.glTexGendv(coord, pname, params);
+    recordCounted<2>(ctx, ListOp::TexGendv, {coord, pname}, __glTexGenParamCount(pname), params,
+                     false);
+}
+
+void STDCALL glEnable_OrbexCompile(GLenum cap)
+{
+    if (cap >= firstClientCapability && cap <= lastClientCapability) {
+        orbexImmediateTable.entries.glEnable(cap);
+        return;
+    }
+    Plain<ListOp::Enable, &OrbexEntry<&ClientProcEntries::glEnable>::call>::entry(cap);
+}
+
+void STDCALL glLoadMatrixf_OrbexCompile(const GLfloat* m)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    if (__glListExecutes(ctx))
+        orbexImmediateTable.entries.glLoadMatrixf(m);
+    float copy[16];
+    memcpy(copy, m, sizeof copy);
+    writeFoldableMatrix(ctx, ListOp::LoadMatrixf, copy, false);
+}
+
+// Folds m into the newest float matrix record, or starts one.
+void foldMatrixOrbex(GLContextRecord* ctx, const float* m)
+{
+    ListFields& l = ctx->lists;
+    if (l.listFoldMatrix == 1) {
+        float* stored =
+            reinterpret_cast<float*>(listRecords(l.listCompiling->data) + l.listFoldOffset);
+        float a[16];
+        memcpy(a, stored, sizeof a);
+        __glMultMatrixInPlace(m, a, a);
+        memcpy(stored, a, sizeof a);
+        return;
+    }
+    writeFoldableMatrix(ctx, ListOp::MultMatrixf, m, false);
+}
+
+void STDCALL glMultMatrixf_OrbexCompile(const GLfloat* m)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    if (__glListExecutes(ctx))
+        orbexImmediateTable.entries.glMultMatrixf(m);
+    float copy[16];
+    memcpy(copy, m, sizeof copy);
+    foldMatrixOrbex(ctx, copy);
+}
+
+// The float rotation, scaling and translation apply their matrix here and ask for the
+// coprocessor's matrices to be sent again, as the coprocessor's own entry points do.
+void applyMatrixOrbex(GLContextRecord* ctx, const float* m)
+{
+    if (__glListExecutes(ctx)) {
+        __glMultCurrentMatrix(ctx, m);
+        ctx->pipe.modeWord |= ModeBit::MatrixUploadRequest;
+    }
+    foldMatrixOrbex(ctx, m);
+}
+
+void STDCALL glRotatef_OrbexCompile(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    float m[16];
+    __glMakeRotationMatrix(ctx, m, angle, x, y, z);
+    applyMatrixOrbex(ctx, m);
+}
+
+void STDCALL glScalef_OrbexCompile(GLfloat x, GLfloat y, GLfloat z)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    float m[16];
+    __glMakeScaleMatrix(m, x, y, z);
+    applyMatrixOrbex(ctx, m);
+}
+
+void STDCALL glTranslatef_OrbexCompile(GLfloat x, GLfloat y, GLfloat z)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    float m[16];
+    __glMakeTranslationMatrix(m, x, y, z);
+    applyMatrixOrbex(ctx, m);
+}
+
+}  // namespace
+
+void STDCALL glPolygonOffset_OrbexCompile(GLfloat factor, GLfloat units)
+{
+    Plain<ListOp::PolygonOffset, &OrbexEntry<&ClientProcEntries::glPolygonOffset>::call>::entry(
+        factor, units);
+}
+
+namespace {
+
+// Every slot starts as the coprocessor immediate entry point: the commands that are never
+// compiled act at once through it. The vertex-level commands are left there for now.
+// clang-format off
+constexpr ClientProcEntries orbexCompileEntries = [] {
+    using E = ClientProcEntries;
+    ClientProcEntries e = {
+#define QUIRNDAL_ORBEX_ROW(ret, name, params, args) &OrbexEntry<&E::name>::call,
+        QUIRNDAL_GL_COMMANDS(QUIRNDAL_ORBEX_ROW)
+#undef QUIRNDAL_ORBEX_ROW
+    };
+    e.glIndexd = &Plain<ListOp::Indexd, &OrbexEntry<&E::glIndexd>::call, Box::Keep>::entry;
+    e.glIndexdv = &Vec<ListOp::Indexd, 1, GLdouble, &OrbexEntry<&E::glIndexdv>::call, Box::Keep>::entry;
+    e.glIndexf = &Plain<ListOp::Indexf, &OrbexEntry<&E::glIndexf>::call, Box::Keep>::entry;
+    e.glIndexfv = &Vec<ListOp::Indexf, 1, GLfloat, &OrbexEntry<&E::glIndexfv>::call, Box::Keep>::entry;
+    e.glIndexi = &Plain<ListOp::Indexi, &OrbexEntry<&E::glIndexi>::call, Box::Keep>::entry;
+    e.glIndexiv = &Vec<ListOp::Indexi, 1, GLint, &OrbexEntry<&E::glIndexiv>::call, Box::Keep>::entry;
+    e.glIndexs = &Plain<ListOp::Indexs, &OrbexEntry<&E::glIndexs>::call, Box::Keep>::entry;
+    e.glIndexsv = &Vec<ListOp::Indexs, 1, GLshort, &OrbexEntry<&E::glIndexsv>::call, Box::Keep>::entry;
+    e.glIndexub = &Plain<Indexub, &OrbexEntry<&E::glIndexub>::call>::entry;
+    e.glIndexubv = &Vec<Indexub, 1, GLubyte, &OrbexEntry<&E::glIndexubv>::call>::entry;
+    e.glRasterPos2d = &Plain<ListOp::RasterPos2d, &OrbexEntry<&E::glRasterPos2d>::call, Box::Keep>::entry;
+    e.glRasterPos2dv = &Vec<ListOp::RasterPos2d, 2, GLdouble, &OrbexEntry<&E::glRasterPos2dv>::call, Box::Keep>::entry;
+    e.glRasterPos2f = &Plain<ListOp::RasterPos2f, &OrbexEntry<&E::glRasterPos2f>::call, Box::Keep>::entry;
+    e.glRasterPos2fv = &Vec<ListOp::RasterPos2f, 2, GLfloat, &OrbexEntry<&E::glRasterPos2fv>::call, Box::Keep>::entry;
+    e.glRasterPos2i = &Plain<ListOp::RasterPos2i, &OrbexEntry<&E::glRasterPos2i>::call, Box::Keep>::entry;
+    e.glRasterPos2iv = &Vec<ListOp::RasterPos2i, 2, GLint, &OrbexEntry<&E::glRasterPos2iv>::call, Box::Keep>::entry;
+    e.glRasterPos2s = &Plain<ListOp::RasterPos2s, &OrbexEntry<&E::glRasterPos2s>::call, Box::Keep>::entry;
+    e.glRasterPos2sv = &Vec<ListOp::RasterPos2s, 2, GLshort, &OrbexEntry<&E::glRasterPos2sv>::call, Box::Keep>::entry;
+    e.glRasterPos3d = &Plain<ListOp::RasterPos3d, &OrbexEntry<&E::glRasterPos3d>::call, Box::Keep>::entry;
+    e.glRasterPos3dv = &Vec<ListOp::RasterPos3d, 3, GLdouble, &OrbexEntry<&E::glRasterPos3dv>::call, Box::Keep>::entry;
+    e.glRasterPos3f = &Plain<ListOp::RasterPos3f, &OrbexEntry<&E::glRasterPos3f>::call, Box::Keep>::entry;
+    e.glRasterPos3fv = &Vec<ListOp::RasterPos3f, 3, GLfloat, &OrbexEntry<&E::glRasterPos3fv>::call, Box::Keep>::entry;
+    e.glRasterPos3i = &Plain<ListOp::RasterPos3i, &OrbexEntry<&E::glRasterPos3i>::call, Box::Keep>::entry;
+    e.glRasterPos3iv = &Vec<ListOp::RasterPos3i, 3, GLint, &OrbexEntry<&E::glRasterPos3iv>::call, Box::Keep>::entry;
+    e.glRasterPos3s = &Plain<ListOp::RasterPos3s, &OrbexEntry<&E::glRasterPos3s>::call, Box::Keep>::entry;
+    e.glRasterPos3sv = &Vec<ListOp::RasterPos3s, 3, GLshort, &OrbexEntry<&E::glRasterPos3sv>::call, Box::Keep>::entry;
+    e.glRasterPos4d = &Plain<ListOp::RasterPos4d, &OrbexEntry<&E::glRasterPos4d>::call, Box::Keep>::entry;
+    e.glRasterPos4dv = &Vec<ListOp::RasterPos4d, 4, GLdouble, &OrbexEntry<&E::glRasterPos4dv>::call, Box::Keep>::entry;
+    e.glRasterPos4f = &Plain<ListOp::RasterPos4f, &OrbexEntry<&E::glRasterPos4f>::call, Box::Keep>::entry;
+    e.glRasterPos4fv = &Vec<ListOp::RasterPos4f, 4, GLfloat, &OrbexEntry<&E::glRasterPos4fv>::call, Box::Keep>::entry;
+    e.glRasterPos4i = &Plain<ListOp::RasterPos4i, &OrbexEntry<&E::glRasterPos4i>::call, Box::Keep>::entry;
+    e.glRasterPos4iv = &Vec<ListOp::RasterPos4i, 4, GLint, &OrbexEntry<&E::glRasterPos4iv>::call, Box::Keep>::entry;
+    e.glRasterPos4s = &Plain<ListOp::RasterPos4s, &OrbexEntry<&E::glRasterPos4s>::call, Box::Keep>::entry;
+    e.glRasterPos4sv = &Vec<ListOp::RasterPos4s, 4, GLshort, &OrbexEntry<&E::glRasterPos4sv>::call, Box::Keep>::entry;
+    e.glRectd = &Plain<ListOp::Rectd, &OrbexEntry<&E::glRectd>::call>::entry;
+    e.glRectdv = &Corners<ListOp::Rectd, GLdouble, &OrbexEntry<&E::glRectdv>::call>::entry;
+    e.glRectf = &Plain<ListOp::Rectf, &OrbexEntry<&E::glRectf>::call>::entry;
+    e.glRectfv = &Corners<ListOp::Rectf, GLfloat, &OrbexEntry<&E::glRectfv>::call>::entry;
+    e.glRecti = &Plain<ListOp::Recti, &OrbexEntry<&E::glRecti>::call>::entry;
+    e.glRectiv = &Corners<ListOp::Recti, GLint, &OrbexEntry<&E::glRectiv>::call>::entry;
+    e.glRects = &Plain<ListOp::Rects, &OrbexEntry<&E::glRects>::call>::entry;
+    e.glRectsv = &Corners<ListOp::Rects, GLshort, &OrbexEntry<&E::glRectsv>::call>::entry;
+    e.glFogf = &Plain<Fogf, &OrbexEntry<&E::glFogf>::call>::entry;
+    e.glFogfv = &Counted<Fogfv, &OrbexEntry<&E::glFogfv>::call, &__glFogParamCount>::entry;
+    e.glFogi = &Plain<Fogi, &OrbexEntry<&E::glFogi>::call>::entry;
+    e.glFogiv = &Counted<Fogiv, &OrbexEntry<&E::glFogiv>::call, &__glFogParamCountInt>::entry;
+    e.glFrustum = &Plain<Frustum, &OrbexEntry<&E::glFrustum>::call, Box::Keep>::entry;
+    e.glLoadIdentity = &Plain<LoadIdentity, &OrbexEntry<&E::glLoadIdentity>::call, Box::Keep>::entry;
+    e.glLoadMatrixf = &glLoadMatrixf_OrbexCompile;
+    e.glLoadMatrixd = &Vec<LoadMatrixd, 16, GLdouble, &OrbexEntry<&E::glLoadMatrixd>::call, Box::Keep>::entry;
+    e.glMultMatrixf = &glMultMatrixf_OrbexCompile;
+    e.glMultMatrixd = &Vec<MultMatrixd, 16, GLdouble, &OrbexEntry<&E::glMultMatrixd>::call, Box::Keep>::entry;
+    e.glOrtho = &Plain<Ortho, &OrbexEntry<&E::glOrtho>::call, Box::Keep>::entry;
+    e.glPopMatrix = &Plain<PopMatrix, &OrbexEntry<&E::glPopMatrix>::call, Box::Keep>::entry;
+    e.glPushMatrix = &Plain<PushMatrix, &OrbexEntry<&E::glPushMatrix>::call>::entry;
+    e.glViewport = &Plain<Viewport, &OrbexEntry<&E::glViewport>::call, Box::Keep>::entry;
+    e.glDepthRange = &Plain<DepthRange, &OrbexEntry<&E::glDepthRange>::call, Box::Keep>::entry;
+    e.glScaled = &Plain<Scaled, &OrbexEntry<&E::glScaled>::call, Box::Keep>::entry;
+    e.glScalef = &glScalef_OrbexCompile;
+    e.glRotated = &Plain<Rotated, &OrbexEntry<&E::glRotated>::call, Box::Keep>::entry;
+    e.glRotatef = &glRotatef_OrbexCompile;
+    e.glTranslated = &Plain<Translated, &OrbexEntry<&E::glTranslated>::call, Box::Keep>::entry;
+    e.glTranslatef = &glTranslatef_OrbexCompile;
+    e.glCullFace = &Plain<CullFace, &OrbexEntry<&E::glCullFace>::call>::entry;
+    e.glFrontFace = &Plain<FrontFace, &OrbexEntry<&E::glFrontFace>::call>::entry;
+    e.glPolygonMode = &Plain<PolygonMode, &OrbexEntry<&E::glPolygonMode>::call>::entry;
+    e.glPointSize = &Plain<PointSize, &OrbexEntry<&E::glPointSize>::call>::entry;
+    e.glDisable = &Plain<Disable, &OrbexEntry<&E::glDisable>::call>::entry;
+    e.glEnable = &glEnable_OrbexCompile;
+    e.glHint = &Plain<Hint, &OrbexEntry<&E::glHint>::call>::entry;
+    e.glLightf = &Plain<Lightf, &OrbexEntry<&E::glLightf>::call>::entry;
+    e.glLightfv = &Counted<Lightfv, &OrbexEntry<&E::glLightfv>::call, &__glLightParamCount>::entry;
+    e.glLighti = &Plain<Lighti, &OrbexEntry<&E::glLighti>::call>::entry;
+    e.glLightiv = &Counted<Lightiv, &OrbexEntry<&E::glLightiv>::call, &__glLightParamCountInt>::entry;
+    e.glLightModelf = &Plain<LightModelf, &OrbexEntry<&E::glLightModelf>::call>::entry;
+    e.glLightModelfv = &Counted<LightModelfv, &OrbexEntry<&E::glLightModelfv>::call, &__glLightModelParamCount>::entry;
+    e.glLightModeli = &Plain<LightModeli, &OrbexEntry<&E::glLightModeli>::call>::entry;
+    e.glLightModeliv = &Counted<LightModeliv, &OrbexEntry<&E::glLightModeliv>::call, &__glLightModelParamCount>::entry;
+    e.glMaterialf = &Plain<Materialf, &OrbexEntry<&E::glMaterialf>::call>::entry;
+    e.glMateriali = &Plain<Materiali, &OrbexEntry<&E::glMateriali>::call>::entry;
+    e.glMaterialiv = &Counted<Materialiv, &OrbexEntry<&E::glMaterialiv>::call, &__glMaterialParamCount>::entry;
+    e.glShadeModel = &Plain<ShadeModel, &OrbexEntry<&E::glShadeModel>::call>::entry;
+    e.glColorMaterial = &Plain<ColorMaterial, &OrbexEntry<&E::glColorMaterial>::call>::entry;
+    e.glTexGend = &glTexGend_OrbexCompile;
+    e.glTexGendv = &glTexGendv_OrbexCompile;
+    e.glTexGenf = &Plain<TexGenf, &OrbexEntry<&E::glTexGenf>::call>::entry;
+    e.glTexGenfv = &Counted<TexGenfv, &OrbexEntry<&E::glTexGenfv>::call, &__glTexGenParamCount>::entry;
+    e.glTexGeni = &Plain<TexGeni, &OrbexEntry<&E::glTexGeni>::call>::entry;
+    e.glTexGeniv = &Counted<TexGeniv, &OrbexEntry<&E::glTexGeniv>::call, &__glTexGenParamCount>::entry;
+    e.glPolygonOffset = &glPolygonOffset_OrbexCompile;
+    e.glClipPlane = &glClipPlane_OrbexCompile;
+    e.glLineStipple = &Plain<LineStipple, &OrbexEntry<&E::glLineStipple>::call>::entry;
+    e.glLineWidth = &Plain<LineWidth, &OrbexEntry<&E::glLineWidth>::call>::entry;
+    e.glInitNames = &Plain<InitNames, &OrbexEntry<&E::glInitNames>::call>::entry;
+    e.glLoadName = &Plain<LoadName, &OrbexEntry<&E::glLoadName>::call>::entry;
+    e.glPassThrough = &Plain<PassThrough, &OrbexEntry<&E::glPassThrough>::call, Box::Keep>::entry;
+    e.glPopName = &Plain<PopName, &OrbexEntry<&E::glPopName>::call>::entry;
+    e.glPushName = &Plain<PushName, &OrbexEntry<&E::glPushName>::call>::entry;
+    e.glEvalMesh1 = &Plain<EvalMesh1, &OrbexEntry<&E::glEvalMesh1>::call, Box::Keep>::entry;
+    e.glEvalMesh2 = &Plain<EvalMesh2, &OrbexEntry<&E::glEvalMesh2>::call, Box::Keep>::entry;
+    e.glCallList = hostCompileEntries.glCallList;
+    e.glCallLists = hostCompileEntries.glCallLists;
+    e.glListBase = hostCompileEntries.glListBase;
+    e.glScissor = hostCompileEntries.glScissor;
+    e.glTexParameterf = hostCompileEntries.glTexParameterf;
+    e.glTexParameterfv = hostCompileEntries.glTexParameterfv;
+    e.glTexParameteri = hostCompileEntries.glTexParameteri;
+    e.glTexParameteriv = hostCompileEntries.glTexParameteriv;
+    e.glTexEnvf = hostCompileEntries.glTexEnvf;
+    e.glTexEnvfv = hostCompileEntries.glTexEnvfv;
+    e.glTexEnvi = hostCompileEntries.glTexEnvi;
+    e.glTexEnviv = hostCompileEntries.glTexEnviv;
+    e.glDrawBuffer = hostCompileEntries.glDrawBuffer;
+    e.glClear = hostCompileEntries.glClear;
+    e.glClearAccum = hostCompileEntries.glClearAccum;
+    e.glClearIndex = hostCompileEntries.glClearIndex;
+    e.glClearColor = hostCompileEntries.glClearColor;
+    e.glClearStencil = hostCompileEntries.glClearStencil;
+    e.glClearDepth = hostCompileEntries.glClearDepth;
+    e.glStencilMask = hostCompileEntries.glStencilMask;
+    e.glColorMask = hostCompileEntries.glColorMask;
+    e.glDepthMask = hostCompileEntries.glDepthMask;
+    e.glIndexMask = hostCompileEntries.glIndexMask;
+    e.glAccum = hostCompileEntries.glAccum;
+    e.glPopAttrib = hostCompileEntries.glPopAttrib;
+    e.glPushAttrib = hostCompileEntries.glPushAttrib;
+    e.glMapGrid1d = hostCompileEntries.glMapGrid1d;
+    e.glMapGrid1f = hostCompileEntries.glMapGrid1f;
+    e.glMapGrid2d = hostCompileEntries.glMapGrid2d;
+    e.glMapGrid2f = hostCompileEntries.glMapGrid2f;
+    e.glEvalCoord1d = hostCompileEntries.glEvalCoord1d;
+    e.glEvalCoord1dv = hostCompileEntries.glEvalCoord1dv;
+    e.glEvalCoord1f = hostCompileEntries.glEvalCoord1f;
+    e.glEvalCoord1fv = hostCompileEntries.glEvalCoord1fv;
+    e.glEvalCoord2d = hostCompileEntries.glEvalCoord2d;
+    e.glEvalCoord2dv = hostCompileEntries.glEvalCoord2dv;
+    e.glEvalCoord2f = hostCompileEntries.glEvalCoord2f;
+    e.glEvalCoord2fv = hostCompileEntries.glEvalCoord2fv;
+    e.glEvalPoint1 = hostCompileEntries.glEvalPoint1;
+    e.glEvalPoint2 = hostCompileEntries.glEvalPoint2;
+    e.glAlphaFunc = hostCompileEntries.glAlphaFunc;
+    e.glBlendFunc = hostCompileEntries.glBlendFunc;
+    e.glLogicOp = hostCompileEntries.glLogicOp;
+    e.glStencilFunc = hostCompileEntries.glStencilFunc;
+    e.glStencilOp = hostCompileEntries.glStencilOp;
+    e.glDepthFunc = hostCompileEntries.glDepthFunc;
+    e.glPixelZoom = hostCompileEntries.glPixelZoom;
+    e.glPixelTransferf = hostCompileEntries.glPixelTransferf;
+    e.glPixelTransferi = hostCompileEntries.glPixelTransferi;
+    e.glPixelMapfv = hostCompileEntries.glPixelMapfv;
+    e.glPixelMapuiv = hostCompileEntries.glPixelMapuiv;
+    e.glPixelMapusv = hostCompileEntries.glPixelMapusv;
+    e.glReadBuffer = hostCompileEntries.glReadBuffer;
+    e.glCopyPixels = hostCompileEntries.glCopyPixels;
+    e.glMatrixMode = hostCompileEntries.glMatrixMode;
+    e.glBitmap = hostCompileEntries.glBitmap;
+    e.glPolygonStipple = hostCompileEntries.glPolygonStipple;
+    e.glMap1d = hostCompileEntries.glMap1d;
+    e.glMap1f = hostCompileEntries.glMap1f;
+    e.glMap2d = hostCompileEntries.glMap2d;
+    e.glMap2f = hostCompileEntries.glMap2f;
+    e.glTexImage1D = hostCompileEntries.glTexImage1D;
+    e.glTexImage2D = hostCompileEntries.glTexImage2D;
+    e.glTexSubImage1D = hostCompileEntries.glTexSubImage1D;
+    e.glTexSubImage2D = hostCompileEntries.glTexSubImage2D;
+    e.glCopyTexImage1D = hostCompileEntries.glCopyTexImage1D;
+    e.glCopyTexImage2D = hostCompileEntries.glCopyTexImage2D;
+    e.glCopyTexSubImage1D = hostCompileEntries.glCopyTexSubImage1D;
+    e.glCopyTexSubImage2D = hostCompileEntries.glCopyTexSubImage2D;
+    e.glDrawPixels = hostCompileEntries.glDrawPixels;
+    e.glBindTexture = hostCompileEntries.glBindTexture;
+    e.glPrioritizeTextures = hostCompileEntries.glPrioritizeTextures;
+    e.glArrayElement = &glArrayElement_OrbexCompile;
+    e.glDrawArrays = &glDrawArrays_OrbexCompile;
+    e.glDrawElements = &glDrawElements_OrbexCompile;
+    return e;
+}();
+// clang-format on
+
+}  // namespace
+
+constinit ClientProcTable orbexCompileTable = {fullEntryCount, orbexCompileEntries};

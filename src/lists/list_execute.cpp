@@ -18,6 +18,7 @@
 #include "lists/image_ops.h"
 #include "lists/list_namespace.h"
 #include "lists/list_space.h"
+#include "lists/orbex_op_handlers.h"
 #include "lists/volume_tree.h"
 #include "pipeline/state_validation.h"
 #include "platform/current_context.h"
@@ -104,11 +105,13 @@ constexpr ListExecTable makeTable(TableKind kind)
     ListExecTable table{};
     for (ListExecProc& handler : table.handlers)
         handler = &stopWalk;
-    if (kind != TableKind::Orbex) {
-        for (const HostHandlerRow& row : hostHandlerRows) {
-            table.handlers[row.op] = kind == TableKind::Render ? row.render : row.feedback;
-        }
-    }
+    // The coprocessor table starts from the plain handlers: the fast ones work on the host
+    // batch, and every op that has one has a coprocessor handler of its own below.
+    for (const HostHandlerRow& row : hostHandlerRows)
+        table.handlers[row.op] = kind == TableKind::Render ? row.render : row.feedback;
+    if (kind == TableKind::Orbex)
+        for (const OrbexOpHandlerRow& row : orbexOpHandlerRows)
+            table.handlers[row.op] = row.orbex;
     for (const ListHandlerRow& row : handlerRows) {
         table.handlers[row.op] = kind == TableKind::Render     ? row.render
                                  : kind == TableKind::Feedback ? row.feedback
