@@ -18,15 +18,10 @@
 #include "lists/list_state.h"
 #include "pixel/pixel_maps.h"
 #include "texture/texture_state.h"
-void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
-void __ZIRCAOrbexWriteCurrentState(GLContextRecord*) {}
-void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
 
 // Attribute stacks: the pixel, texture and client-array groups, and the coprocessor's copies
 #include "coproc/lighting_balance.h"
 #include "pipeline/host_arrays.h"
-void __ZIRCAOrbexWriteFogRange(GLContextRecord*) {}
-void __ZIRCAOrbexWriteClipPlanes(GLContextRecord*) {}
 
 // Placeholders behind the extension entry points, sharing and the extension table
 #include "coproc/orbex_entry_points.h"
@@ -141,7 +136,6 @@ void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
 #include "state/matrix_stacks.h"
 #include "texture/texture_state.h"
 
-void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
 #include "coproc/orbex_registers.h"
@@ -149,7 +143,6 @@ void STDCALL glViewport_Orbex(GLint, GLint, GLsizei, GLsizei) {}
 #include "pipeline/mode_word.h"
 #include "raster/point_size.h"
 #include "hw/hardware_interface.h"
-void __ZIRCAOrbexUploadLights(GLContextRecord*) {}
 void __ZIRCAOrbexBaseLevelSize(GLContextRecord*, float*, float*) {}
 
 // Hardware layer: the coprocessor's lighting balance and its selection and feedback readers, the
@@ -217,9 +210,6 @@ bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 #include "state/lighting.h"
 #include "texture/texture_state.h"
 
-void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
-void __ZIRCAOrbexSendIndexColor(GLContextRecord*) {}
-void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 // Until texture state exists: the GL defaults, and no texture is ever in use.
 void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
 

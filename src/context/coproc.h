@@ -66,6 +66,8 @@ struct CoprocFields {
 
     // The coprocessor may hold newer current values or raster position than the context.
     uint8_t orbexStateStale;
+    // The coprocessor may hold newer materials than the context (colour material, lists).
+    uint8_t orbexMaterialsStale;
     // A unit step of the model moves window x by at most 0.4 pixel (packed list vertices).
     uint8_t unitScreenSpanSmall;
 

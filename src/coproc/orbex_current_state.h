@@ -2,6 +2,8 @@
 // the materials, which lists and colour material change in the coprocessor alone.
 #pragma once
 
+#include <cstdint>
+
 struct GLContextRecord;
 
 // Sends a normal still held back first, then reads the current values and the raster position
@@ -16,4 +18,5 @@ void __ZIRCAOrbexReadMaterials(GLContextRecord* ctx);
 void __ZIRCAOrbexWriteFogRange(GLContextRecord* ctx);
 void __ZIRCAOrbexWritePolygonOffset(GLContextRecord* ctx);
 void __ZIRCAOrbexWriteClipPlanes(GLContextRecord* ctx);
+void __ZIRCAOrbexWriteClipPlane(GLContextRecord* ctx, int32_t plane);
 void __ZIRCAOrbexWriteTexGenPlanes(GLContextRecord* ctx);

@@ -134,6 +134,13 @@ void uploadTextureMatrix(GLContextRecord* ctx)
 }  // namespace
 
 // ---- Writers ----
+void __ZIRCAOrbexWriteControlWord(GLContextRecord* ctx, uint32_t tag) { writeWord(ctx, tag); }
+
+void __ZIRCAOrbexWriteRegister(GLContextRecord* ctx, uint32_t tag, float value)
+{
+    PacketWriter out = reserveOrbex(ctx, 2);
+    out.put(tag, std::bit_cast<uint32_t>(value));
+}
 
 void __ZIRCAOrbexWriteMatrix(GLContextRecord* ctx, const float* m, uint32_t slot)
 {
@@ -460,6 +467,20 @@ void __ZIRCAOrbexUploadRegisters(GLContextRecord* ctx)
     out.put(676u, orbexWord(s, 676));
     for (uint32_t i = 0; i < 16; ++i)
         out.put(OrbexLightControl + 22 * i, orbexWord(s, OrbexLightControl + 22 * i));
+}
+
+void __ZIRCAOrbexRederiveAndUpload(GLContextRecord* ctx)
+{
+    const uint32_t before = orbexWord(shadowOf(ctx), OrbexTransformControl);
+    __ZIRCAOrbexDeriveRegisters(ctx);
+    __ZIRCAOrbexUploadRegisters(ctx);
+    // The matrices were not sent while their bit was off, so a bit the derivation turned on
+    // needs its matrix now, as the rechecks send it.
+    const uint32_t on = orbexWord(shadowOf(ctx), OrbexTransformControl) & ~before;
+    if (on & TransformEyeCoordinates)
+        writeModelview(ctx);
+    if (on & TransformNormals)
+        writeNormals(ctx);
 }
 
 // ---- Matrices ----

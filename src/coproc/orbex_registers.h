@@ -8,5 +8,8 @@ void __ZIRCAOrbexInitRegisterShadow(GLContextRecord* ctx);
 void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx);
 void __ZIRCAOrbexDeriveRegisters(GLContextRecord* ctx);
 void __ZIRCAOrbexUploadRegisters(GLContextRecord* ctx);
+// Both after restored state (a pop, a copy between contexts), with the matrices that the
+// transform control now needs and had not been sent.
+void __ZIRCAOrbexRederiveAndUpload(GLContextRecord* ctx);
 void __ZIRCAOrbexUploadLights(GLContextRecord* ctx);
 void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord* ctx);

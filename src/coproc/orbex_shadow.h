@@ -24,6 +24,14 @@ enum OrbexRegister : uint32_t {
     OrbexStateBlockPort = 442,
     OrbexReload = 695,
     OrbexClipPlanes = 896,
+    OrbexPointControl = 658,
+    OrbexFogDensity = 886,
+    OrbexFogScale = 887,  // the linear fog's 1.001 / (end - start)
+    OrbexFogEnd = 888,
+    OrbexLightModelAmbient = 1280,
+    OrbexFrontShininess = 1309,
+    OrbexBackShininess = 1325,
+    OrbexIndexColor = 788,
 };
 
 // Matrix slots: the first register of each matrix.
@@ -62,6 +70,12 @@ static_assert(orbexWordIndex(673) == 1 && orbexWordIndex(674) == 2 && orbexWordI
 static_assert(orbexWordIndex(OrbexLightControl + 22 * 15) == 31);
 
 inline uint32_t& orbexWord(RegisterShadow& s, uint32_t tag) { return s.orbex[orbexWordIndex(tag)]; }
+
+// One register write of a control word with its shadow (2 words), or of a float value.
+void __ZIRCAOrbexWriteControlWord(GLContextRecord* ctx, uint32_t tag);
+void __ZIRCAOrbexWriteRegister(GLContextRecord* ctx, uint32_t tag, float value);
+// Sets the fog-mode field of the primitive control from the fog state and writes the word.
+void __ZIRCAOrbexWriteFogMode(GLContextRecord* ctx);
 
 // The matrix writers: 16 floats to a slot (17 words), the normal part of a record (10 words).
 void __ZIRCAOrbexWriteMatrix(GLContextRecord* ctx, const float* m, uint32_t slot);

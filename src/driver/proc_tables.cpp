@@ -195,6 +195,58 @@ constexpr ClientProcEntries orbexImmediate()
     e.glArrayElement = &glArrayElement_Orbex;
     e.glDrawArrays = &glDrawArrays_Orbex;
     e.glDrawElements = &glDrawElements_Orbex;
+    // Enables and the client state.
+    e.glEnable = &glEnable_Orbex;
+    e.glDisable = &glDisable_Orbex;
+    e.glIsEnabled = &glIsEnabled_Orbex;
+    e.glEnableClientState = &glEnableClientState_Orbex;
+    e.glDisableClientState = &glDisableClientState_Orbex;
+    e.glPushClientAttrib = &glPushClientAttrib_Orbex;
+    e.glPopClientAttrib = &glPopClientAttrib_Orbex;
+    // Lights, materials and the line state.
+    e.glLightf = &glLightf_Orbex;
+    e.glLightfv = &glLightfv_Orbex;
+    e.glLighti = &glLighti_Orbex;
+    e.glLightiv = &glLightiv_Orbex;
+    e.glLightModelf = &glLightModelf_Orbex;
+    e.glLightModelfv = &glLightModelfv_Orbex;
+    e.glLightModeli = &glLightModeli_Orbex;
+    e.glLightModeliv = &glLightModeliv_Orbex;
+    e.glMaterialf = &glMaterialf_Orbex;
+    e.glMaterialfv = &glMaterialfv_Orbex;
+    e.glMateriali = &glMateriali_Orbex;
+    e.glMaterialiv = &glMaterialiv_Orbex;
+    e.glColorMaterial = &glColorMaterial_Orbex;
+    e.glShadeModel = &glShadeModel_Orbex;
+    e.glLineWidth = &glLineWidth_Orbex;
+    e.glLineStipple = &glLineStipple_Orbex;
+    e.glGetMaterialfv = &glGetMaterialfv_Orbex;
+    e.glGetMaterialiv = &glGetMaterialiv_Orbex;
+    // Fog and hints.
+    e.glFogf = &glFogf_Orbex;
+    e.glFogfv = &glFogfv_Orbex;
+    e.glFogi = &glFogi_Orbex;
+    e.glFogiv = &glFogiv_Orbex;
+    e.glHint = &glHint_Orbex;
+    // Matrices, viewport and clip planes.
+    e.glPushMatrix = &glPushMatrix_Orbex;
+    e.glPopMatrix = &glPopMatrix_Orbex;
+    e.glLoadMatrixf = &glLoadMatrixf_Orbex;
+    e.glLoadMatrixd = &glLoadMatrixd_Orbex;
+    e.glMultMatrixf = &glMultMatrixf_Orbex;
+    e.glMultMatrixd = &glMultMatrixd_Orbex;
+    e.glLoadIdentity = &glLoadIdentity_Orbex;
+    e.glFrustum = &glFrustum_Orbex;
+    e.glOrtho = &glOrtho_Orbex;
+    e.glRotatef = &glRotatef_Orbex;
+    e.glRotated = &glRotated_Orbex;
+    e.glScalef = &glScalef_Orbex;
+    e.glScaled = &glScaled_Orbex;
+    e.glTranslatef = &glTranslatef_Orbex;
+    e.glTranslated = &glTranslated_Orbex;
+    e.glViewport = &glViewport_Orbex;
+    e.glDepthRange = &glDepthRange_Orbex;
+    e.glClipPlane = &glClipPlane_Orbex;
     return e;
 }
 constexpr ClientProcEntries orbexImmediateEntries = orbexImmediate();

@@ -91,8 +91,7 @@ void resendToCoprocessor(GLContextRecord* ctx, uint32_t asks)
     if (!orbex())
         return;
     if (asks & Derive::Pick) {
-        __ZIRCAOrbexDeriveRegisters(ctx);
-        __ZIRCAOrbexUploadRegisters(ctx);
+        __ZIRCAOrbexRederiveAndUpload(ctx);
     }
     if (asks & Derive::Lights)
         __ZIRCAOrbexUploadLights(ctx);

@@ -253,6 +253,11 @@ bool isColorMaterialMode(GLenum mode)
 
 }  // namespace
 
+bool __glStoreLightParam(GLContextRecord* ctx, int32_t light, GLenum pname, const GLfloat* params)
+{
+    return storeLight(ctx, light, pname, params);
+}
+
 void STDCALL glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 {
     setLight(light, pname, params);

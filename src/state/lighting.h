@@ -19,6 +19,9 @@ void __glRefreshMaterialCopies(GLContextRecord* ctx);
 // The normalised eye-space spot direction of a light after a position or direction change.
 void __glTransformSpotDirection(GLContextRecord* ctx, int32_t light);
 
+// The checked store of one parameter of light `light` (0..15): positions and directions are
+// carried into eye space; false after an error was recorded.
+bool __glStoreLightParam(GLContextRecord* ctx, int32_t light, GLenum pname, const GLfloat* params);
 // One checked store of one material parameter; false after an error was recorded.
 bool __glStoreMaterialParam(GLContextRecord* ctx, MaterialState* material, GLenum pname,
                             const GLfloat* params);

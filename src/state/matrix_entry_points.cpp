@@ -156,20 +156,14 @@ void STDCALL glPopMatrix()
         __glPopCurrentMatrix(ctx);
 }
 
-void STDCALL glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
-                       GLdouble zFar)
+bool __glBuildFrustum(float* m, double left, double right, double bottom, double top, double zNear,
+                      double zFar)
 {
-    GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr)
-        return;
     const float dx = static_cast<float>(right - left);
     const float dy = static_cast<float>(top - bottom);
     const float dz = static_cast<float>(zFar - zNear);
-    if (!(zNear > 0.0) || !(zFar > 0.0) || dx == 0.0f || dy == 0.0f || dz == 0.0f) {
-        __glSetError(ctx, GL_INVALID_VALUE);
-        return;
-    }
-    float m[16];
+    if (!(zNear > 0.0) || !(zFar > 0.0) || dx == 0.0f || dy == 0.0f || dz == 0.0f)
+        return false;
     __glMakeIdentity(m);
     m[0] = static_cast<float>(2.0 * zNear / dx);
     m[5] = static_cast<float>(2.0 * zNear / dy);
@@ -179,6 +173,36 @@ void STDCALL glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble 
     m[11] = -1.0f;
     m[14] = static_cast<float>(-2.0 * zFar * zNear / dz);
     m[15] = 0.0f;
+    return true;
+}
+
+bool __glBuildOrtho(float* m, double left, double right, double bottom, double top, double zNear,
+                    double zFar)
+{
+    const double dx = right - left, dy = top - bottom, dz = zFar - zNear;
+    if (dx == 0.0 || dy == 0.0 || dz == 0.0)
+        return false;
+    __glMakeIdentity(m);
+    m[0] = static_cast<float>(2.0 / dx);
+    m[5] = static_cast<float>(2.0 / dy);
+    m[10] = static_cast<float>(-2.0 / dz);
+    m[12] = static_cast<float>(-(right + left) / dx);
+    m[13] = static_cast<float>(-(top + bottom) / dy);
+    m[14] = static_cast<float>(-(zFar + zNear) / dz);
+    return true;
+}
+
+void STDCALL glFrustum(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
+                       GLdouble zFar)
+{
+    GLContextRecord* ctx = changingContext();
+    if (ctx == nullptr)
+        return;
+    float m[16];
+    if (!__glBuildFrustum(m, left, right, bottom, top, zNear, zFar)) {
+        __glSetError(ctx, GL_INVALID_VALUE);
+        return;
+    }
     __glMultCurrentMatrix(ctx, m);
 }
 
@@ -188,19 +212,11 @@ void STDCALL glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble to
     GLContextRecord* ctx = changingContext();
     if (ctx == nullptr)
         return;
-    const double dx = right - left, dy = top - bottom, dz = zFar - zNear;
-    if (dx == 0.0 || dy == 0.0 || dz == 0.0) {
+    float m[16];
+    if (!__glBuildOrtho(m, left, right, bottom, top, zNear, zFar)) {
         __glSetError(ctx, GL_INVALID_VALUE);
         return;
     }
-    float m[16];
-    __glMakeIdentity(m);
-    m[0] = static_cast<float>(2.0 / dx);
-    m[5] = static_cast<float>(2.0 / dy);
-    m[10] = static_cast<float>(-2.0 / dz);
-    m[12] = static_cast<float>(-(right + left) / dx);
-    m[13] = static_cast<float>(-(top + bottom) / dy);
-    m[14] = static_cast<float>(-(zFar + zNear) / dz);
     __glMultCurrentMatrix(ctx, m);
 }
 
@@ -236,14 +252,11 @@ void STDCALL glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
     __ZIRCAUpdateWindowClip(ctx);
 }
 
-void STDCALL glClipPlane(GLenum plane, const GLdouble* equation)
+bool __glStoreClipPlane(GLContextRecord* ctx, GLenum plane, const GLdouble* equation)
 {
-    GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr)
-        return;
     if (plane < GL_CLIP_PLANE0 || plane > GL_CLIP_PLANE5) {
         __glSetError(ctx, GL_INVALID_ENUM);
-        return;
+        return false;
     }
     float e[4];
     for (int i = 0; i < 4; ++i) {
@@ -256,4 +269,11 @@ void STDCALL glClipPlane(GLenum plane, const GLdouble* equation)
         __glMatrixChanged(ctx);
     const MatrixRecord& it = m.currentModelview->inverseTranspose;
     it.pointTransform4(m.clipPlanes[plane - GL_CLIP_PLANE0], e, &it);
+    return true;
+}
+
+void STDCALL glClipPlane(GLenum plane, const GLdouble* equation)
+{
+    if (GLContextRecord* ctx = changingContext())
+        __glStoreClipPlane(ctx, plane, equation);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "gl/types.h"
+
 struct GLContextRecord;
 struct MatrixEntry;
 
@@ -38,6 +40,14 @@ void __glSetViewport(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, 
 void __glSetDepthRange(GLContextRecord* ctx, double zNear, double zFar);
 // 1 when the 16 floats equal the current mode's top element by element, else 0.
 int32_t __glIsCurrentMatrixEqual(GLContextRecord* ctx, const float* m);
+
+// The matrices of glFrustum and glOrtho; false when the arguments are refused (nothing is built).
+bool __glBuildFrustum(float* m, double left, double right, double bottom, double top, double zNear,
+                      double zFar);
+bool __glBuildOrtho(float* m, double left, double right, double bottom, double top, double zNear,
+                    double zFar);
+// The checked store of a user clip plane in eye coordinates; false after an error was recorded.
+bool __glStoreClipPlane(GLContextRecord* ctx, GLenum plane, const GLdouble* equation);
 
 // The effective scissor rectangle from the stored one and the window.
 void __glComputeScissorBox(GLContextRecord* ctx);
