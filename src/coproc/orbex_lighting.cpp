@@ -579,15 +579,12 @@ void __ZIRCAOrbexWriteLineWidth(GLContextRecord* ctx)
     w662 = (w662 & ~0xFFu) | low;
     w663 = (w663 & ~0xFFu) | (((low - 1u) >> 1) & 0xFFu);
     orbexWord(sh, 664) = std::bit_cast<uint32_t>(s.lineWidthEffective);
-    ctx->dma.dmaReserveState(ctx, 6);
-    uint32_t* out = ctx->dma.dmaWritePointer;
-    out[0] = 662;
-    out[1] = w662;
-    out[2] = 663;
-    out[3] = w663;
-    out[4] = 664;
-    out[5] = orbexWord(sh, 664);
-    ctx->dma.dmaWritePointer = out + 6;
+    {
+        PacketWriter out = reserveState(ctx, 6);
+        out.put(662u, w662);
+        out.put(663u, w663);
+        out.put(664u, orbexWord(sh, 664));
+    }
     ctx->pipe.modeWord &= ~ModeBit::LineWidthRequest;
 }
 
@@ -802,11 +799,10 @@ void STDCALL glLineStipple_Orbex(GLint factor, GLushort pattern)
     uint32_t& w661 = orbexWord(shadowOf(ctx), OrbexLineControl);
     w661 = (w661 & ~0x03FFFFFEu) | (static_cast<uint32_t>(pattern) << 10) |
            ((2u * static_cast<uint32_t>(clamped) - 2u) & 0x3FEu);
-    ctx->dma.dmaReserveState(ctx, 2);
-    uint32_t* out = ctx->dma.dmaWritePointer;
-    out[0] = OrbexLineControl;
-    out[1] = w661;
-    ctx->dma.dmaWritePointer = out + 2;
+    {
+        PacketWriter out = reserveState(ctx, 2);
+        out.put(OrbexLineControl, w661);
+    }
     __ZIRCAWriteLineStipple(ctx, clamped, pattern);
     runStateChange(ctx);
 }

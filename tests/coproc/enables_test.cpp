@@ -169,3 +169,55 @@ TEST_F(OrbexIndexEnables, BlendStaysOffInColourIndexMode)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace orbextest;
+
+using OrbexRestore = OrbexState;
+
+TEST_F(OrbexRestore, PoppedPolygonOffsetIsSentAgain)
+{
+    glPolygonOffset(1.0f, 1.0f);
+    glPushAttrib(GL_POLYGON_BIT);
+    glPolygonOffset(5.0f, 5.0f);
+    clearLog();
+    glPopAttrib();
+    const Words w = stream();
+    // One unit is 3 steps of the 24-bit integer depth range.
+    EXPECT_LT(find(w, {889, bits(1.0f), 890, bits(float(3.0 / 16777215.0))}), w.size());
+}
+
+TEST_F(OrbexRestore, PoppedTextureGenerationSendsThePlaneOfEachMode)
+{
+    const float object[4] = {1, 2, 3, 4};
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, object);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glPushAttrib(GL_TEXTURE_BIT);
+    clearLog();
+    glPopAttrib();
+    const Words w = stream();
+    EXPECT_EQ(after(w, 0x11118360u, 4), (Words{bits(1), bits(2), bits(3), bits(4)}));
+    EXPECT_EQ(count(w, 0x22228360u), 0u);  // a sphere map uses no plane
+    // R and Q keep the eye-linear default and its plane.
+    EXPECT_EQ(after(w, 0x44448360u, 4), (Words{0, 0, 0, 0}));
+}
+
+TEST_F(OrbexRestore, CopiedFogReachesTheDestinationsCoprocessor)
+{
+    HGLRC source = createContext();
+    ASSERT_NE(source, nullptr);
+    // The source gets its own fog through its own current make.
+    ASSERT_TRUE(wglMakeCurrent(app().dc, source));
+    glFogf(GL_FOG_DENSITY, 0.25f);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    clearLog();
+    ASSERT_TRUE(wglCopyContext(source, app().context, GL_FOG_BIT));
+    EXPECT_EQ(lastWrite(stream(), 886), bits(0.25f));
+    GLfloat density = 0;
+    glGetFloatv(GL_FOG_DENSITY, &density);
+    EXPECT_EQ(density, 0.25f);
+}
+
+}  // namespace
