@@ -20,7 +20,9 @@ RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerSha
 // 1.001 / (end - start), the difference taken in float; 0 when the range is empty.
 float linearFogScale(const FogState& fog)
 {
-    const float range = fog.end - fog.start;
+    // Through memory, so that the x87 unit's wider difference is not what is tested and divided.
+    volatile float difference = fog.end - fog.start;
+    const float range = difference;
     return range == 0.0f ? 0.0f : static_cast<float>(1.001 / static_cast<double>(range));
 }
 

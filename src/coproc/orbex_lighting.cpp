@@ -71,9 +71,17 @@ void writeLightWord(GLContextRecord* ctx, int32_t i)
 
 bool spotOff(const LightState& l) { return std::bit_cast<uint32_t>(l.spotCutoff) == kCutoffOff; }
 
+// The x87 unit keeps products wider than float in its registers; a store through memory gives
+// the float the coprocessor's words are made from, on every build.
+float stored(float value)
+{
+    volatile float v = value;
+    return v;
+}
+
 float cosCutoff(const LightState& l)
 {
-    const float radians = l.spotCutoff * 0.017453292f;
+    const float radians = stored(l.spotCutoff * 0.017453292f);
     return static_cast<float>(cos(static_cast<double>(radians)));
 }
 
