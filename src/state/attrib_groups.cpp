@@ -242,6 +242,8 @@ uint32_t restoreLighting(GLContextRecord* ctx, const AttribStackEntry& e, Restor
     __glPickColorMaterialProc(ctx);
     __glRefreshMaterialCopies(ctx);
     if (orbex()) {
+        // The restored materials are newer than what colour material left in the coprocessor.
+        ctx->orbex.orbexMaterialsStale = 0;
         __ZIRCAOrbexRecheckLightingBalance(ctx);
         __ZIRCAOrbexHostLightingChanged(ctx);
     }
