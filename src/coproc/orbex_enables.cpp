@@ -36,7 +36,6 @@ namespace {
 constexpr GLenum kSharedTexturePalette = 0x81FB;
 // The state block of the current values and the raster position.
 constexpr uint32_t CurrentStateBlock = 192;
-constexpr uint32_t CurrentStateWords = 48;
 constexpr float RasterBias = 8192.0f;
 constexpr uint32_t EdgeFlagBit = 0x20;
 
@@ -440,58 +439,6 @@ void STDCALL glDisableClientState_Orbex(GLenum array) { setClientState(array, fa
 // The client attribute stack is the host path's: the scissor hook after a pop is empty here.
 void STDCALL glPushClientAttrib_Orbex(GLbitfield mask) { glPushClientAttrib(mask); }
 void STDCALL glPopClientAttrib_Orbex() { glPopClientAttrib(); }
-
-void __ZIRCAOrbexReadCurrentState(GLContextRecord* ctx)
-{
-    CoprocFields& o = ctx->orbex;
-    PipelineFields& p = ctx->pipe;
-    // A normal the coprocessor has not received yet is newer than the one it would report.
-    if (o.normalPending) {
-        PacketWriter out = reserveOrbex(ctx, 4);
-        out.put(vertexHeader(NormalMask));
-        putReversed(out, p.currentNormal, 3);
-        o.normalPending = 0;
-    }
-    __ZIRCASubmitDMA(ctx);
-    ctx->dma.dmaRunKind = 0;
-    ctx->dma.dmaLastRunKind = 0;
-    __ZIRCAOrbexRequestStateReadback(ctx, &ctx->link, CurrentStateBlock);
-    uint32_t w[CurrentStateWords];
-    std::memcpy(w, ctx->link.dmaMemory + kDmaHeaderBytes / 4, sizeof w);
-    const auto f = [&w](int k) { return std::bit_cast<float>(w[k]); };
-
-    p.currentEdgeFlag = (w[8] & EdgeFlagBit) != 0 ? 1 : 0;
-    // While the host lights, the coprocessor holds the last lit colour, and the context the
-    // application's.
-    if (!o.hostLightingActive) {
-        for (int k = 0; k < 3; ++k)
-            p.currentNormal[k] = f(9 + k);
-        for (int k = 0; k < 4; ++k)
-            ctx->state.currentColor[k] = f(16 + k);
-    }
-    const int32_t unit = activeUnitIndex(ctx);
-    for (int k = 0; k < 4; ++k)
-        p.currentTexCoord[unit][k] = f(12 + k);
-
-    VertexRecord& r = p.rasterVertex;
-    r.window[0] = f(20) - RasterBias;
-    r.window[1] = f(21) - RasterBias;
-    r.window[2] = f(22);
-    r.eye[2] = f(23);
-    r.clip[3] = f(24);
-    for (int k = 0; k < 4; ++k)
-        r.texCoord[unit][k] = f(25 + k);
-    p.rasterPositionValid = w[30] != 0 ? 1 : 0;
-    // The raster record keeps an index scaled, in its first colour word.
-    if (ctx->life.colorIndexMode) {
-        r.frontColor[0] =
-            static_cast<float>(static_cast<double>(f(29)) * ctx->life.frontColorDesc.indexScale);
-    } else {
-        for (int k = 0; k < 4; ++k)
-            r.frontColor[k] = f(35 + k);
-    }
-    o.orbexStateStale = 0;
-}
 
 void __ZIRCAOrbexWriteCurrentState(GLContextRecord* ctx)
 {
