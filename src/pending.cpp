@@ -19,6 +19,7 @@
 #include "pixel/pixel_maps.h"
 #include "texture/texture_state.h"
 void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
+void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
 
 // Attribute stacks: the pixel, texture and client-array groups, and the coprocessor's copies
 #include "coproc/lighting_balance.h"
@@ -136,7 +137,6 @@ void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
 #include "state/matrix_math.h"
 #include "state/matrix_stacks.h"
 #include "texture/texture_state.h"
-
 
 // Register shadow and writers: the coprocessor's registers, validation, point size, scissor box
 #include "coproc/orbex_registers.h"

@@ -50,9 +50,6 @@ constexpr uint32_t SpecularMask = 0x0380;
 constexpr uint32_t EmissionMask = 0x1C00;
 constexpr uint32_t AllMaterialMask = 0x3FFF;
 
-// The state block of the materials.
-constexpr uint32_t MaterialBlock = 8;
-
 RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 uint32_t lightBase(int32_t i) { return 22u * static_cast<uint32_t>(i); }
@@ -506,37 +503,6 @@ int32_t __ZIRCAOrbexBuildMaterialPackets(GLenum face, GLenum pname, const GLfloa
         n += materialWords(BackMaterialGroup, pname, params, out + n);
     *count = n;
     return n != 0 ? 1 : 0;
-}
-
-void __ZIRCAOrbexReadMaterials(GLContextRecord* ctx)
-{
-    __ZIRCASubmitDMA(ctx);
-    ctx->dma.dmaRunKind = 0;
-    ctx->dma.dmaLastRunKind = 0;
-    __ZIRCAOrbexRequestStateReadback(ctx, &ctx->link, MaterialBlock);
-    uint32_t w[35];
-    std::memcpy(w, ctx->link.dmaMemory + kDmaHeaderBytes / 4, sizeof w);
-    const auto f = [&w](int k) { return std::bit_cast<float>(w[k]); };
-    LightingFields& l = ctx->state.lighting;
-    MaterialState& front = l.frontMaterial;
-    MaterialState& back = l.backMaterial;
-    back.shininess = static_cast<float>(w[8] & 0x7FFu) * 0.0625f;
-    front.shininess = static_cast<float>((w[8] >> 11) & 0x7FFu) * 0.0625f;
-    for (int k = 0; k < 3; ++k) {
-        front.ambient[k] = f(9 + k);
-        front.diffuse[k] = f(12 + k);
-        front.specular[k] = f(15 + k);
-        front.emission[k] = f(18 + k);
-        back.ambient[k] = f(22 + k);
-        back.diffuse[k] = f(25 + k);
-        back.specular[k] = f(28 + k);
-        back.emission[k] = f(31 + k);
-    }
-    front.diffuse[3] = f(21);
-    back.diffuse[3] = f(34);
-    __glRefreshMaterialCopies(ctx);
-    if (!ctx->state.enables.colorMaterial)
-        ctx->orbex.orbexMaterialsStale = 0;
 }
 
 void __ZIRCAOrbexWriteColorControl(GLContextRecord* ctx)
