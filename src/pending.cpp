@@ -42,76 +42,6 @@ void STDCALL glBegin_OrbexCompile(GLenum) {}
 void STDCALL glEnd_OrbexCompile() {}
 void STDCALL glColorTableEXT_Compile(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*) {}
 void STDCALL glColorSubTableEXT_Compile(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
-void __glColorTable(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*, GLint, GLint) {}
-void __glColorSubTable(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*, GLint, GLint) {}
-void STDCALL glSelectTextureSGIS(GLenum) {}
-void STDCALL glSelectTextureCoordSetSGIS(GLenum) {}
-void STDCALL glMultiTexCoord1sSGIS(GLenum, GLshort) {}
-void STDCALL glMultiTexCoord1svSGIS(GLenum, const GLshort*) {}
-void STDCALL glMultiTexCoord2sSGIS(GLenum, GLshort, GLshort) {}
-void STDCALL glMultiTexCoord2svSGIS(GLenum, const GLshort*) {}
-void STDCALL glMultiTexCoord3sSGIS(GLenum, GLshort, GLshort, GLshort) {}
-void STDCALL glMultiTexCoord3svSGIS(GLenum, const GLshort*) {}
-void STDCALL glMultiTexCoord4sSGIS(GLenum, GLshort, GLshort, GLshort, GLshort) {}
-void STDCALL glMultiTexCoord4svSGIS(GLenum, const GLshort*) {}
-void STDCALL glMultiTexCoord1iSGIS(GLenum, GLint) {}
-void STDCALL glMultiTexCoord1ivSGIS(GLenum, const GLint*) {}
-void STDCALL glMultiTexCoord2iSGIS(GLenum, GLint, GLint) {}
-void STDCALL glMultiTexCoord2ivSGIS(GLenum, const GLint*) {}
-void STDCALL glMultiTexCoord3iSGIS(GLenum, GLint, GLint, GLint) {}
-void STDCALL glMultiTexCoord3ivSGIS(GLenum, const GLint*) {}
-void STDCALL glMultiTexCoord4iSGIS(GLenum, GLint, GLint, GLint, GLint) {}
-void STDCALL glMultiTexCoord4ivSGIS(GLenum, const GLint*) {}
-void STDCALL glMultiTexCoord1fSGIS(GLenum, GLfloat) {}
-void STDCALL glMultiTexCoord1fvSGIS(GLenum, const GLfloat*) {}
-void STDCALL glMultiTexCoord2fSGIS(GLenum, GLfloat, GLfloat) {}
-void STDCALL glMultiTexCoord2fvSGIS(GLenum, const GLfloat*) {}
-void STDCALL glMultiTexCoord3fSGIS(GLenum, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glMultiTexCoord3fvSGIS(GLenum, const GLfloat*) {}
-void STDCALL glMultiTexCoord4fSGIS(GLenum, GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glMultiTexCoord4fvSGIS(GLenum, const GLfloat*) {}
-void STDCALL glMultiTexCoord1dSGIS(GLenum, GLdouble) {}
-void STDCALL glMultiTexCoord1dvSGIS(GLenum, const GLdouble*) {}
-void STDCALL glMultiTexCoord2dSGIS(GLenum, GLdouble, GLdouble) {}
-void STDCALL glMultiTexCoord2dvSGIS(GLenum, const GLdouble*) {}
-void STDCALL glMultiTexCoord3dSGIS(GLenum, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glMultiTexCoord3dvSGIS(GLenum, const GLdouble*) {}
-void STDCALL glMultiTexCoord4dSGIS(GLenum, GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glMultiTexCoord4dvSGIS(GLenum, const GLdouble*) {}
-void STDCALL glActiveTextureARB(GLenum) {}
-void STDCALL glClientActiveTextureARB(GLenum) {}
-void STDCALL glMultiTexCoord1sARB(GLenum, GLshort) {}
-void STDCALL glMultiTexCoord1svARB(GLenum, const GLshort*) {}
-void STDCALL glMultiTexCoord2sARB(GLenum, GLshort, GLshort) {}
-void STDCALL glMultiTexCoord2svARB(GLenum, const GLshort*) {}
-void STDCALL glMultiTexCoord3sARB(GLenum, GLshort, GLshort, GLshort) {}
-void STDCALL glMultiTexCoord3svARB(GLenum, const GLshort*) {}
-void STDCALL glMultiTexCoord4sARB(GLenum, GLshort, GLshort, GLshort, GLshort) {}
-void STDCALL glMultiTexCoord4svARB(GLenum, const GLshort*) {}
-void STDCALL glMultiTexCoord1iARB(GLenum, GLint) {}
-void STDCALL glMultiTexCoord1ivARB(GLenum, const GLint*) {}
-void STDCALL glMultiTexCoord2iARB(GLenum, GLint, GLint) {}
-void STDCALL glMultiTexCoord2ivARB(GLenum, const GLint*) {}
-void STDCALL glMultiTexCoord3iARB(GLenum, GLint, GLint, GLint) {}
-void STDCALL glMultiTexCoord3ivARB(GLenum, const GLint*) {}
-void STDCALL glMultiTexCoord4iARB(GLenum, GLint, GLint, GLint, GLint) {}
-void STDCALL glMultiTexCoord4ivARB(GLenum, const GLint*) {}
-void STDCALL glMultiTexCoord1fARB(GLenum, GLfloat) {}
-void STDCALL glMultiTexCoord1fvARB(GLenum, const GLfloat*) {}
-void STDCALL glMultiTexCoord2fARB(GLenum, GLfloat, GLfloat) {}
-void STDCALL glMultiTexCoord2fvARB(GLenum, const GLfloat*) {}
-void STDCALL glMultiTexCoord3fARB(GLenum, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glMultiTexCoord3fvARB(GLenum, const GLfloat*) {}
-void STDCALL glMultiTexCoord4fARB(GLenum, GLfloat, GLfloat, GLfloat, GLfloat) {}
-void STDCALL glMultiTexCoord4fvARB(GLenum, const GLfloat*) {}
-void STDCALL glMultiTexCoord1dARB(GLenum, GLdouble) {}
-void STDCALL glMultiTexCoord1dvARB(GLenum, const GLdouble*) {}
-void STDCALL glMultiTexCoord2dARB(GLenum, GLdouble, GLdouble) {}
-void STDCALL glMultiTexCoord2dvARB(GLenum, const GLdouble*) {}
-void STDCALL glMultiTexCoord3dARB(GLenum, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glMultiTexCoord3dvARB(GLenum, const GLdouble*) {}
-void STDCALL glMultiTexCoord4dARB(GLenum, GLdouble, GLdouble, GLdouble, GLdouble) {}
-void STDCALL glMultiTexCoord4dvARB(GLenum, const GLdouble*) {}
 
 // Placeholders behind start-up, context creation, deletion and make-current
 #include "context/context.h"
@@ -170,8 +100,6 @@ void __ZIRCAOrbexBaseLevelSize(GLContextRecord*, float*, float*) {}
 // accumulation, stipple packing and the coprocessor's lighting balance.
 #include "state/lighting.h"
 #include "texture/color_table.h"
-void __glLoadSharedPalette(GLContextRecord*) {}
-void __glLoadBoundTexturePalette(GLContextRecord*) {}
 
 // Behind the matrix stacks: the batch and normal transforms, object-space lighting, the
 // coprocessor's matrices and lighting balance, and the texture-coordinate procedure of a unit
@@ -184,8 +112,6 @@ void __glLoadBoundTexturePalette(GLContextRecord*) {}
 #include "pipeline/batch_pipeline.h"
 #include "pipeline/line_pipeline.h"
 #include "setup/vindo_render.h"
-
-bool __glUnitWantsTriangleLod(const GLContextRecord*, int) { return false; }
 
 // Placeholders behind validation, the pickers and the renderer choice: the renderer families,
 // the pipeline stages, and the state of lighting, textures, pixels and lists that they read.
@@ -244,25 +170,16 @@ void __glReleaseListTexture(GLContextRecord*, ListObject*, bool) {}
 #include "texture/texture_pages.h"
 #include "texture/texture_procs.h"
 #include "texture/texture_registers.h"
-void __glInitTexturePalette(GLContextRecord*, uint32_t*, uint32_t*) {}
-void __glInitMaxPaletteSize(GLContextRecord*) {}
-void __ZIRCALoadPalette(GLContextRecord*, const uint32_t*, uint32_t, uint32_t) {}
-void __ZIRCAClearTexturePageSlot(TexturePageSlot*) {}
-void __ZIRCAFreeTexturePages(GLContextRecord*, TextureState*) {}
+#include "texture/v3kx_memory.h"
+void __ZIRCAV3KXDescribeLevels(GLContextRecord*, TextureState*) {}
+void __ZIRCAWriteUnitLevelAddress(GLContextRecord*, TextureLevel*) {}
+void __ZIRCAV3KXWriteIndexMode(GLContextRecord*, uint32_t) {}
 void __ZIRCAV3KXWriteTextureRegisters(GLContextRecord*, TextureLevel*) {}
-bool __ZIRCAV3KXDownloadLevel(GLContextRecord*, TextureLevel*, uint8_t) { return false; }
-uint32_t __ZIRCAV3KXLevelSize(GLContextRecord*, GLint, GLint, GLint, GLenum, GLint) { return 0; }
-void __ZIRCAV3KXIndexMode(GLContextRecord*, uint32_t) {}
 void __ZIRCAV3KXWriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
-void __ZIRCAV3KXWriteLevelAddress(GLContextRecord*, TextureLevel*) {}
 #include "texture/texture_apply.h"
 void __ZIRCAV3KXReloadTextureRegisters(GLContextRecord*, TextureParams*) {}
 void __ZIRCAV3KXLoadBoundTexture(GLContextRecord*, TextureObject*, bool) {}
 void __ZIRCAV3KXWriteTextureLevelRegisters(GLContextRecord*, TextureLevel*, bool) {}
-void __ZIRCAConvertTexels(GLContextRecord*, GLsizei, GLsizei, uint32_t, GLenum, GLenum, const void*,
-                          void*, uint32_t, uint8_t, uint32_t, bool, uint32_t)
-{}
-bool __ZIRCAV3KXLoadTexture(GLContextRecord*, TextureLevel*) { return false; }
 
 // Placeholders behind the pixel span engine and the texture copies: the framebuffer read-back
 // and the pixel-operation register bracket.

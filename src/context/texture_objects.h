@@ -63,11 +63,18 @@ struct TextureLevel {
     uint32_t boardFormat[10];
 };
 
-// Host pages that hold the texels of one level parity, with host texture memory.
+// Host pages that hold the mip chain of one level parity, with host texture memory: the block,
+// its mapping for the chip, and the chip address of each page while the pages are locked.
 struct TexturePageSlot {
-    void* hostBlock;
-    uint32_t pageCount;
-    uint32_t bytesUsed;
+    void* hostBlock;         // pageCount pages of 4096 bytes, null when none
+    uint32_t pageCount;      // 0 while the slot is empty
+    uint32_t bytesInUse;     // bytes of the chain last announced to the kernel
+    int32_t basePage;        // the chip page of the first page; -1 when empty
+    int32_t apertureOffset;  // the block's offset in the page aperture; -1 when it has none
+    uint32_t mappingHandle;  // the kernel's handle of the mapping; 0 when empty
+    uint32_t listOwned;      // mapped for a display list, which releases it
+    uint32_t lockState;      // 0 not locked, 1 locked (pageList valid), 2 the lock was refused
+    uint32_t* pageList;      // pageCount chip addresses while locked
 };
 
 struct TextureParams {

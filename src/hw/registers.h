@@ -81,6 +81,8 @@ enum class Reg : uint16_t {
     LevelWidthWords1 = 188,        // newer core: 188 .. 191, unit 1's level width words
     Opaque152 = 152,               // type 7: sent as 0 at upload
     TextureMode = 156,             // texture mode word (type 6 and the newer core)
+    PaletteIndex = 152,            // types 6, 7, newer core: the palette entry that 153 writes next
+    PaletteData = 153,             // one palette entry (0xAABBGGRR); the index then moves on
     Opaque159 = 159,
     Opaque176 = 176,           // newer core
     Opaque177 = 177,           // types 4, 7: alpha map word
@@ -133,6 +135,7 @@ enum class Reg : uint16_t {
     ClipExtent = 386,    // 0x7ff07ff at set-up
     ClipOrigin = 387,
     Opaque392 = 392,        // types 2, 6: 0 at every submit
+    PaletteEntry0 = 464,    // types 2, 4: 464 .. 479 the 16 palette entries (0xAABBGGRR)
     AlphaRangeMode = 480,   // types 4, 7: bit 1 pass only inside the range, bit 2 reject inside it
     AlphaRangeHigh = 481,   // types 4, 7: bits 24-31 the upper alpha byte of the range
     AlphaRangeLow = 482,    // types 4, 7: bits 24-31 the lower alpha byte of the range
@@ -158,6 +161,8 @@ enum class Reg : uint16_t {
                                 // front-right enables
     ReadBufferSelect = 1504,
     Opaque1557 = 1557,
+    TexelAddress = 1562,      // newer core: the chip address that the words of 1563 go to
+    TexelData = 1563,         // newer core: texel words written at 1562's address on
     TextureStage1632 = 1632,  // newer core texture-unit block, 1632 .. 1642
     TextureStage1633 = 1633,
     TextureStage1634 = 1634,

@@ -25,6 +25,7 @@
 #include "platform/float_convert.h"
 #include "state/error_recorder.h"
 #include "state/facet_normal.h"
+#include "texture/multitexture.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ constexpr ListExecTable makeTable(TableKind kind)
     if (kind == TableKind::Orbex)
         for (const OrbexOpHandlerRow& row : orbexOpHandlerRows)
             table.handlers[row.op] = row.orbex;
+    // The multitexture ops act the same way on every path.
+    for (const MultiTextureHandlerRow& row : multiTextureHandlerRows)
+        table.handlers[row.op] = row.handler;
     for (const ListHandlerRow& row : handlerRows) {
         table.handlers[row.op] = kind == TableKind::Render     ? row.render
                                  : kind == TableKind::Feedback ? row.feedback

@@ -375,7 +375,14 @@ void __glPickTextureProcs(GLContextRecord* ctx)
         }
     }
 
-    active.texturingOn = (ctx->life.rgbaMode && p.textureInUse != nullptr) ? 1 : 0;
+    // The unit keeps what it draws with; a unit beyond the chip's count never textures.
+    if (TextureUnitState* unitState = ctx->tex.activeTextureUnit) {
+        unitState->stateInUse = p.textureInUse != nullptr ? &p.textureInUse->state : nullptr;
+        unitState->targetInUse = p.targetInUse;
+    }
+    const bool unitDraws =
+        ctx->tex.activeTextureIndex == 0 || ctx->tex.activeTextureIndex < ctx->tex.textureUnitCount;
+    active.texturingOn = (ctx->life.rgbaMode && p.textureInUse != nullptr && unitDraws) ? 1 : 0;
     p.modeWord = setBits(p.modeWord, 0x4, e.textureUnits[0].texturingOn != 0);
     p.modeWord = setBits(p.modeWord, 0x8, e.textureUnits[1].texturingOn != 0);
 }

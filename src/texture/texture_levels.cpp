@@ -269,6 +269,8 @@ int32_t __glTexLevelParameter(const GLContextRecord* constCtx, uint32_t target, 
     }
 }
 
+const uint32_t* __glTexturePageInfo() { return texturePageInfo.words; }
+
 void __ZIRCAQueryTexturePageInfo(GLContextRecord* ctx)
 {
     __wglLock();

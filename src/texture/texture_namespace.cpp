@@ -94,6 +94,9 @@ void __glFreeTextureObject(GLContextRecord* ctx, TextureObject* object)
     if (p.textureInUse == object)
         p.textureInUse = nullptr;
     TextureState& state = object->state;
+    for (TextureUnitState& unit : ctx->tex.textureUnits)
+        if (unit.stateInUse == &state)
+            unit.stateInUse = nullptr;
     if (!ctx->config.hostTextureMemory) {
         for (TextureLevel& level : state.levels) {
             __glFree(ctx, level.image);
