@@ -368,10 +368,6 @@ TexelPosition valueSlotPosition(const TextureView&, const double stq[3])
 
 // ---- The families ------------------------------------------------------------------------------
 
-StoredForm noStoredForm(const BoardContext&, const TextureLoad&)
-{
-    return {TexelForm::None, TexelForm::None};
-}
 TextureView noView(const BoardContext&, int) { return {}; }
 TextureApplication noApplication(const BoardContext&, int) { return {}; }
 void noPointAt(BoardContext&, uint32_t) {}
@@ -380,9 +376,33 @@ constexpr TextureFamily olderChips{olderStoredForm, olderWalkPosition, olderSlot
                                    olderView,       olderApplication,  olderPointAt};
 constexpr TextureFamily valueChips{valueStoredForm, valueWalkPosition, valueSlotPosition,
                                    valueView,       valueApplication,  valuePointAt};
-// The newer core's texture units are not modelled yet: it stores and samples nothing.
-constexpr TextureFamily untextured{noStoredForm, nullptr,       nullptr,
-                                   noView,       noApplication, noPointAt};
+// The newer core keeps the levels the kernel loads, one byte a texel for one component and for
+// indices, two for luminance and alpha, four for colour; its texture units do not sample yet.
+StoredForm newerStoredForm(const BoardContext&, const TextureLoad& load)
+{
+    TexelForm form = TexelForm::None;
+    switch (load.components) {
+    case 1:
+        form = TexelForm::Luminance8;
+        break;
+    case 2:
+        form = TexelForm::LuminanceAlpha88;
+        break;
+    case 3:
+    case 4:
+        form = TexelForm::Rgba8888;
+        break;
+    case ColourIndex8:
+        form = TexelForm::Index8;
+        break;
+    default:
+        break;
+    }
+    return {form, form};
+}
+
+constexpr TextureFamily newerCore{newerStoredForm, nullptr,       nullptr,
+                                  noView,          noApplication, noPointAt};
 
 }  // namespace
 
@@ -397,6 +417,6 @@ const TextureFamily& textureFamily(int chipType)
     case 7:
         return valueChips;
     default:
-        return untextured;
+        return newerCore;
     }
 }

@@ -361,11 +361,51 @@ int backBufferValid(Call& c)
     return 1;
 }
 
+// The page mappings the service handed out: the first chip page and the count of each handle.
+struct PageMapping {
+    uint32_t basePage, pageCount;
+};
+std::map<uint32_t, PageMapping> pageMappings;
+uint32_t nextTexturePage = 16;
+uint32_t nextPageMapping = 1;
+
 int texturePages(Call& c)
 {
-    // Query: no aperture offered, host pages from virtual memory. Other requests succeed.
-    c.reply[0] = 1;
-    return 1;
+    switch (c.arg(0)) {
+    case 1: {  // map: chip pages, no aperture, a handle, not refused
+        const PageMapping mapping{nextTexturePage, c.arg(2)};
+        nextTexturePage += mapping.pageCount;
+        pageMappings[nextPageMapping] = mapping;
+        c.reply[0] = mapping.basePage;
+        c.reply[2] = 0xFFFFFFFFu;
+        c.reply[3] = nextPageMapping++;
+        c.reply[4] = 0;
+        return 1;
+    }
+    case 10: {  // lock: the chip address of each page into the caller's list
+        const auto found = pageMappings.find(c.arg(1));
+        if (found == pageMappings.end()) {
+            c.reply[0] = 1;
+            return 1;
+        }
+        auto* list = static_cast<uint32_t*>(wordToAddress(c.arg(2)));
+        for (uint32_t i = 0; i < found->second.pageCount; ++i)
+            list[i] = (found->second.basePage + i) * 4096u;
+        c.reply[0] = 0;
+        return 1;
+    }
+    case 2:
+        pageMappings.erase(c.arg(1));
+        c.reply[0] = 0;
+        return 1;
+    case 5:
+    case 11:
+        c.reply[0] = 0;
+        return 1;
+    default:  // the query: no aperture offered, host pages from virtual memory
+        c.reply[0] = 1;
+        return 1;
+    }
 }
 
 // The coprocessor runs the sub-buffer, then writes the feedback values or selection hits it
@@ -624,6 +664,9 @@ void kernelResetCommandState()
     nextSegmentAddress = 0x40000000;
     refusedSegmentRequests.clear();
     boardSetJumpResolver(jumpTarget);
+    pageMappings.clear();
+    nextTexturePage = 16;
+    nextPageMapping = 1;
 }
 
 void simRefuseSegmentRequest(uint32_t request, bool refuse)

@@ -1,6 +1,8 @@
 // Texels of the newer core as the kernel receives them: each level load hands over the level in
 // board form, padded and laid out, and the test reads that image where the load's packet points.
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "kernel/kernel.h"
@@ -31,6 +33,12 @@ uint32_t wordAt(const uint8_t* texels, uint32_t index)
     uint32_t v;
     memcpy(&v, texels + 4 * size_t(index), 4);
     return v;
+}
+
+size_t submitsSoFar()
+{
+    finish();
+    return simKernelSubmits().size();
 }
 
 std::vector<uint8_t> bytesAt(const uint8_t* texels, size_t count)
@@ -147,6 +155,122 @@ TEST_F(V3KXPatchedTexels, ASubImageLandsInItsPatches)
     for (uint32_t i = 0; i < 64; ++i)
         got[i] = wordAt(loads[0].texels, i);
     EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t pageServiceCommand = 0xAB;
+
+// The page-service requests so far: the request code in word 6, its arguments from word 7.
+std::vector<std::vector<uint32_t>> pageRequests(uint32_t code)
+{
+    std::vector<std::vector<uint32_t>> found;
+    for (const KernelRequest& r : simKernelRequests())
+        if (r.command == pageServiceCommand && r.words.size() > 12 && r.words[6] == code)
+            found.push_back(r.words);
+    return found;
+}
+
+// Tag-value pairs and hold packets of the submitted words, from the given submit on.
+std::vector<std::pair<uint32_t, uint32_t>> writesSince(size_t first)
+{
+    finish();
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    const auto& submits = simKernelSubmits();
+    for (size_t s = first; s < submits.size(); ++s) {
+        const std::vector<uint32_t>& w = submits[s].words;
+        for (size_t i = 0; i < w.size();) {
+            const uint32_t header = w[i++];
+            const uint32_t count = (header >> 16) + 1;
+            if ((header & 0x8000u) != 0) {
+                i += size_t(__builtin_popcount(header >> 16));
+                continue;
+            }
+            const bool increment = (header & 0x4000u) != 0;
+            for (uint32_t k = 0; k < count && i < w.size(); ++k)
+                out.push_back({(header & 0x3FFFu) + (increment ? k : 0), w[i++]});
+        }
+    }
+    return out;
+}
+
+// Textures in host pages (board flag 0x800): each parity's chain in one mapped block.
+class V3KXHostPages : public MachineTest {
+protected:
+    void SetUp() override
+    {
+        start({.board = "K4", .current = false});
+        boardSetRecordWord(16, boardRecordWord(16) | 0x800);
+        ASSERT_TRUE(wglMakeCurrent(app().dc, createContext()));
+    }
+};
+
+std::vector<uint32_t> rgbaLevel(int side, uint32_t value)
+{
+    return std::vector<uint32_t>(size_t(side) * size_t(side), value);
+}
+
+// Level 0 of 64 x 64 maps the even chain 64, 16, 4, 1 (16384 + 1024 + 64 + 16 bytes: 5 pages);
+// level 1 the odd chain 32, 8, 2 (4096 + 256 + 16 bytes: 2 pages). The same page count re-uses
+// the mapping and announces it again; another count maps anew.
+TEST_F(V3KXHostPages, EachParityChainIsMappedOnceAndReused)
+{
+    const std::vector<uint32_t> big = rgbaLevel(64, 0x01020304), small = rgbaLevel(32, 0x05060708);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, big.data());
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, small.data());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    std::vector<std::vector<uint32_t>> maps = pageRequests(1);
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ((std::vector<uint32_t>{maps[0][8], maps[0][9], maps[0][10]}),
+              (std::vector<uint32_t>{5, 17488, 0}));
+    EXPECT_EQ((std::vector<uint32_t>{maps[1][8], maps[1][9], maps[1][10]}),
+              (std::vector<uint32_t>{2, 4368, 1}));
+    // The texels are in the block, level 0 at its start.
+    const auto* block = static_cast<const uint8_t*>(wordToAddress(maps[0][7]));
+    EXPECT_EQ(wordAt(block, 0), 0x01020304u);
+    EXPECT_EQ(wordAt(block, 64 * 64 - 1), 0x01020304u);
+
+    const size_t before = submitsSoFar();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, big.data());
+    EXPECT_EQ(pageRequests(1).size(), 2u);
+    EXPECT_TRUE(pageRequests(5).empty());
+    const auto writes = writesSince(before);
+    const uint32_t range = 16u | 5u << 16;  // the first mapping's base page, 5 pages, mode 0
+    EXPECT_NE(std::find(writes.begin(), writes.end(), std::make_pair(1646u, range)), writes.end());
+
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, small.data());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const std::vector<std::vector<uint32_t>> unmaps = pageRequests(2);
+    ASSERT_EQ(unmaps.size(), 1u);
+    EXPECT_EQ(unmaps[0][7], 1u);  // the handle of the first mapping
+    maps = pageRequests(1);
+    ASSERT_EQ(maps.size(), 3u);
+    EXPECT_EQ(maps[2][8], 2u);
+}
+
+// A sub-image of a level without border locks the pages and goes through the command stream,
+// one packet per row to the page's chip address.
+TEST_F(V3KXHostPages, ASubImageOfLockedPagesGoesThroughTheStream)
+{
+    const std::vector<uint32_t> level = rgbaLevel(64, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    const size_t before = submitsSoFar();
+    const uint32_t part[2 * 2] = {0xA1, 0xA2, 0xB1, 0xB2};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 3, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, part);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(pageRequests(10).size(), 1u);
+    std::vector<std::pair<uint32_t, uint32_t>> texels;
+    for (const auto& w : writesSince(before))
+        if (w.first == 1562 || w.first == 1563)
+            texels.push_back(w);
+    // Row 3 starts at byte 3 * 256 + 4 of the block, on page 16.
+    const uint32_t row3 = 16 * 4096 + 3 * 256 + 4, row4 = row3 + 256;
+    EXPECT_EQ(
+        texels,
+        (std::vector<std::pair<uint32_t, uint32_t>>{
+            {1562, row3}, {1563, 0xA1}, {1563, 0xA2}, {1562, row4}, {1563, 0xB1}, {1563, 0xB2}}));
 }
 
 }  // namespace
