@@ -221,3 +221,34 @@ TEST_F(NoPalette, EveryTableIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A colour-index texture brings its own palette to the board when it is bound, while the shared
+// palette is off; turning the shared palette off downloads the palette of the texture in use.
+TEST_F(Palette256, BindingAnIndexTextureDownloadsItsPalette)
+{
+    Calls gl;
+    const uint8_t mine[2 * 3] = {10, 20, 30, 40, 50, 60};
+    const uint8_t indices[2 * 4] = {0, 1, 0, 0, 1, 0, 0, 0};  // rows on 4 bytes
+    glBindTexture(GL_TEXTURE_2D, 5);
+    gl.table(GL_TEXTURE_2D, GL_RGB, 2, GL_RGB, GL_UNSIGNED_BYTE, mine);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 2, 2, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE,
+                 indices);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glBindTexture(GL_TEXTURE_2D, 6);
+    const std::vector<Write> own = {{152, 0}, {153, 0xFF1E140Au}, {153, 0xFF3C3228u}, {152, 0}};
+    size_t before = submitsSoFar();
+    glBindTexture(GL_TEXTURE_2D, 5);
+    EXPECT_EQ(paletteWritesSince(before), own);
+
+    // With the texture in use, the shared palette's end brings the texture's palette back.
+    glEnable(GL_TEXTURE_2D);
+    drawQuad(white);
+    glEnable(sharedPalette);
+    before = submitsSoFar();
+    glDisable(sharedPalette);
+    EXPECT_EQ(paletteWritesSince(before), own);
+}
+
+}  // namespace
