@@ -273,4 +273,21 @@ TEST_F(V3KXHostPages, ASubImageOfLockedPagesGoesThroughTheStream)
             {1562, row3}, {1563, 0xA1}, {1563, 0xA2}, {1562, row4}, {1563, 0xB1}, {1563, 0xB2}}));
 }
 
+// A deeper level of a narrow texture sizes its chain from the chain's first level as stored:
+// level 3 (32 x 1) of 256 x 4 takes level 1's 128 x 2, so the odd chain keeps its 1360 bytes
+// (1024 + 256 + 64 + 16) and needs no new size; powers of two would have made it 128 x 4.
+TEST_F(V3KXHostPages, ADeeperLevelSizesItsChainFromTheFirstLevelsRecord)
+{
+    const std::vector<uint32_t> texels(256 * 4, 0x11223344);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 128, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    const std::vector<std::vector<uint32_t>> maps = pageRequests(1);
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[1][9], 1360u);
+    glTexImage2D(GL_TEXTURE_2D, 3, GL_RGBA, 32, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(pageRequests(1).size(), 2u);
+    EXPECT_TRUE(pageRequests(5).empty());
+}
+
 }  // namespace
