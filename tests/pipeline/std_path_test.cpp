@@ -1,6 +1,7 @@
 // The standard per-vertex path seen through feedback, where every primitive takes it: the
 // triangles each mode assembles, in the vertex order handed over, with their edge flags and
 // provoking colours, the polygon pieces of a long polygon, points, rectangles and the clip codes.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -225,6 +226,26 @@ TEST_F(StdPath, ALongPolygonIsDrawnInPiecesAroundItsFirstVertex)
     EXPECT_EQ(got[247], polygon(position(0), position(248), position(249)));
 }
 
+// Each vertex of every piece keeps its own colour, also the two copied vertices that each later
+// piece starts from.
+TEST_F(StdPath, ALongPolygonKeepsEachVertexsColourInEveryPiece)
+{
+    feedback(GL_3D_COLOR, 16384);
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < 250; ++i) {
+        glColor3f(float(i) / 255.0f, 0, 0);
+        glVertex2f(float(i % 50), float(i / 50));
+    }
+    glEnd();
+    const std::vector<Item> got = items();
+    ASSERT_EQ(got.size(), 97u + 97u + 54u);
+    for (size_t t = 0; t < got.size(); ++t)
+        for (const V& v : got[t].vertices) {
+            const int i = int(v[1]) * 50 + int(v[0]);
+            EXPECT_NEAR(v[3], float(i) / 255.0f, 1e-6f) << "triangle " << t << ", vertex " << i;
+        }
+}
+
 // In line mode the joins of the pieces stay hidden: the outline is the polygon's own.
 TEST_F(StdPath, ALongPolygonShowsOnlyItsOutline)
 {
@@ -293,6 +314,48 @@ TEST_F(StdPath, ARectangleIsAPolygonOfTwoTriangles)
     EXPECT_EQ(glRenderMode(GL_RENDER), 1);
     EXPECT_EQ(hits[0], 0u);
     EXPECT_EQ(hits[1], 2147483647u);  // window z 0.5
+}
+
+// A rectangle of the standard path divides its coordinates by w even when the batch before it
+// had an affine composite. At w = 2 chip type 6's set-up engine takes s, t and q each times 1/2.
+class StdPathTextured : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K3+setup"}; }
+};
+
+TEST_F(StdPathTextured, ARectangleAfterAnAffineBatchDividesByW)
+{
+    const GLubyte texel[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    glTexCoord2f(0.5f, 0.25f);
+    glBegin(GL_TRIANGLES);  // identity matrices: w stays 1
+    glVertex2f(-0.5f, -0.5f);
+    glVertex2f(0.5f, -0.5f);
+    glVertex2f(0.0f, 0.5f);
+    glEnd();
+    finish();
+    boardClearPrimitives();
+
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-1, 1, -1, 1, 1, 3);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0, 0, -2);
+    glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+    int triangles = 0;
+    for (const BoardPrimitive& p : drawn()) {
+        if (p.tag != 0x261)
+            continue;
+        ++triangles;
+        for (int slot = 0; slot < 3; ++slot) {
+            const auto& main = p.slots[3 + slot];  // S, T, Q lead the slot's main group
+            EXPECT_EQ(std::bit_cast<float>(main[0]), 0.25f) << slot;
+            EXPECT_EQ(std::bit_cast<float>(main[1]), 0.125f) << slot;
+            EXPECT_EQ(std::bit_cast<float>(main[2]), 0.5f) << slot;
+        }
+    }
+    EXPECT_EQ(triangles, 2);
 }
 
 // The standard pipeline switch draws through the same path in GL_RENDER; the pixels come out.

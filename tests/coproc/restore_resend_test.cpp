@@ -1,0 +1,137 @@
+// What a pop or a context copy sends to the coprocessor again: the values that travel outside the
+// fixed register upload reach the coprocessor of the context that takes them, and the calls that
+// act at once while a list is compiled are the coprocessor's own.
+#include <functional>
+
+#include "coproc/orbex_test_kit.h"
+
+namespace {
+
+using namespace orbextest;
+
+constexpr uint32_t ViewportHeader = 0x003F8370u;
+constexpr uint32_t LightBlockHeader = 0x001443A1u;  // light 0; each light is 22 registers on
+constexpr uint32_t ClipPlane2Header = 0x00034000u | 904;
+constexpr uint32_t TexGenPlaneSHeader = 0x11118360u;
+
+using OrbexResend = OrbexState;
+
+TEST_F(OrbexResend, PoppedViewportAndDepthRangeAreSentAgain)
+{
+    glViewport(0, 0, 64, 64);
+    glDepthRange(0.0, 1.0);
+    const Words before = after(stream(), ViewportHeader, 6);
+    ASSERT_EQ(before.size(), 6u);
+    glPushAttrib(GL_VIEWPORT_BIT);
+    glViewport(10, 20, 30, 40);
+    glDepthRange(0.25, 0.5);
+    clearLog();
+    glPopAttrib();
+    EXPECT_EQ(after(stream(), ViewportHeader, 6), before);
+}
+
+// One group copied from a context that changed it: what to change in the source, and the words
+// that must then reach the destination's coprocessor.
+struct CopyCase {
+    const char* name;
+    GLbitfield mask;
+    std::function<void()> change;
+    std::function<void(const Words&)> expect;
+};
+
+const float red[4] = {1, 0, 0, 1};
+
+std::vector<CopyCase> copyCases()
+{
+    return {
+        {"polygon offset", GL_POLYGON_BIT, [] { glPolygonOffset(2.0f, 3.0f); },
+         [](const Words& w) {
+             // Three units are 9 steps of the 24-bit integer depth range.
+             EXPECT_LT(find(w, {889, bits(2.0f), 890, bits(float(9.0 / 16777215.0))}), w.size());
+         }},
+        {"clip plane", GL_TRANSFORM_BIT,
+         [] {
+             const double plane[4] = {1, 2, 3, 4};
+             glClipPlane(GL_CLIP_PLANE2, plane);
+         },
+         [](const Words& w) {
+             EXPECT_EQ(after(w, ClipPlane2Header, 4), (Words{bits(1), bits(2), bits(3), bits(4)}));
+         }},
+        {"generation plane", GL_TEXTURE_BIT,
+         [] {
+             const float plane[4] = {1, 2, 3, 4};
+             glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+             glTexGenfv(GL_S, GL_OBJECT_PLANE, plane);
+         },
+         [](const Words& w) {
+             EXPECT_EQ(after(w, TexGenPlaneSHeader, 4),
+                       (Words{bits(1), bits(2), bits(3), bits(4)}));
+         }},
+        {"light", GL_LIGHTING_BIT, [] { glLightfv(GL_LIGHT1, GL_DIFFUSE, red); },
+         [](const Words& w) {
+             const Words block = after(w, LightBlockHeader + 22, 21);
+             ASSERT_EQ(block.size(), 21u);
+             expectFloats({block[3], block[4], block[5]}, {1, 0, 0});
+         }},
+        {"enables", GL_ENABLE_BIT, [] { glEnable(GL_CULL_FACE); },
+         [](const Words& w) {
+             const std::optional<uint32_t> control = lastWrite(w, 674);
+             ASSERT_TRUE(control.has_value());
+             EXPECT_EQ(*control & (1u << 9), 1u << 9);
+         }},
+        {"viewport", GL_VIEWPORT_BIT, [] { glViewport(10, 20, 30, 40); },
+         [](const Words& w) {
+             const Words v = after(w, ViewportHeader, 6);
+             ASSERT_EQ(v.size(), 6u);
+             EXPECT_EQ(asFloat(v[0]), 15.0f);
+             EXPECT_EQ(asFloat(v[1]), 20.0f);
+         }},
+    };
+}
+
+TEST_F(OrbexResend, CopiedGroupsReachTheDestinationsCoprocessor)
+{
+    for (const CopyCase& c : copyCases()) {
+        HGLRC source = createContext();
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(wglMakeCurrent(app().dc, source));
+        c.change();
+        ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+        clearLog();
+        ASSERT_TRUE(wglCopyContext(source, app().context, c.mask)) << c.name;
+        {
+            SCOPED_TRACE(c.name);
+            c.expect(stream());
+        }
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.name;
+        ASSERT_TRUE(wglDeleteContext(source));
+    }
+}
+
+// glFeedbackBuffer, glSelectBuffer's mode switch and glRenderMode are never compiled: while a list
+// is compiled they act at once, and on this board that tells the coprocessor as the immediate
+// calls do.
+TEST_F(OrbexResend, RenderModeCallsWhileCompilingTellTheCoprocessor)
+{
+    GLfloat values[32];
+    glFeedbackBuffer(32, GL_2D, values);
+    glRenderMode(GL_FEEDBACK);
+    const Words immediate = stream();
+    EXPECT_EQ(glRenderMode(GL_RENDER), 0);
+    ASSERT_FALSE(immediate.empty());
+
+    clearLog();
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glFeedbackBuffer(32, GL_2D, values);
+    glRenderMode(GL_FEEDBACK);
+    glEndList();
+    GLint mode = 0;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    EXPECT_EQ(mode, GL_FEEDBACK);
+    EXPECT_EQ(stream(), immediate);
+    EXPECT_EQ(glRenderMode(GL_RENDER), 0);
+    glDeleteLists(list, 1);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Both texture units through the host pipeline: each unit's coordinates reach the standard
+// path's vertices, the records of array draws and the raster position, whichever unit is active
+// or client-active.
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace {
+
+constexpr GLenum texture0 = 0x84C0;
+constexpr GLenum texture1 = 0x84C1;
+
+using Select = void(STDCALL*)(GLenum);
+using Coord2f = void(STDCALL*)(GLenum, GLfloat, GLfloat);
+using Coord4f = void(STDCALL*)(GLenum, GLfloat, GLfloat, GLfloat, GLfloat);
+
+template <typename F>
+F proc(const char* name)
+{
+    PROC p = wglGetProcAddress(name);
+    EXPECT_NE(p, nullptr) << name;
+    return reinterpret_cast<F>(p);
+}
+
+struct Calls {
+    Select active = proc<Select>("glActiveTextureARB");
+    Select clientActive = proc<Select>("glClientActiveTextureARB");
+    Coord2f coord2f = proc<Coord2f>("glMultiTexCoord2fARB");
+    Coord4f coord4f = proc<Coord4f>("glMultiTexCoord4fARB");
+};
+
+using Coords = std::array<float, 4>;
+
+Coords rasterCoordsOf(const Calls& gl, int unit)
+{
+    gl.active(texture0 + GLenum(unit));
+    Coords c{};
+    glGetFloatv(GL_CURRENT_RASTER_TEXTURE_COORDS, c.data());
+    gl.active(texture0);
+    return c;
+}
+
+class TwoUnits : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K4"}; }
+};
+
+// The raster position takes the current coordinates of both units, each through its own texture
+// matrix: unit 1's matrix doubles s and t, and a second raster position gives the same values.
+TEST_F(TwoUnits, TheRasterPositionTakesBothUnitsCoordinates)
+{
+    Calls gl;
+    // A texture in use on unit 0 makes the raster position compute texture coordinates.
+    const GLubyte texel[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    gl.coord4f(texture1, 0.5f, 0.25f, 0.0f, 1.0f);
+    gl.coord4f(texture0, 0.125f, 0.0f, 0.0f, 1.0f);
+    gl.active(texture1);
+    glMatrixMode(GL_TEXTURE);
+    glScalef(2, 2, 1);
+    glMatrixMode(GL_MODELVIEW);
+    gl.active(texture0);
+    for (int pass = 0; pass < 2; ++pass) {
+        glRasterPos2f(0, 0);
+        EXPECT_EQ(rasterCoordsOf(gl, 1), (Coords{1.0f, 0.5f, 0.0f, 1.0f})) << pass;
+        EXPECT_EQ(rasterCoordsOf(gl, 0), (Coords{0.125f, 0.0f, 0.0f, 1.0f})) << pass;
+    }
+}
+
+// ---- Points with both units textured ----
+
+// Each point of chip type 12's vertex-data path is one command, and the board keeps the slots it
+// read: unit 1's s, t, q lead slot group 0, unit 0's lead the main group, which also holds x, y.
+struct PointSeen {
+    float s1, t1, q1, s0, t0, q0, x, y;
+    bool operator==(const PointSeen&) const = default;
+};
+
+void PrintTo(const PointSeen& p, std::ostream* os)
+{
+    *os << "unit 1 (" << p.s1 << ", " << p.t1 << ", " << p.q1 << ") unit 0 (" << p.s0 << ", "
+        << p.t0 << ", " << p.q0 << ") at " << p.x << ", " << p.y;
+}
+
+constexpr uint32_t drawPoint = 0x6EE;
+
+std::vector<PointSeen> pointsDrawn()
+{
+    std::vector<PointSeen> out;
+    for (const BoardPrimitive& p : drawn()) {
+        if (p.tag != drawPoint)
+            continue;
+        const auto f = [](uint32_t w) { return std::bit_cast<float>(w); };
+        const auto& u1 = p.slots[0];
+        const auto& main = p.slots[3];
+        out.push_back({f(u1[0]), f(u1[1]), f(u1[2]), f(main[0]), f(main[1]), f(main[2]),
+                       f(main[10]), f(main[11])});
+    }
+    boardClearPrimitives();
+    return out;
+}
+
+const GLubyte texel[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+
+// Chip type 12, whose two units both texture, in window coordinates.
+class TwoUnitsDrawn : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "VESTRANE4", .environment = environment}; }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        gl = Calls{};
+        for (GLenum unit : {texture1, texture0}) {
+            gl.active(unit);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glEnable(GL_TEXTURE_2D);
+        }
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        finish();
+        boardClearPrimitives();
+    }
+    std::vector<std::pair<std::string, std::string>> environment;
+    Calls gl{nullptr, nullptr, nullptr, nullptr};
+};
+
+// Three points of T2F_V3F: s, t, then x, y, z.
+const GLfloat interleaved[3][5] = {
+    {0.25f, 0.5f, 4, 4, 0}, {0.375f, 0.5f, 60, 4, 0}, {0.625f, 0.5f, 30, 60, 0}};
+const GLfloat unitOneArray[3][2] = {{0.125f, 0.75f}, {0.875f, 0.75f}, {0.5f, 0.0625f}};
+
+// The other unit's enabled array is read as the separate arrays would read it.
+TEST_F(TwoUnitsDrawn, InterleavedArraysLeaveTheOtherUnitsArrayInUse)
+{
+    gl.clientActive(texture1);
+    glTexCoordPointer(2, GL_FLOAT, 0, unitOneArray);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.clientActive(texture0);
+    glInterleavedArrays(GL_T2F_V3F, 0, interleaved);
+    glDrawArrays(GL_POINTS, 0, 3);
+    std::vector<PointSeen> want;
+    for (int i = 0; i < 3; ++i)
+        want.push_back({unitOneArray[i][0], unitOneArray[i][1], 1, interleaved[i][0],
+                        interleaved[i][1], 1, interleaved[i][2], interleaved[i][3]});
+    EXPECT_EQ(pointsDrawn(), want);
+}
+
+// The interleaved coordinates belong to the unit that was client-active at the call; the unit
+// client-active at the draw, whose array is off, takes its current coordinates.
+TEST_F(TwoUnitsDrawn, InterleavedCoordinatesStayWithTheirUnit)
+{
+    gl.coord2f(texture0, 0.125f, 0.375f);
+    gl.clientActive(texture1);
+    glInterleavedArrays(GL_T2F_V3F, 0, interleaved);
+    gl.clientActive(texture0);
+    glDrawArrays(GL_POINTS, 0, 3);
+    std::vector<PointSeen> want;
+    for (const auto& v : interleaved)
+        want.push_back({v[0], v[1], 1, 0.125f, 0.375f, 1, v[2], v[3]});
+    EXPECT_EQ(pointsDrawn(), want);
+}
+
+// Under the standard-pipeline switch each vertex takes both units' current coordinates, also
+// those of the unit that is not active and was not given with the vertex. Chip type 12 sends
+// them through its set-up engine, unit 1's s and t leading slot groups 0 to 2.
+class TwoUnitsStandardPath : public TwoUnitsDrawn {
+protected:
+    void SetUp() override
+    {
+        environment = {{"ZIRCA_USE_STANDARD_GPIPE", "TRUE"}};
+        TwoUnitsDrawn::SetUp();
+    }
+};
+
+TEST_F(TwoUnitsStandardPath, VerticesTakeBothUnitsCurrentCoordinates)
+{
+    for (const std::array<float, 2> unitOne :
+         {std::array{0.25f, 0.5f}, std::array{0.75f, 0.125f}}) {
+        gl.coord2f(texture1, unitOne[0], unitOne[1]);
+        glBegin(GL_TRIANGLES);
+        glTexCoord2f(0.125f, 0.0f);
+        glVertex2f(4, 4);
+        glTexCoord2f(0.375f, 0.0f);
+        glVertex2f(60, 4);
+        glTexCoord2f(0.625f, 0.0f);
+        glVertex2f(30, 60);
+        glEnd();
+        int triangles = 0;
+        for (const BoardPrimitive& p : drawn()) {
+            if (p.tag != 0x261)
+                continue;
+            ++triangles;
+            for (int slot = 0; slot < 3; ++slot) {
+                EXPECT_EQ(std::bit_cast<float>(p.slots[slot][0]), unitOne[0]) << slot;
+                EXPECT_EQ(std::bit_cast<float>(p.slots[slot][1]), unitOne[1]) << slot;
+            }
+        }
+        EXPECT_EQ(triangles, 1);
+        boardClearPrimitives();
+    }
+}
+
+}  // namespace
