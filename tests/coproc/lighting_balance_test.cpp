@@ -155,6 +155,28 @@ TEST_F(LightingBalance, PopThatRestoresColourMaterialDisarms)
     EXPECT_TRUE(switches(stream()).empty());
 }
 
+// A modelview pop back to an entry whose inverse is known but that cannot light in object space
+// (an uneven scale) breaks a condition of the balance: it is disarmed there, although no later
+// call analyses that matrix again.
+TEST_F(LightingBalance, ModelviewPopToAnUnevenScaleDisarms)
+{
+    begin(8);
+    glScalef(1, 2, 1);
+    glBegin(GL_POINTS);  // its inverse is computed here; the balance is let go
+    glEnd();
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_POINTS);  // armed again under the identity
+    glEnd();
+    glPopMatrix();
+    finish();
+    simClearKernelLogs();
+    glBegin(GL_POINTS);
+    pointsAtDepth(6);
+    glEnd();
+    EXPECT_TRUE(switches(stream()).empty());
+}
+
 // While the host lights, a restore of the lighting group must not switch the coprocessor's
 // lighting back on behind the host's back.
 TEST_F(LightingBalance, PopWhileTheHostLightsKeepsTheCoprocessorsLightingOff)
