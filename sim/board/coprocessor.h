@@ -23,19 +23,23 @@ constexpr uint32_t SetupMode = 608;    // shared with the set-up engine; stored 
 
 constexpr uint32_t BiasX = 656;  // added to window x and y before rasterising (float)
 constexpr uint32_t BiasY = 657;
-constexpr uint32_t PointSize = 660;    // float
-constexpr uint32_t LineControl = 661;  // bit 0 stipple
-constexpr uint32_t LineWidth = 664;    // float
-constexpr uint32_t JobControl = 666;   // bitmap and pixel jobs: stored only
-constexpr uint32_t JobWidth = 667;     // float
-constexpr uint32_t JobHeight = 668;    // float
+constexpr uint32_t PointControl = 658;  // bit 0 smooth, bit 1 the nicest smoothing
+constexpr uint32_t PointSize = 660;     // float
+// Line control: bit 0 stipple, bit 27 smooth, bit 28 the nicest smoothing.
+constexpr uint32_t LineControl = 661;
+constexpr uint32_t LineWidth = 664;       // float
+constexpr uint32_t PolygonControl = 665;  // bit 0 smooth, bit 1 the nicest smoothing
+constexpr uint32_t JobControl = 666;      // bitmap and pixel jobs: stored only
+constexpr uint32_t JobWidth = 667;        // float
+constexpr uint32_t JobHeight = 668;       // float
 // Transform control: bit 0 eye coordinates, bit 2 normals, bit 4 texture matrix, bits 5-12 the
 // generation modes of s, t, r, q (1 object, 2 eye, 3 sphere), bits 13-16 generation enabled.
 constexpr uint32_t Transform = 673;
-// Primitive control: bit 1 fog, bits 2-3 fog mode, bits 4-5 / 6-7 front / back polygon mode
-// (0 points, 1 lines, 2 fill), bit 8 counter-clockwise front, bit 9 culling, bits 10-11 culled
-// face, bits 14-15 render mode (0 render, 1 select, 2 feedback), bits 16-18 feedback type,
-// bit 21 flat shading, bits 22-27 clip planes, bits 28-30 polygon offset point, line, fill.
+// Primitive control: bit 0 texturing (by the texture unit's registers), bit 1 fog, bits 2-3 fog
+// mode, bits 4-5 / 6-7 front / back polygon mode (0 points, 1 lines, 2 fill), bit 8
+// counter-clockwise front, bit 9 culling, bits 10-11 culled face, bits 14-15 render mode (0
+// render, 1 select, 2 feedback), bits 16-18 feedback type, bit 21 flat shading, bits 22-27 clip
+// planes, bits 28-30 polygon offset point, line, fill.
 constexpr uint32_t Primitive = 674;
 constexpr uint32_t Normalize = 675;       // bit 0
 constexpr uint32_t LightModel = 676;      // bit 0 lighting, bits 1-2 two-sided (2), bit 3 local
@@ -114,14 +118,13 @@ constexpr uint32_t JumpCount = 1329;
 }  // namespace creg
 
 // One vertex as the coprocessor has processed it: its coordinates in eye and clip space, its
-// front and back colours, its texture coordinate, fog weight and edge flag.
+// front and back colours, its texture coordinate and edge flag.
 struct CoprocessorVertex {
     double eye[4];
     double clip[4];
     double front[4];
     double back[4];
     double tex[4];
-    double fog;  // 1 unfogged
     bool edge;
 };
 
@@ -185,9 +188,10 @@ bool coprocessorWrite(BoardContext& context, uint32_t tag, uint32_t value);
 
 // A register as a float.
 float coprocessorFloat(const BoardContext& context, uint32_t reg);
-// Transforms, lights and fogs one vertex given in object coordinates, with the current values.
+// Transforms, lights and textures one vertex given in object coordinates, with the current
+// values; its fog weight follows from its eye coordinates when it is drawn.
 CoprocessorVertex coprocessorProcess(const BoardContext& context, const double object[4]);
-// The fog weight at an eye distance (1 when fog is off).
+// The fog weight at an eye distance (1 when fog is off), not clamped.
 double coprocessorFogWeight(const BoardContext& context, double distance);
 // Primitive assembly: the Begin tag's command word, each processed vertex, the End tag.
 void coprocessorBegin(BoardContext& context, uint32_t word);
@@ -212,3 +216,12 @@ void coprocessorNames(BoardContext& context, uint32_t tag, uint32_t value);
 // one word of the bitmap's image.
 void coprocessorJob(BoardContext& context, uint32_t token);
 void coprocessorBitmapWord(BoardContext& context, uint32_t word);
+// Antialiased points, lines and triangles in window coordinates: each pixel touched is drawn
+// once with the share of it the shape covers (a grid of 4 x 4 samples, 8 x 8 when nicest).
+struct BoardVertex;
+void coprocessorSmoothPoint(BoardContext& context, uint32_t command, const BoardVertex& v,
+                            double size, bool nicest);
+void coprocessorSmoothLine(BoardContext& context, uint32_t command, const BoardVertex& a,
+                           const BoardVertex& b, double width, bool nicest);
+void coprocessorSmoothTriangle(BoardContext& context, uint32_t command, const BoardVertex& a,
+                               const BoardVertex& b, const BoardVertex& c, bool nicest);

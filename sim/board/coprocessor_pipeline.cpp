@@ -1,9 +1,11 @@
 // The coprocessor's vertex pipeline: each vertex is transformed into eye and clip coordinates,
-// lit (front and back colours), given its generated and transformed texture coordinate and its
-// fog weight; the primitive assembly turns the vertices into points, lines and polygons, which
-// are flat-shaded, clipped against the view volume and the user planes, projected by the
-// viewport, culled by facing, offset in depth, and drawn by the polygon mode through the
-// rasteriser. The arithmetic is the plain one of the GL, in double precision.
+// lit (front and back colours) and given its generated and transformed texture coordinate; the
+// primitive assembly turns the vertices into points, lines and polygons, which are flat-shaded,
+// clipped against the user planes and the view volume, projected by the viewport, culled by
+// facing, offset in depth, given the fog weight of their eye distance, and drawn by the polygon
+// mode through the rasteriser, textured by the texture unit's registers while the primitive
+// control word says so, and smoothed while the smoothing bits are on. The arithmetic is the
+// plain one of the GL, in double precision.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -211,7 +213,9 @@ double coprocessorFogWeight(const BoardContext& c, double distance)
         f = std::exp(-(density * distance) * (density * distance));
         break;
     }
-    return std::clamp(f, 0.0, 1.0);
+    // Unclamped: the rasteriser clamps the weight of each fragment, so that a linear fog stays
+    // linear across a primitive whose vertices lie beyond its start or end.
+    return f;
 }
 
 namespace {
@@ -228,7 +232,6 @@ CoprocessorVertex mixVertex(const CoprocessorVertex& a, const CoprocessorVertex&
         v.back[k] = a.back[k] + t * (b.back[k] - a.back[k]);
         v.tex[k] = a.tex[k] + t * (b.tex[k] - a.tex[k]);
     }
-    v.fog = a.fog + t * (b.fog - a.fog);
     return v;
 }
 
@@ -240,17 +243,13 @@ struct ClipPlanes {
     bool eye[12];  // the plane applies to eye coordinates, else to clip coordinates
 };
 
+// The user planes come first, then the view volume's left, right, bottom, top, near and far
+// planes. The order, with the start of each pass below, fixes which vertex a clipped polygon
+// starts from, and so the fan its colours are interpolated over: the GL leaves that open, and
+// the host path draws its clipped polygons in the same way.
 ClipPlanes clipPlanes(const BoardContext& c)
 {
     ClipPlanes p;
-    for (int axis = 0; axis < 3; ++axis)
-        for (int sign = -1; sign <= 1; sign += 2) {
-            double* q = p.plane[p.count];
-            std::fill(q, q + 4, 0.0);
-            q[axis] = sign;
-            q[3] = 1;
-            p.eye[p.count++] = false;
-        }
     const uint32_t enabled = bitsOf(c, creg::Primitive, 22, 63);
     for (uint32_t i = 0; i < 6; ++i) {
         if (!(enabled >> i & 1))
@@ -259,6 +258,14 @@ ClipPlanes clipPlanes(const BoardContext& c)
             p.plane[p.count][k] = coprocessorFloat(c, creg::ClipPlanes + 4 * i + k);
         p.eye[p.count++] = true;
     }
+    for (int axis = 0; axis < 3; ++axis)
+        for (int sign = 1; sign >= -1; sign -= 2) {
+            double* q = p.plane[p.count];
+            std::fill(q, q + 4, 0.0);
+            q[axis] = sign;
+            q[3] = 1;
+            p.eye[p.count++] = false;
+        }
     return p;
 }
 
@@ -277,7 +284,8 @@ bool inside(const ClipPlanes& p, const CoprocessorVertex& v)
     return true;
 }
 
-// Sutherland-Hodgman against every plane. The edge flag of a vertex marks the edge that starts
+// Sutherland-Hodgman against every plane, each pass walking the edges from the one that closes
+// the polygon (last vertex to first). The edge flag of a vertex marks the edge that starts
 // there; an edge that runs along a clip plane is not a boundary edge of the polygon.
 std::vector<CoprocessorVertex> clipPolygon(const ClipPlanes& p, std::vector<CoprocessorVertex> in)
 {
@@ -285,17 +293,17 @@ std::vector<CoprocessorVertex> clipPolygon(const ClipPlanes& p, std::vector<Copr
     for (int i = 0; i < p.count && !in.empty(); ++i) {
         out.clear();
         for (size_t k = 0; k < in.size(); ++k) {
-            const CoprocessorVertex& a = in[k];
-            const CoprocessorVertex& b = in[(k + 1) % in.size()];
+            const CoprocessorVertex& a = in[(k + in.size() - 1) % in.size()];
+            const CoprocessorVertex& b = in[k];
             const double da = distanceTo(p, i, a), db = distanceTo(p, i, b);
             const bool ina = da >= 0, inb = db >= 0;
-            if (ina)
-                out.push_back(a);
             if (ina != inb) {
                 CoprocessorVertex v = mixVertex(a, b, da / (da - db));
                 v.edge = ina ? false : a.edge;
                 out.push_back(v);
             }
+            if (inb)
+                out.push_back(b);
         }
         std::swap(in, out);
     }
@@ -343,16 +351,25 @@ Window project(const BoardContext& c, const CoprocessorVertex& v)
     return out;
 }
 
-BoardVertex boardVertex(const Window& w, const CoprocessorVertex& v, bool back, double offset)
+// The fog weight follows from the eye distance at the vertex, so that a vertex made by clipping
+// takes the weight of its own distance and not a blend of the weights of its edge's ends.
+BoardVertex boardVertex(const BoardContext& c, const Window& w, const CoprocessorVertex& v,
+                        bool back, double offset)
 {
     BoardVertex b{};
     b.x = w.x;
     b.y = w.y;
     b.z = std::clamp(w.z + offset, 0.0, 1.0);
-    b.fog = v.fog;
+    b.fog = coprocessorFogWeight(c, eyeDistance(v.eye));
     const double* colour = back ? v.back : v.front;
     for (int k = 0; k < 4; ++k)
         b.colour[k] = colour[k];
+    // The rasteriser interpolates S, T and Q over the window in step with 1 / w, so that the
+    // texture comes out perspective-correct; it divides by Q at each fragment.
+    const double inverseW = v.clip[3] != 0 ? 1 / v.clip[3] : 0;
+    b.tex[0][0] = v.tex[0] * inverseW;
+    b.tex[0][1] = v.tex[1] * inverseW;
+    b.tex[0][2] = v.tex[3] * inverseW;
     return b;
 }
 
@@ -361,6 +378,9 @@ uint32_t renderMode(const BoardContext& c) { return bitsOf(c, creg::Primitive, 1
 uint32_t command(const BoardContext& c, uint32_t kind)
 {
     uint32_t word = kind << brender::KindShift;
+    // Bit 0 of the primitive control word: the texture unit's registers texture the primitive.
+    if (c.regs[creg::Primitive] & 1)
+        word |= brender::Textured;
     if (c.regs[creg::Primitive] & 2)
         word |= brender::Fog;
     if (kind == brender::KindArea)
@@ -373,13 +393,18 @@ uint32_t command(const BoardContext& c, uint32_t kind)
     return word;
 }
 
-void drawPoint(BoardContext& c, const Window& w, const CoprocessorVertex& v, double offset)
+// A point of the point size: a square of whole pixels, or a disc when smoothing is on.
+void drawPoint(BoardContext& c, const Window& w, const CoprocessorVertex& v, double offset,
+               bool back = false)
 {
     const double size = coprocessorFloat(c, creg::PointSize);
+    BoardVertex b = boardVertex(c, w, v, back, offset);
+    if (c.regs[creg::PointControl] & 1)
+        return coprocessorSmoothPoint(c, command(c, brender::KindPoint), b, size,
+                                      c.regs[creg::PointControl] >> 1 & 1);
     const int n = std::max(1, static_cast<int>(std::lround(std::min(size, 255.0))));
     const double x0 = n % 2 ? std::floor(w.x) - (n - 1) / 2 : std::floor(w.x + 0.5) - n / 2;
     const double y0 = n % 2 ? std::floor(w.y) - (n - 1) / 2 : std::floor(w.y + 0.5) - n / 2;
-    BoardVertex b = boardVertex(w, v, false, offset);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             b.x = x0 + i + 0.5;
@@ -389,9 +414,13 @@ void drawPoint(BoardContext& c, const Window& w, const CoprocessorVertex& v, dou
 }
 
 // A line of the line width: a wider line is drawn again beside itself, across its minor axis.
+// A smooth line is the rectangle of the width along the segment, and is not stippled.
 void drawLine(BoardContext& c, const BoardVertex& a, const BoardVertex& b)
 {
     const double width = coprocessorFloat(c, creg::LineWidth);
+    if (c.regs[creg::LineControl] >> 27 & 1)
+        return coprocessorSmoothLine(c, command(c, brender::KindLine), a, b, width,
+                                     c.regs[creg::LineControl] >> 28 & 1);
     const int n = std::max(1, static_cast<int>(std::lround(std::min(width, 255.0))));
     const bool xMajor = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
     const uint32_t counter = c.lineStippleCounter;
@@ -406,6 +435,15 @@ void drawLine(BoardContext& c, const BoardVertex& a, const BoardVertex& b)
         after = c.lineStippleCounter;
     }
     c.lineStippleCounter = after;
+}
+
+// One triangle of a filled polygon, smooth when polygon smoothing is on.
+void fillTriangle(BoardContext& c, const BoardVertex& a, const BoardVertex& b, const BoardVertex& d)
+{
+    const uint32_t word = command(c, brender::KindArea);
+    if (c.regs[creg::PolygonControl] & 1)
+        return coprocessorSmoothTriangle(c, word, a, b, d, c.regs[creg::PolygonControl] >> 1 & 1);
+    boardDrawTriangle(c, word, a, b, d, VertexColours::Interpolated, true);
 }
 
 // The depth slope of a polygon in window coordinates, for the offset.
@@ -482,7 +520,7 @@ void outputLine(BoardContext& c, CoprocessorVertex a, CoprocessorVertex b, bool 
         feedback(c, wa, a, false);
         return feedback(c, wb, b, false);
     }
-    drawLine(c, boardVertex(wa, a, false, 0), boardVertex(wb, b, false, 0));
+    drawLine(c, boardVertex(c, wa, a, false, 0), boardVertex(c, wb, b, false, 0));
 }
 
 void outputPolygon(BoardContext& c, std::vector<CoprocessorVertex> v, size_t provoking)
@@ -544,16 +582,15 @@ void outputPolygon(BoardContext& c, std::vector<CoprocessorVertex> v, size_t pro
     if (mode == 0) {
         for (size_t i = 0; i < v.size(); ++i)
             if (v[i].edge)
-                boardDrawPoint(c, command(c, brender::KindPoint),
-                               boardVertex(w[i], v[i], back, offset), VertexColours::Interpolated);
+                drawPoint(c, w[i], v[i], offset, back);
     } else if (mode == 1) {
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].edge)
                 continue;
             const size_t j = (i + 1) % v.size();
             c.lineStippleCounter = 0;
-            drawLine(c, boardVertex(w[i], v[i], back, offset),
-                     boardVertex(w[j], v[j], back, offset));
+            drawLine(c, boardVertex(c, w[i], v[i], back, offset),
+                     boardVertex(c, w[j], v[j], back, offset));
         }
     } else if (original.size() > 3) {
         // A filled polygon is a fan of triangles from its first vertex, each clipped on its own,
@@ -562,18 +599,15 @@ void outputPolygon(BoardContext& c, std::vector<CoprocessorVertex> v, size_t pro
             std::vector<CoprocessorVertex> t =
                 clipPolygon(planes, {original[0], original[k - 1], original[k]});
             for (size_t i = 2; i < t.size(); ++i)
-                boardDrawTriangle(c, command(c, brender::KindArea),
-                                  boardVertex(project(c, t[0]), t[0], back, offset),
-                                  boardVertex(project(c, t[i - 1]), t[i - 1], back, offset),
-                                  boardVertex(project(c, t[i]), t[i], back, offset),
-                                  VertexColours::Interpolated, true);
+                fillTriangle(c, boardVertex(c, project(c, t[0]), t[0], back, offset),
+                             boardVertex(c, project(c, t[i - 1]), t[i - 1], back, offset),
+                             boardVertex(c, project(c, t[i]), t[i], back, offset));
         }
     } else {
-        const BoardVertex a = boardVertex(w[0], v[0], back, offset);
+        const BoardVertex a = boardVertex(c, w[0], v[0], back, offset);
         for (size_t i = 2; i < v.size(); ++i)
-            boardDrawTriangle(
-                c, command(c, brender::KindArea), a, boardVertex(w[i - 1], v[i - 1], back, offset),
-                boardVertex(w[i], v[i], back, offset), VertexColours::Interpolated, true);
+            fillTriangle(c, a, boardVertex(c, w[i - 1], v[i - 1], back, offset),
+                         boardVertex(c, w[i], v[i], back, offset));
     }
 }
 
@@ -625,7 +659,6 @@ CoprocessorVertex coprocessorProcess(const BoardContext& c, const double object[
             v.front[k] = v.back[k] = std::clamp(s.colour[k], 0.0, 1.0);
     }
     texture(c, object, v.eye, normal, v.tex);
-    v.fog = coprocessorFogWeight(c, eyeDistance(v.eye));
     v.edge = s.edge;
     return v;
 }

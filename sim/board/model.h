@@ -149,6 +149,10 @@ void boardDrawLine(BoardContext& context, uint32_t command, const BoardVertex& f
                    const BoardVertex& to, VertexColours rule);
 void boardDrawPoint(BoardContext& context, uint32_t command, const BoardVertex& v,
                     VertexColours rule);
+// One fragment of an antialiased primitive at buffer pixel (x, y), outside the clip nothing: the
+// values of the n vertices (1 to 3) at weights w, the alpha scaled by the covered share.
+void boardShadeCovered(BoardContext& context, uint32_t command, const BoardVertex* v, int n,
+                       const double* w, int x, int y, double coverage);
 
 // Vertex data: a primitive-start register opens a primitive, and each word of the vertex-data
 // register goes where the vertex format sends it; a completed vertex may draw.

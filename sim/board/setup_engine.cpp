@@ -4,8 +4,8 @@
 // (1 unfogged). A pixel belongs to a triangle when its centre lies inside; an edge through a
 // centre belongs to the triangle on its left or top side only, so that neighbours share no pixel.
 // Lines follow the diamond-exit rule and the line stipple.
-// Vertex data draws its triangles, lines and points through the same routines. Texturing is not
-// modelled yet.
+// Vertex data and the coprocessor draw their triangles, lines and points through the same
+// routines, and the coprocessor's antialiased shapes their fragments with a covered share.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -107,7 +107,7 @@ uint32_t vertexColour(const BoardContext& c, const BoardVertex* v, int n, const 
 // primitive is a line or a point).
 void shade(BoardContext& c, uint32_t command, const BoardVertex* v, int n, const Weights& b, int x,
            int y, VertexColours rule, const BoardVertex& last, const Weights* dx = nullptr,
-           const Weights* dy = nullptr)
+           const Weights* dy = nullptr, double coverage = 1.0)
 {
     if (command & brender::FastFill) {
         Surface& s = boardSurface();
@@ -151,6 +151,12 @@ void shade(BoardContext& c, uint32_t command, const BoardVertex* v, int n, const
     if (command & brender::Fog) {
         double f = mix(v, n, b, &BoardVertex::fog);
         colour = boardApplyFog(c, colour, static_cast<int64_t>(std::clamp(f, 0.0, 1.0) * 4194304));
+    }
+    // The share of the pixel an antialiased primitive covers scales the alpha of an RGBA
+    // fragment.
+    if (coverage < 1.0 && !indexMode) {
+        const uint32_t alpha = static_cast<uint32_t>(std::lround((colour >> 24) * coverage));
+        colour = (colour & 0x00ffffffu) | alpha << 24;
     }
     double z = std::clamp(mix(v, n, b, &BoardVertex::z), 0.0, 1.0);
     uint32_t maxDepth = contextLocalLayout(c).depthMask;
@@ -303,6 +309,17 @@ void boardDrawPoint(BoardContext& c, uint32_t command, const BoardVertex& v, Ver
         return;
     const Weights one{{1, 0, 0}};
     shade(c, command, &v, 1, one, static_cast<int>(fx), static_cast<int>(fy), rule, v);
+}
+
+void boardShadeCovered(BoardContext& c, uint32_t command, const BoardVertex* v, int n,
+                       const double* w, int x, int y, double coverage)
+{
+    const PixelRect clip = contextClip(c);
+    if (n < 1 || n > 3 || x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1)
+        return;
+    const Weights b{{w[0], n > 1 ? w[1] : 0.0, n > 2 ? w[2] : 0.0}};
+    shade(c, command, v, n, b, x, y, VertexColours::Interpolated, v[n - 1], nullptr, nullptr,
+          coverage);
 }
 
 void boardSetupDraw(BoardContext& c, uint32_t tag, uint32_t command)

@@ -1,0 +1,470 @@
+// The same scene drawn on a coprocessor board and on the host board of the same chip must look
+// the same. The two roads share no arithmetic (the coprocessor transforms, lights, clips and
+// assembles on the board; the host path does it in the driver and sends spans or slots), so
+// edges may differ by a pixel: the comparison takes the interior pixels of the host picture,
+// those whose neighbours all lie close to them, and allows each channel a small step.
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<BoardColor> pixels;
+    const BoardColor& at(int x, int y) const
+    {
+        return pixels[size_t(y) * size_t(width) + size_t(x)];
+    }
+};
+
+int channelDistance(const BoardColor& a, const BoardColor& b)
+{
+    const int d[4] = {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+    int worst = 0;
+    for (int v : d)
+        worst = std::max(worst, std::abs(v));
+    return worst;
+}
+
+// Runs the scene on a machine with the board and keeps the back buffer.
+Picture drawOn(const std::string& board, void (*scene)(), int width, int height)
+{
+    start({.board = board, .width = width, .height = height});
+    scene();
+    finish();
+    Picture p;
+    p.width = width;
+    p.height = height;
+    const Screen s = backBuffer();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.pixels.push_back(s.at(x, y));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << board;
+    stop();
+    return p;
+}
+
+struct Comparison {
+    int interior = 0;  // pixels compared
+    int over = 0;      // of them, those beyond the tolerance
+    int worst = 0;
+    std::string first;  // where the first of them lies
+};
+
+// A pixel is interior when each of its eight neighbours in the host picture lies within `edge`
+// of it in every channel: no primitive's edge, clip edge or texel step runs through it.
+Comparison compare(const Picture& host, const Picture& orbex, int edge, int tolerance)
+{
+    Comparison c;
+    for (int y = 1; y + 1 < host.height; ++y)
+        for (int x = 1; x + 1 < host.width; ++x) {
+            bool interior = true;
+            for (int dy = -1; dy <= 1 && interior; ++dy)
+                for (int dx = -1; dx <= 1 && interior; ++dx)
+                    interior = channelDistance(host.at(x, y), host.at(x + dx, y + dy)) <= edge;
+            if (!interior)
+                continue;
+            ++c.interior;
+            const int d = channelDistance(host.at(x, y), orbex.at(x, y));
+            c.worst = std::max(c.worst, d);
+            if (d > tolerance && c.over++ == 0)
+                c.first = std::to_string(x) + ", " + std::to_string(y) + ": host " +
+                          testing::PrintToString(host.at(x, y)) + ", coprocessor " +
+                          testing::PrintToString(orbex.at(x, y));
+        }
+    return c;
+}
+
+// ---- Scenes --------------------------------------------------------------------------------
+
+// The demo's view: a frustum from 1 to 20, the eye four units away looking down a little.
+void demoView()
+{
+    glClearColor(0.125f, 0.25f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.4, 0.4, -0.3, 0.3, 1.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, -0.1f, -4.0f);
+    glRotatef(20.0f, 1.0f, 0.0f, 0.0f);
+}
+
+// One light from the upper right, in front; the colour calls set the material.
+void demoLight()
+{
+    static const GLfloat position[4] = {0.6f, 0.8f, 0.5f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glShadeModel(GL_SMOOTH);
+}
+
+constexpr GLfloat floorColours[4][3] = {
+    {0.2f, 0.7f, 0.3f}, {0.3f, 0.5f, 0.9f}, {0.8f, 0.8f, 0.3f}, {0.9f, 0.3f, 0.3f}};
+
+// The demo's floor: one quad far past the view on every side, so that it is cut by the near and
+// far planes and the sides, with a colour at each corner and the texture repeated 12 times.
+void floorQuad()
+{
+    static const GLfloat corners[4][2] = {{-30, 30}, {30, 30}, {30, -30}, {-30, -30}};
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    for (int i = 0; i < 4; ++i) {
+        glColor3fv(floorColours[i]);
+        glTexCoord2f(i == 1 || i == 2 ? 12.0f : 0.0f, i >= 2 ? 12.0f : 0.0f);
+        glVertex3f(corners[i][0], -0.4f, corners[i][1]);
+    }
+    glEnd();
+}
+
+// The same floor as a grid of quads, each small enough that what is interpolated across it
+// (colours, fog weights) stays close to its value at each point, whichever diagonal splits the
+// quad and whether a vertex's fog is clamped or not: a decomposed quad and a host quad split
+// along different diagonals, and a host fog that blends vertex colours clamps its weights.
+void floorGrid()
+{
+    constexpr int n = 24;
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    glBegin(GL_QUADS);
+    auto corner = [](int i, int j) {
+        const float u = float(i) / n, v = float(j) / n;
+        GLfloat c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = (1 - u) * (1 - v) * floorColours[0][k] + u * (1 - v) * floorColours[1][k] +
+                   u * v * floorColours[2][k] + (1 - u) * v * floorColours[3][k];
+        glColor3fv(c);
+        glTexCoord2f(12.0f * u, 12.0f * v);
+        glVertex3f(-30.0f + 60.0f * u, -0.4f, 30.0f - 60.0f * v);
+    };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            corner(i, j);
+            corner(i + 1, j);
+            corner(i + 1, j + 1);
+            corner(i, j + 1);
+        }
+    glEnd();
+}
+
+// The demo's objects: a pyramid, a corner turned to the eye, through a wall.
+void pyramidAndWall()
+{
+    static const GLfloat apex[3] = {0.0f, 0.8f, 0.0f};
+    static const GLfloat base[4][3] = {
+        {-0.6f, -0.4f, 0.6f}, {0.6f, -0.4f, 0.6f}, {0.6f, -0.4f, -0.6f}, {-0.6f, -0.4f, -0.6f}};
+    static const GLfloat normal[4][3] = {{0.0f, 0.447214f, 0.894427f},
+                                         {0.894427f, 0.447214f, 0.0f},
+                                         {0.0f, 0.447214f, -0.894427f},
+                                         {-0.894427f, 0.447214f, 0.0f}};
+    glPushMatrix();
+    glRotatef(45.0f, 0.0f, 1.0f, 0.0f);
+    glColor3f(0.9f, 0.6f, 0.2f);
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 4; ++i) {
+        glNormal3fv(normal[i]);
+        glVertex3fv(base[i]);
+        glVertex3fv(base[(i + 1) % 4]);
+        glVertex3fv(apex);
+    }
+    glEnd();
+    glPopMatrix();
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glColor3f(0.7f, 0.7f, 0.8f);
+    glVertex3f(-1.2f, -0.4f, 0.3f);
+    glVertex3f(1.2f, -0.4f, 0.3f);
+    glVertex3f(1.2f, 0.3f, 0.3f);
+    glVertex3f(-1.2f, 0.3f, 0.3f);
+    glEnd();
+}
+
+// The demo itself.
+void demoScene()
+{
+    demoView();
+    demoLight();
+    floorQuad();
+    pyramidAndWall();
+}
+
+void fogScene(GLint mode)
+{
+    demoView();
+    demoLight();
+    static const GLfloat fogColour[4] = {0.6f, 0.6f, 0.65f, 1.0f};
+    glFogi(GL_FOG_MODE, mode);
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogf(GL_FOG_START, 3.0f);
+    glFogf(GL_FOG_END, 12.0f);
+    glFogf(GL_FOG_DENSITY, 0.12f);
+    glEnable(GL_FOG);
+    floorGrid();
+    pyramidAndWall();
+}
+void linearFogScene() { fogScene(GL_LINEAR); }
+void expFogScene() { fogScene(GL_EXP); }
+
+// A checker of 8 x 8 texels in two colours.
+void loadChecker(GLint filter)
+{
+    static GLubyte texels[8 * 8 * 4];
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i) {
+            GLubyte* t = texels + 4 * (8 * j + i);
+            const GLubyte v = (i + j) % 2 ? 255 : 96;
+            t[0] = v, t[1] = v, t[2] = GLubyte(v / 2 + 64), t[3] = 255;
+        }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glEnable(GL_TEXTURE_2D);
+}
+
+// The demo with its floor textured: the texture modulates the lit colours, in perspective.
+void texturedScene()
+{
+    demoView();
+    demoLight();
+    loadChecker(GL_LINEAR);
+    floorQuad();
+    glDisable(GL_TEXTURE_2D);
+    pyramidAndWall();
+}
+
+// Texturing together with fog: the coprocessor path takes the floor apart into triangles.
+void texturedFogScene()
+{
+    demoView();
+    demoLight();
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 3.0f);
+    glFogf(GL_FOG_END, 12.0f);
+    glEnable(GL_FOG);
+    loadChecker(GL_NEAREST);
+    floorGrid();
+}
+
+// Flat shading takes each primitive's own vertex: strips, fans and quad strips with a colour
+// per vertex, unlit, in window coordinates.
+void flatScene()
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 160, 0, 120, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glShadeModel(GL_FLAT);
+    static const GLfloat colours[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+                                          {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < 6; ++i) {
+        glColor3fv(colours[i]);
+        glVertex2f(10.0f + 25.0f * float(i / 2), i % 2 ? 10.0f : 50.0f);
+    }
+    glEnd();
+    glBegin(GL_TRIANGLE_FAN);
+    glColor3fv(colours[0]);
+    glVertex2f(120, 30);
+    static const GLfloat rim[4][2] = {{105, 5}, {150, 10}, {145, 55}, {100, 50}};
+    for (int i = 0; i < 4; ++i) {
+        glColor3fv(colours[i + 1]);
+        glVertex2fv(rim[i]);
+    }
+    glEnd();
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i < 6; ++i) {
+        glColor3fv(colours[5 - i]);
+        glVertex2f(10.0f + 28.0f * float(i / 2), i % 2 ? 65.0f : 110.0f);
+    }
+    glEnd();
+}
+
+// Two bitmaps at a raster position given in the scene's view, the second moved on by the first,
+// over the lit objects.
+void bitmapScene()
+{
+    demoView();
+    demoLight();
+    pyramidAndWall();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(1.0f, 0.9f, 0.1f);
+    glRasterPos3f(-0.5f, 0.0f, 0.0f);
+    static GLubyte rows[32 * 4];
+    for (int r = 0; r < 32; ++r)
+        for (int k = 0; k < 4; ++k)
+            rows[4 * r + k] = (r / 4 + k) % 2 ? 0xFF : 0x0F;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBitmap(32, 32, 0, 0, 40, 0, rows);
+    glBitmap(32, 32, 0, 0, 0, 0, rows);
+}
+
+struct Scene {
+    const char* name;
+    void (*draw)();
+    int width, height;
+    int tolerance;    // per channel, out of 255
+    int minInterior;  // the comparison must cover at least this many pixels
+};
+
+void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
+
+// A coprocessor board and the host board of the same chip.
+struct Pair {
+    const char* orbex;
+    const char* host;
+};
+
+void PrintTo(const Pair& p, std::ostream* os) { *os << p.orbex << " against " << p.host; }
+
+class MatchesHostPath : public MachineTest,
+                        public testing::WithParamInterface<std::tuple<Scene, Pair>> {};
+
+TEST_P(MatchesHostPath, InteriorPixelsAgree)
+{
+    const auto& [scene, boards] = GetParam();
+    const Picture host = drawOn(boards.host, scene.draw, scene.width, scene.height);
+    const Picture orbex = drawOn(boards.orbex, scene.draw, scene.width, scene.height);
+    const Comparison c = compare(host, orbex, 8, scene.tolerance);
+    EXPECT_GE(c.interior, scene.minInterior);
+    EXPECT_EQ(c.over, 0) << c.over << " of " << c.interior
+                         << " interior pixels differ by more than " << scene.tolerance << " (worst "
+                         << c.worst << "); first at " << c.first;
+}
+
+const Scene untextured[] = {
+    {"Demo", demoScene, 320, 240, 12, 60000},
+    {"LinearFog", linearFogScene, 320, 240, 12, 60000},
+    {"ExpFog", expFogScene, 320, 240, 12, 60000},
+    {"FlatStrips", flatScene, 160, 120, 0, 15000},
+    {"Bitmap", bitmapScene, 320, 240, 12, 60000},
+};
+
+// The chips whose texture units sample on the model board; the texture matrix of chip types 4
+// and 7 is scaled by the size of the base level, which these scenes leave to their own tests.
+const Scene textured[] = {
+    {"TexturedFloor", texturedScene, 320, 240, 12, 45000},
+    {"TexturedFoggedFloor", texturedFogScene, 320, 240, 12, 50000},
+};
+
+const Pair everyChip[] = {{"K1+orbex", "K1"},
+                          {"K2+orbex", "K2"},
+                          {"VESTRANE+orbex", "VESTRANE"},
+                          {"K3+orbex", "K3"},
+                          {"VESTRANE2+orbex", "VESTRANE2"},
+                          {"K4+orbex", "K4"},
+                          {"VESTRANE4+orbex", "VESTRANE4"},
+                          {"K5+orbex", "K5"}};
+const Pair texturingChips[] = {{"K2+orbex", "K2"}, {"K3+orbex", "K3"}};
+
+std::string pairName(const testing::TestParamInfo<std::tuple<Scene, Pair>>& info)
+{
+    std::string name = std::get<0>(info.param).name;
+    name += '_';
+    for (const char* c = std::get<1>(info.param).orbex; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MatchesHostPath,
+                         testing::Combine(testing::ValuesIn(untextured),
+                                          testing::ValuesIn(everyChip)),
+                         pairName);
+INSTANTIATE_TEST_SUITE_P(TexturedScenes, MatchesHostPath,
+                         testing::Combine(testing::ValuesIn(textured),
+                                          testing::ValuesIn(texturingChips)),
+                         pairName);
+
+// ---- A textured triangle, exactly ----------------------------------------------------------
+
+// A 4 x 4 texture of sixteen colours over the lower left half of a 64 x 64 window, one texel to
+// each 16 x 16 square, with nearest filtering and the texel replacing the colour. The texel at
+// a pixel centre follows from arithmetic alone, so every pixel inside the triangle is exact; the
+// pixels beyond its diagonal keep the clear colour.
+class NearestTexturedTriangle : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override { return {.board = GetParam()}; }
+};
+
+uint8_t texelChannel(int i, int j, int k)
+{
+    const uint8_t values[4][4] = {
+        {0, 85, 170, 255}, {255, 170, 85, 0}, {51, 204, 102, 153}, {255, 255, 255, 255}};
+    return k == 3   ? values[3][0]
+           : k == 0 ? values[0][i]
+           : k == 1 ? values[1][j]
+                    : values[2][(i + j) % 4];
+}
+
+TEST_P(NearestTexturedTriangle, EveryInteriorPixelShowsItsTexel)
+{
+    GLubyte texels[4 * 4 * 4];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 4; ++k)
+                texels[4 * (4 * j + i) + k] = texelChannel(i, j, k);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glBegin(GL_TRIANGLES);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(64, 0);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 64);
+    glEnd();
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const Screen drawnTo = backBuffer();
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            // The centre lies inside when x + y + 1 < 64; pixels on the diagonal are left out.
+            if (x + y == 63)
+                continue;
+            BoardColor want{0, 0, 0, 0};
+            if (x + y < 63)
+                want = {texelChannel(x / 16, y / 16, 0), texelChannel(x / 16, y / 16, 1),
+                        texelChannel(x / 16, y / 16, 2), texelChannel(x / 16, y / 16, 3)};
+            const BoardColor got = drawnTo.at(x, y);
+            if (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) {
+                if (wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << ": "
+                                  << testing::PrintToString(got) << ", not "
+                                  << testing::PrintToString(want);
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, NearestTexturedTriangle, testing::Values("K2+orbex", "K3+orbex"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '+')
+                                     c = '_';
+                             return name;
+                         });
+
+}  // namespace
