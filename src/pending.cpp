@@ -40,8 +40,6 @@ void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
 
 void STDCALL glBegin_OrbexCompile(GLenum) {}
 void STDCALL glEnd_OrbexCompile() {}
-void STDCALL glColorTableEXT_Compile(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid*) {}
-void STDCALL glColorSubTableEXT_Compile(GLenum, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {}
 
 // Placeholders behind start-up, context creation, deletion and make-current
 #include "context/context.h"
@@ -161,7 +159,6 @@ uint32_t __ZIRCAOrbexCullListBox(GLContextRecord*, ListObject*) { return 0; }
 void __glFreeListVolumeTree(GLContextRecord*, ListObject*) {}
 void __ZIRCAOrbexWriteListHead(GLContextRecord*) {}
 void __ZIRCAOrbexFinishList(GLContextRecord*) {}
-void __glReleaseListTexture(GLContextRecord*, ListObject*, bool) {}
 
 // Behind the texture objects: parameter words and the bind-time upload, palettes, host pages,
 // the level stores and the texture procedures of each chip family.

@@ -23,6 +23,7 @@ inline constexpr uint32_t paletteEntryCount = 256;
 inline constexpr uint32_t texParamWordCount = 5;
 
 struct TextureState;
+struct ListTextureMemory;
 
 // One level image of a texture: its sizes as stored (reduced to what the board takes), its
 // formats, and the load in progress, whose fields are valid only while the chip's load
@@ -106,7 +107,11 @@ struct TextureState {
     uint32_t dimension;            // 1 or 2
     int32_t maxLevel;
     StoreLevelProc storeLevelProc;
-    uint32_t kernelHandle;   // a default object holds its target index modulo 2
+    uint32_t kernelHandle;  // a default object holds its target index modulo 2
+    // The display-list texture memory the handle (slot 0) or each page slot points at, with a
+    // reference each; the object's own handle is kept aside while its handle is a list's.
+    ListTextureMemory* listMemory[2];
+    uint32_t ownKernelHandle;
     uint8_t deleted;         // glDeleteTextures is about to free it
     uint32_t downloadState;  // 0 nothing to load, 1 loaded, 2 load deferred by the kernel
     uint8_t mipmapComplete;

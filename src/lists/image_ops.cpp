@@ -9,9 +9,14 @@
 #include "driver/memory.h"
 #include "gl/entry_points.h"
 #include "gl/enums.h"
+#include "hw/command_buffer.h"
+#include "hw/hardware_interface.h"
+#include "driver/options.h"
+#include "lists/compile_entry_points.h"
 #include "lists/list_execute.h"
 #include "lists/list_namespace.h"
 #include "lists/list_space.h"
+#include "lists/list_texture.h"
 #include "lists/op_catalogue.h"
 #include "lists/record_args.h"
 #include "lists/record_writer.h"
@@ -20,7 +25,14 @@
 #include "state/attrib_stack.h"
 #include "state/evaluators.h"
 #include "state/state_calls.h"
+#include "texture/color_table.h"
+#include "texture/palette.h"
+#include "texture/texture_apply.h"
+#include "texture/texture_binding.h"
 #include "texture/texture_images.h"
+#include "texture/texture_registers.h"
+#include "texture/v3kx_memory.h"
+#include "pipeline/pickers.h"
 
 namespace {
 
@@ -406,6 +418,109 @@ uint32_t ListExecDrawPixels(GLContextRecord* ctx, uint8_t* args)
     return 16 + roundToWord(bytes);
 }
 
+// ---- Colour tables ----
+
+namespace {
+
+bool isTableTarget(GLenum target) { return target == GL_TEXTURE_1D || target == GL_TEXTURE_2D; }
+
+bool isTableFormat(GLenum format)
+{
+    return (format >= GL_RED && format <= GL_LUMINANCE_ALPHA) || format == GL_BGR_EXT ||
+           format == GL_BGRA_EXT;
+}
+
+bool isTableType(GLenum type) { return type >= GL_BYTE && type <= GL_FLOAT; }
+
+// The record of a table or of a run of entries: five words, then the entries unpacked.
+void recordTable(GLContextRecord* ctx, uint32_t op, const uint32_t (&words)[5], GLsizei count,
+                 GLenum format, GLenum type, const GLvoid* table)
+{
+    const uint64_t bytes = imageBytes(count, 1, format, type);
+    uint8_t* at = __glOpenListRecord(ctx, op, 20 + roundToWord(bytes), false, true);
+    if (at == nullptr)
+        return;
+    for (uint32_t w : words)
+        writeArg(at, w);
+    unpackInto(ctx, at, count, 1, format, type, table, bytes);
+    __glCloseListRecord(ctx, 20 + roundToWord(bytes));
+}
+
+}  // namespace
+
+void STDCALL glColorTableEXT_Compile(GLenum target, GLenum internalFormat, GLsizei width,
+                                     GLenum format, GLenum type, const GLvoid* table)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    if (__glListExecutes(ctx))
+        __glColorTable(target, internalFormat, width, format, type, table, 1, 1);
+    const bool rgb = internalFormat == GL_RGB || internalFormat == GL_RGBA ||
+                     internalFormat == GL_BGR_EXT || internalFormat == GL_BGRA_EXT;
+    if (!isTableTarget(target) || !rgb) {
+        __glRecordListError(GL_INVALID_ENUM);
+        return;
+    }
+    const uint32_t w = uint32_t(width);
+    if (width < 2 || w > __glGetMaxPaletteSize() || (w & (w - 1)) != 0) {
+        __glRecordListError(GL_INVALID_VALUE);
+        return;
+    }
+    if (!isTableType(type) || !isTableFormat(format)) {
+        __glRecordListError(GL_INVALID_ENUM);
+        return;
+    }
+    recordTable(ctx, ListOp::ColorTableEXT, {target, internalFormat, w, format, type}, width,
+                format, type, table);
+}
+
+void STDCALL glColorSubTableEXT_Compile(GLenum target, GLsizei start, GLsizei count, GLenum format,
+                                        GLenum type, const GLvoid* table)
+{
+    GLContextRecord* ctx = __glBeginRecording();
+    if (ctx == nullptr)
+        return;
+    if (__glListExecutes(ctx))
+        __glColorSubTable(target, start, count, format, type, table, 1, 1);
+    if (!isTableTarget(target)) {
+        __glRecordListError(GL_INVALID_ENUM);
+        return;
+    }
+    // A negative count is refused as a count of 0 is.
+    const int64_t most = int64_t(__glGetMaxPaletteSize());
+    if (start < 0 || start > most - 1 || count <= 0) {
+        __glRecordListError(GL_INVALID_VALUE);
+        return;
+    }
+    if (int64_t(count) > most - start)
+        count = GLsizei(most - start);
+    if (!isTableType(type) || !isTableFormat(format)) {
+        __glRecordListError(GL_INVALID_ENUM);
+        return;
+    }
+    recordTable(ctx, ListOp::ColorSubTableEXT,
+                {target, uint32_t(start), uint32_t(count), format, type}, count, format, type,
+                table);
+}
+
+// The table was checked and unpacked when it was compiled.
+uint32_t ListExecColorTableEXT(GLContextRecord*, uint8_t* args)
+{
+    uint32_t w[5];
+    memcpy(w, args, sizeof w);
+    __glColorTable(w[0], w[1], GLsizei(w[2]), w[3], w[4], args + 20, 0, 0);
+    return 20 + roundToWord(imageBytes(GLsizei(w[2]), 1, w[3], w[4]));
+}
+
+uint32_t ListExecColorSubTableEXT(GLContextRecord*, uint8_t* args)
+{
+    uint32_t w[5];
+    memcpy(w, args, sizeof w);
+    __glColorSubTable(w[0], GLsizei(w[1]), GLsizei(w[2]), w[3], w[4], args + 20, 0, 0);
+    return 20 + roundToWord(imageBytes(GLsizei(w[2]), 1, w[3], w[4]));
+}
+
 // ---- Texture copies: checked while compiling, replayed through the immediate calls ----
 
 void STDCALL glCopyTexImage1D_Compile(GLenum target, GLint level, GLenum internalFormat, GLint x,
@@ -567,6 +682,196 @@ uint32_t ListExecTexSubImage2D(GLContextRecord*, uint8_t* args)
 
 namespace {
 
+void submitFresh(GLContextRecord* ctx)
+{
+    __ZIRCASubmitDMA(ctx);
+    ctx->dma.dmaRunKind = 0;
+    ctx->dma.dmaLastRunKind = 0;
+}
+
+// The words of a switched image after its form word.
+struct SwitchedImage {
+    uint32_t handle;
+    int32_t level;
+    uint32_t components;
+    int32_t log2Width, log2Height;
+    int32_t border;
+    uint32_t chipAddress;
+    uint32_t loaded;
+    uint32_t baseFormat;
+    uint32_t listName;
+};
+static_assert(sizeof(SwitchedImage) == 40);
+constexpr uint32_t switchedRecordBytes = 4 + sizeof(SwitchedImage);
+
+// The list texture switch: the image goes now, once, into memory that the list owns, through the
+// bound texture's level; the record keeps what running the list needs to point the bound texture
+// at that memory again. Nothing is recorded when the board gives no memory.
+template <typename Store>
+void switchTexImage(GLContextRecord* ctx, uint32_t op, GLenum target, TextureState* state,
+                    GLint level, const Store& store)
+{
+    ListObject* list = ctx->lists.listCompiling;
+    if (list == nullptr)
+        return;
+    ListTextureMemory* memory = __glHoldListTexture(ctx, list);
+    if (memory == nullptr)
+        return;
+    const bool host = memory->hostPages != 0;
+    const uint32_t parity = uint32_t(level) & 1u;
+    if (host)
+        state->storingForList = 1;
+    store(__glListTextureLevelHandle(memory));
+    if (host) {
+        state->storingForList = 0;
+        // The list keeps the slot the store filled, which the texture shares from now on.
+        memory->pages[parity] = state->pageSlots[parity];
+        __glTextureTakesListPages(ctx, state, parity, memory);
+    }
+    if (__glListExecutes(ctx)) {
+        __glPointTextureAtList(ctx, state, memory);
+        if (ctx->pipe.textureFilterSplit)
+            ctx->life.hardwareInterface->selectTextureHandle(ctx, &ctx->link, memory->handle);
+    }
+    list->textureState = state->downloadState;
+    list->textureFlags = int32_t(int8_t(state->mipmapComplete));
+    list->textureTarget = target == GL_TEXTURE_1D ? 1 : 2;
+    if (driverOptions.supportSoftimage351 && ctx->lists.listMode == GL_COMPILE)
+        state->downloadState = 0;
+
+    const TextureLevel& l = state->levels[level];
+    const SwitchedImage rec = {memory->handle, level,     l.components,  l.log2Width,
+                               l.log2Height,   l.border,  l.chipAddress, l.loaded,
+                               l.baseFormat,   list->name};
+    uint8_t* at = __glOpenListRecord(ctx, op, switchedRecordBytes, false, true);
+    if (at == nullptr)
+        return;
+    writeArg<uint32_t>(at, listTexImageSwitched);
+    memcpy(at, &rec, sizeof rec);
+    __glCloseListRecord(ctx, switchedRecordBytes);
+}
+
+// Whether the active unit textures, and the component count of the texture it draws with.
+uint32_t revalidationKey(const GLContextRecord* ctx)
+{
+    const TextureUnitState* unit = ctx->tex.activeTextureUnit;
+    uint32_t key = uint32_t(unit->texturingOn & 1) << 3;
+    if (unit->stateInUse != nullptr)
+        key |= unit->stateInUse->levels[0].components & 7;
+    return key;
+}
+
+void describeBoardFormat(GLContextRecord* ctx, TextureState* state)
+{
+    const int32_t chip = ctx->life.chipType;
+    if (chip == ChipK1 || chip == ChipK2 || chip == ChipK3)
+        __ZIRCAK2K3DescribeBoardFormat(ctx, state);
+    else if (chip == ChipVestrane || chip == ChipVestrane2)
+        __ZIRCADescribeLevelFormat(ctx, state);
+    else if (isV3KXCore(chip))
+        __ZIRCAV3KXDescribeLevels(ctx, state);
+}
+
+bool isChipWithLevelAddresses(int32_t chip) { return chip == ChipK3 || isV3KXCore(chip); }
+
+// Running a switched image: the bound texture's level takes the list's memory again, level 0 by
+// the record's own rules, with the registers, the pickers and the handle selection that follow.
+uint32_t replaySwitched(GLContextRecord* ctx, const uint8_t* args, uint32_t dimension)
+{
+    SwitchedImage rec;
+    memcpy(&rec, args + 4, sizeof rec);
+    const GLenum target = dimension == 1 ? GL_TEXTURE_1D : GL_TEXTURE_2D;
+    TextureState* state = __glLookupBoundTexState(ctx, target);
+    if (state == nullptr || ctx->pipe.insideBeginEnd || rec.level < 0 ||
+        rec.level >= int32_t(textureLevelCount))
+        return switchedRecordBytes;
+    const int32_t chip = ctx->life.chipType;
+    if (rec.level > 0) {
+        if (!isChipWithLevelAddresses(chip))
+            return switchedRecordBytes;
+        TextureLevel& l = state->levels[rec.level];
+        l.chipAddress = rec.chipAddress;
+        l.loaded = rec.loaded;
+        if (rec.loaded == 1) {
+            if (chip == ChipK3)
+                __ZIRCAWriteTextureLevelAddress(ctx, rec.level, rec.chipAddress);
+            else
+                __ZIRCAWriteUnitLevelAddress(ctx, &l);
+        }
+        return switchedRecordBytes;
+    }
+
+    // The download state and completeness of the list's store, or the record's word when the
+    // list of that name is gone.
+    uint32_t download = rec.loaded;
+    int32_t flags = 0;
+    ListTextureMemory* memory = nullptr;
+    if (ListNamespace* space = ctx->lists.listNamespace) {
+        space->lock();
+        if (ListObject** slot = __glLookupList(ctx, rec.listName)) {
+            download = (*slot)->textureState;
+            flags = (*slot)->textureFlags;
+        }
+        space->unlock();
+    }
+    if (ListObject* running = ctx->lists.listExecuting;
+        running != nullptr && running->textureMemory != nullptr &&
+        running->textureMemory->handle == rec.handle)
+        memory = running->textureMemory;
+
+    const uint32_t key = revalidationKey(ctx);
+    PipelineFields& p = ctx->pipe;
+    if (p.downloadPending[0] != 0 || download == 2) {
+        submitFresh(ctx);
+        if (ctx->tex.activeTextureUnit->stateInUse != nullptr && download != 2) {
+            p.downloadPending[0] = 0;
+            p.downloadPending[1] = 0;
+        }
+    }
+
+    TextureLevel& l = state->levels[0];
+    l.log2Width = rec.log2Width;
+    l.log2Height = rec.log2Height;
+    l.innerWidth = int32_t(1) << (rec.log2Width & 31);
+    l.innerHeight = int32_t(1) << (rec.log2Height & 31);
+    l.innerWidthF = float(l.innerWidth);
+    l.innerHeightF = float(l.innerHeight);
+    l.width = l.innerWidth + 2 * rec.border;
+    l.height = dimension == 1 ? 1 : l.innerHeight + 2 * rec.border;
+    l.widthBy2048 = float(l.innerWidth) * (1.0f / 2048.0f);
+    l.heightBy2048 = float(l.innerHeight) * (1.0f / 2048.0f);
+    l.border = rec.border;
+    l.chipAddress = rec.chipAddress;
+    l.components = rec.components;
+    l.baseFormat = rec.baseFormat;
+    l.loaded = rec.loaded;
+    l.owner = state;
+    l.memoryHandle = memory != nullptr ? __glListTextureLevelHandle(memory) : rec.handle;
+    l.dimension = dimension;
+    l.level = 0;
+    state->downloadState = download;
+    state->mipmapComplete = uint8_t(flags);
+    state->maxLevel = rec.log2Width > rec.log2Height ? rec.log2Width : rec.log2Height;
+    if (memory != nullptr)
+        __glPointTextureAtList(ctx, state, memory);
+    else
+        state->kernelHandle = rec.handle;
+
+    // The board-format words of the rebuilt level, which the bind-time upload sends.
+    describeBoardFormat(ctx, state);
+    __ZIRCAWriteTextureLevelRegisters(ctx, target, &l, download == 1);
+    __glPickTextureProcs(ctx);
+    // A texture that starts or stops drawing, or draws with another component count, needs
+    // other renderers, as after a bind.
+    if (dimension == 1 || driverOptions.supportSoftimage351 || revalidationKey(ctx) != key)
+        __glPickAllProcs(ctx);
+    if (p.textureFilterSplit) {
+        submitFresh(ctx);
+        ctx->life.hardwareInterface->selectTextureHandle(ctx, &ctx->link, rec.handle);
+    }
+    return switchedRecordBytes;
+}
+
 // A texture image kept in the list: the form word, the call's words, then the image (none when
 // the call gave no pixels).
 void recordTexImage(GLContextRecord* ctx, uint32_t op, const uint32_t* words, uint32_t count,
@@ -600,6 +905,14 @@ void STDCALL glTexImage1D_Compile(GLenum target, GLint level, GLint internalForm
     if (__glCheckTexImage1DArgs(ctx, target, level, internalFormat, width, border, format, type) ==
         nullptr)
         return;
+    TextureState* state = __glLookupBoundTexState(ctx, target);
+    if (driverOptions.disableListTextureSwitch == 0 && state != nullptr) {
+        switchTexImage(ctx, ListOp::TexImage1D, target, state, level, [&](uintptr_t handle) {
+            __glStoreListTexImage1D(target, level, internalFormat, width, border, format, type,
+                                    pixels, handle, true);
+        });
+        return;
+    }
     if (__glListExecutes(ctx))
         glTexImage1D(target, level, internalFormat, width, border, format, type, pixels);
     const uint32_t words[] = {target,
@@ -627,6 +940,14 @@ void STDCALL glTexImage2D_Compile(GLenum target, GLint level, GLint internalForm
     if (__glCheckTexImage2DArgs(ctx, target, level, internalFormat, width, height, border, format,
                                 type) == nullptr)
         return;
+    TextureState* state = __glLookupBoundTexState(ctx, target);
+    if (driverOptions.disableListTextureSwitch == 0 && state != nullptr) {
+        switchTexImage(ctx, ListOp::TexImage2D, target, state, level, [&](uintptr_t handle) {
+            __glStoreListTexImage2D(target, level, internalFormat, width, height, border, format,
+                                    type, pixels, handle, true);
+        });
+        return;
+    }
     if (__glListExecutes(ctx))
         glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
     const uint32_t words[] = {target,
@@ -640,9 +961,13 @@ void STDCALL glTexImage2D_Compile(GLenum target, GLint level, GLint internalForm
     recordTexImage(ctx, ListOp::TexImage2D, words, 8, width, height, format, type, pixels);
 }
 
-uint32_t ListExecTexImage1D(GLContextRecord*, uint8_t* args)
+uint32_t ListExecTexImage1D(GLContextRecord* ctx, uint8_t* args)
 {
     const uint32_t form = readArg<uint32_t>(args);
+    if (form == listTexImageSwitched) {
+        flushBatch(ctx);
+        return replaySwitched(ctx, args, 1);
+    }
     if ((form & 0xFF) != listTexImageStored)
         return listEndOfRecords;
     uint32_t w[7];
@@ -654,9 +979,13 @@ uint32_t ListExecTexImage1D(GLContextRecord*, uint8_t* args)
     return 32 + roundToWord(bytes);
 }
 
-uint32_t ListExecTexImage2D(GLContextRecord*, uint8_t* args)
+uint32_t ListExecTexImage2D(GLContextRecord* ctx, uint8_t* args)
 {
     const uint32_t form = readArg<uint32_t>(args);
+    if (form == listTexImageSwitched) {
+        flushBatch(ctx);
+        return replaySwitched(ctx, args, 2);
+    }
     if ((form & 0xFF) != listTexImageStored)
         return listEndOfRecords;
     uint32_t w[8];

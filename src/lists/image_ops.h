@@ -50,6 +50,8 @@ uint32_t ListExecMap1f(GLContextRecord* ctx, uint8_t* args);
 uint32_t ListExecMap1d(GLContextRecord* ctx, uint8_t* args);
 uint32_t ListExecMap2f(GLContextRecord* ctx, uint8_t* args);
 uint32_t ListExecMap2d(GLContextRecord* ctx, uint8_t* args);
+uint32_t ListExecColorTableEXT(GLContextRecord* ctx, uint8_t* args);
+uint32_t ListExecColorSubTableEXT(GLContextRecord* ctx, uint8_t* args);
 uint32_t ListExecPrioritizeTextures(GLContextRecord* ctx, uint8_t* args);
 uint32_t ListExecDrawPixels(GLContextRecord* ctx, uint8_t* args);
 uint32_t ListExecTexSubImage1D(GLContextRecord* ctx, uint8_t* args);
@@ -57,8 +59,9 @@ uint32_t ListExecTexSubImage2D(GLContextRecord* ctx, uint8_t* args);
 uint32_t ListExecTexImage1D(GLContextRecord* ctx, uint8_t* args);
 uint32_t ListExecTexImage2D(GLContextRecord* ctx, uint8_t* args);
 
-// The form word that leads a recorded texture image: the image kept in the list (with a flag
-// for an image that was given as null), so the record says how to read it whatever the options
-// are when it runs.
+// The form word that leads a recorded texture image: the image loaded into the list's texture
+// memory when it was compiled, or the image kept in the list (with a flag for an image that was
+// given as null), so the record says how to read it whatever the options are when it runs.
+inline constexpr uint32_t listTexImageSwitched = 1;
 inline constexpr uint32_t listTexImageStored = 2;
 inline constexpr uint32_t listTexImageNoPixels = 0x100;

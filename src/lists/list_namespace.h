@@ -11,6 +11,7 @@ struct ListDataBlock;
 struct ListMemoryBlock;
 struct ListObject;
 struct ListPacketSegment;
+struct ListTextureMemory;
 struct VolumeTree;
 
 // One run of consecutive names in use: a name returned by glGenLists or ended with glEndList.
@@ -48,6 +49,7 @@ struct ListObject {
     int32_t textureFlags;
     uint32_t textureTarget;  // 1 or 2 dimensions
     uint32_t textureHeld;    // 1 while the list owns texture memory
+    ListTextureMemory* textureMemory;
 
     ListMemoryBlock* memoryBlocks;      // newest first
     ListPacketSegment* packetSegments;  // recorded coprocessor packet words

@@ -19,6 +19,7 @@
 #include "hw/hardware_interface.h"
 #include "platform/current_context.h"
 #include "state/error_recorder.h"
+#include "lists/list_texture.h"
 #include "texture/texture_binding.h"
 #include "texture/texture_pages.h"
 #include "texture/texture_state.h"
@@ -102,13 +103,16 @@ void __glFreeTextureObject(GLContextRecord* ctx, TextureObject* object)
             __glFree(ctx, level.image);
             level.image = nullptr;
         }
-        if (state.kernelHandle > 1) {
+        // A handle that a display list lent the texture is the list's to give back.
+        const uint32_t own = __glTextureLeavesListMemory(ctx, &state);
+        if (own > 1) {
             submitFresh(ctx);
-            ctx->life.hardwareInterface->deleteTextureHandle(ctx, &ctx->link, state.kernelHandle);
+            ctx->life.hardwareInterface->deleteTextureHandle(ctx, &ctx->link, own);
         }
     } else {
         submitFresh(ctx);
         __ZIRCAFreeTexturePages(ctx, &state);
+        __glTextureLeavesListMemory(ctx, &state);
     }
     __glFree(ctx, object);
 }

@@ -12,6 +12,7 @@
 #include "hw/hardware_interface.h"
 #include "state/state_calls.h"
 #include "texture/palette.h"
+#include "lists/list_texture.h"
 #include "texture/texture_binding.h"
 #include "texture/texture_images.h"
 #include "texture/texture_namespace.h"
@@ -196,6 +197,9 @@ void __glFreeTextureState(GLContextRecord* ctx)
     // A creation that failed half-way has a name space all the same.
     __glReleaseTextureNamespace(ctx);
     for (TextureUnitState& unit : t.textureUnits) {
+        if (unit.defaultObjects != nullptr)
+            for (uint32_t b = 0; b < TexTarget::Count; ++b)
+                __glTextureLeavesListMemory(ctx, &unit.defaultObjects[b].state);
         __glFree(ctx, unit.boundStates);
         __glFree(ctx, unit.boundObjects);
         __glFree(ctx, unit.defaultObjects);

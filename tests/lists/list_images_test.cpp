@@ -190,7 +190,19 @@ std::array<GLint, 4> levelZero()
     return v;
 }
 
-TEST_P(ListImages, TextureImagesReplayTheirCopyAndRaiseErrorsWhileCompiling)
+// Without the list texture switch a compiled texture image is kept in the list and stored again
+// each time the list runs.
+class ListKeptTextureImages : public ListImages {
+protected:
+    AppSetup setup() const override
+    {
+        AppSetup s = ListImages::setup();
+        s.options = {{"OpenGL.DisableDisplayListTextureSwitch", 1}};
+        return s;
+    }
+};
+
+TEST_P(ListKeptTextureImages, TextureImagesReplayTheirCopyAndRaiseErrorsWhileCompiling)
 {
     GLuint tex[4] = {};
     glGenTextures(4, tex);
@@ -242,5 +254,6 @@ TEST_P(ListImages, TextureImagesReplayTheirCopyAndRaiseErrorsWhileCompiling)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ListImages, everyBoard(), boardTestName);
+INSTANTIATE_TEST_SUITE_P(Boards, ListKeptTextureImages, everyBoard(), boardTestName);
 
 }  // namespace
