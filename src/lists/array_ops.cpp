@@ -14,6 +14,7 @@
 #include "lists/op_catalogue.h"
 #include "lists/record_args.h"
 #include "lists/record_writer.h"
+#include "pipeline/array_fetchers.h"
 #include "pipeline/host_arrays.h"
 #include "state/error_recorder.h"
 #include "state/state_calls.h"
@@ -134,9 +135,12 @@ const uint8_t* elementAt(GLContextRecord* ctx, int32_t kind, int64_t i)
            i * ctx->pipe.arrayStrides[kind];
 }
 
-// Bytes of one stored vertex when every element is padded to a word.
+// Bytes of one stored vertex when every element is padded to a word, or of one interleaved
+// element.
 uint64_t vertexBytes(const ListArrayHeader& h)
 {
+    if (h.interleaved)
+        return h.interleavedStride;
     uint64_t bytes = 0;
     for (int32_t k = 0; k < ClientArrayKinds; ++k)
         if (h.enabled[k])
@@ -147,9 +151,47 @@ uint64_t vertexBytes(const ListArrayHeader& h)
 uint64_t dataBytes(const ListArrayHeader& h)
 {
     uint64_t bytes = 0;
-    for (int32_t k = 0; k < ClientArrayKinds; ++k)
+    for (int32_t k = 0; k <= ClientArrayKinds; ++k)
         bytes += roundToWord(h.arrayBytes[k]);
     return bytes;
+}
+
+// The client arrays are those of glInterleavedArrays, untouched since, and its fetcher reads
+// them all: the list may keep one block in the layout of its format. The vertex array must be
+// among them, and no per-element road may be asked for.
+bool keepsInterleaved(GLContextRecord* ctx, const ListArrayHeader& h)
+{
+    const PipelineFields& p = ctx->pipe;
+    if (p.interleavedFetchValid != 1 || p.interleavedFetcher == nullptr ||
+        p.sampleVertexArrays != 0 || p.interleavedPointer == nullptr)
+        return false;
+    if (p.interleavedFormat < GL_V2F || p.interleavedFormat >= GL_V2F + interleavedFormatCount)
+        return false;
+    if (p.arrays.clientActiveUnit != p.interleavedUnit || !h.enabled[ArrayVertex])
+        return false;
+    const ClientArrayKind other = p.interleavedUnit == 1 ? ArrayTexCoord0 : ArrayTexCoord1;
+    return !h.enabled[other];
+}
+
+void markInterleaved(GLContextRecord* ctx, ListArrayHeader& h, uint32_t count)
+{
+    const PipelineFields& p = ctx->pipe;
+    const InterleavedLayout& L = interleavedLayouts[p.interleavedFormat - GL_V2F];
+    h.interleaved = 1;
+    h.interleavedStride = uint32_t(L.elementSize);
+    h.interleavedFetcher = p.interleavedFetcher;
+    h.interleavedFormat = p.interleavedFormat;
+    h.interleavedUnit = uint32_t(p.interleavedUnit);
+    for (int32_t k = 0; k < ClientArrayKinds; ++k)
+        h.arrayBytes[k] = 0;
+    h.arrayBytes[ClientArrayKinds] = uint32_t(L.elementSize) * count;
+}
+
+// One interleaved element of the client's block, in its natural size.
+const uint8_t* interleavedAt(GLContextRecord* ctx, int64_t i)
+{
+    return static_cast<const uint8_t*>(ctx->pipe.interleavedPointer) +
+           i * ctx->pipe.interleavedStride;
 }
 
 // Writes one element of every enabled array, each padded to a word, in the record's order.
@@ -196,10 +238,20 @@ struct ArraySwap {
     CombinedFetchers combined;
     uint8_t interleavedFetchValid;
     uint8_t sampleVertexArrays;
+    const void* interleavedPointer;
+    uint32_t interleavedFormat;
+    int32_t interleavedStride;
+    int32_t interleavedUnit;
+    ArrayFetchProc interleavedFetcher;
 
     explicit ArraySwap(GLContextRecord* ctx) : ctx(ctx)
     {
         PipelineFields& p = ctx->pipe;
+        interleavedPointer = p.interleavedPointer;
+        interleavedFormat = p.interleavedFormat;
+        interleavedStride = p.interleavedStride;
+        interleavedUnit = p.interleavedUnit;
+        interleavedFetcher = p.interleavedFetcher;
         enables = ctx->state.enables.clientArrays;
         arrays = p.arrays;
         memcpy(strides, p.arrayStrides, sizeof strides);
@@ -212,6 +264,11 @@ struct ArraySwap {
     ~ArraySwap()
     {
         PipelineFields& p = ctx->pipe;
+        p.interleavedPointer = interleavedPointer;
+        p.interleavedFormat = interleavedFormat;
+        p.interleavedStride = interleavedStride;
+        p.interleavedUnit = interleavedUnit;
+        p.interleavedFetcher = interleavedFetcher;
         ctx->state.enables.clientArrays = enables;
         p.arrays = arrays;
         memcpy(p.arrayStrides, strides, sizeof strides);
@@ -242,6 +299,30 @@ void aim(GLContextRecord* ctx, const ListArrayHeader& h, const uint8_t* const* s
     p.combinedFetchers = h.combinedFetchers;
     p.interleavedFetchValid = 0;
     p.sampleVertexArrays = uint8_t(h.perElementArrays);
+}
+
+// Aims the client arrays and the interleaved fetcher at a stored interleaved block.
+void aimInterleaved(GLContextRecord* ctx, const ListArrayHeader& h, const uint8_t* block)
+{
+    const InterleavedLayout& L = interleavedLayouts[h.interleavedFormat - GL_V2F];
+    const uint8_t* starts[ClientArrayKinds] = {};
+    int32_t steps[ClientArrayKinds] = {};
+    const int32_t stride = int32_t(h.interleavedStride);
+    for (int32_t k = 0; k < ClientArrayKinds; ++k)
+        steps[k] = stride;
+    starts[h.interleavedUnit == 1 ? ArrayTexCoord1 : ArrayTexCoord0] = block;
+    starts[ArrayColor] = block + L.colorOffset;
+    starts[ArrayNormal] = block + (L.normalOffset < 0 ? 0 : L.normalOffset);
+    starts[ArrayVertex] = block + L.vertexOffset;
+    aim(ctx, h, starts, steps);
+    PipelineFields& p = ctx->pipe;
+    p.arrays.clientActiveUnit = int32_t(h.interleavedUnit);
+    p.interleavedPointer = block;
+    p.interleavedFormat = h.interleavedFormat;
+    p.interleavedStride = stride;
+    p.interleavedUnit = int32_t(h.interleavedUnit);
+    p.interleavedFetcher = h.interleavedFetcher;
+    p.interleavedFetchValid = 1;
 }
 
 }  // namespace
@@ -290,6 +371,23 @@ void STDCALL glDrawArrays_Compile(GLenum mode, GLint first, GLsizei count)
     h.mode = mode;
     h.first = uint32_t(first);
     h.count = uint32_t(count);
+    if (count >= 0 && keepsInterleaved(ctx, h)) {
+        const uint64_t bytes =
+            uint64_t(interleavedLayouts[ctx->pipe.interleavedFormat - GL_V2F].elementSize) *
+            uint64_t(count);
+        if (bytes > UINT32_MAX) {
+            __glSetError(ctx, GL_OUT_OF_MEMORY);
+            return;
+        }
+        markInterleaved(ctx, h, uint32_t(count));
+        record(ctx, ListOp::DrawArrays, h, bytes, [&](uint8_t* at) {
+            for (GLsizei n = 0; n < count; ++n) {
+                memcpy(at, interleavedAt(ctx, int64_t(first) + n), h.interleavedStride);
+                at += h.interleavedStride;
+            }
+        });
+        return;
+    }
     uint64_t data = 0;
     for (int32_t k = 0; k < ClientArrayKinds; ++k) {
         const uint64_t bytes = h.enabled[k] ? uint64_t(h.elementBytes[k]) * uint64_t(count) : 0;
@@ -331,12 +429,15 @@ void STDCALL glDrawElements_Compile(GLenum mode, GLsizei count, GLenum type, con
         return;
     h.mode = mode;
     h.count = uint32_t(count);
+    const bool interleaved = keepsInterleaved(ctx, h);
+    if (interleaved)
+        markInterleaved(ctx, h, uint32_t(count));
     const uint64_t data = vertexBytes(h) * uint64_t(count);
     if (data > UINT32_MAX) {
         __glSetError(ctx, GL_OUT_OF_MEMORY);
         return;
     }
-    for (int32_t k = 0; k < ClientArrayKinds; ++k)
+    for (int32_t k = 0; k < ClientArrayKinds && !interleaved; ++k)
         h.arrayBytes[k] = h.enabled[k] ? roundToWord(h.elementBytes[k]) * uint32_t(count) : 0;
     // The array bytes above are per-array totals; the data itself runs vertex by vertex.
     record(ctx, ListOp::DrawElements, h, data, [&](uint8_t* at) {
@@ -349,7 +450,12 @@ void STDCALL glDrawElements_Compile(GLenum mode, GLsizei count, GLenum type, con
                 index = readArg<uint16_t>(list + 2 * n);
             else
                 index = readArg<uint32_t>(list + 4 * size_t(n));
-            at = writeVertex(ctx, h, index, at);
+            if (interleaved) {
+                memcpy(at, interleavedAt(ctx, index), h.interleavedStride);
+                at += h.interleavedStride;
+            } else {
+                at = writeVertex(ctx, h, index, at);
+            }
         }
     });
 }
@@ -378,6 +484,12 @@ uint32_t ListExecDrawArrays(GLContextRecord* ctx, uint8_t* args)
         return bytes;
     // The list's box never covered these vertices.
     ctx->pipe.listBoxInside = 0;
+    if (h.interleaved) {
+        ArraySwap saved(ctx);
+        aimInterleaved(ctx, h, args + headerBytes);
+        glDrawArrays(h.mode, 0, GLsizei(h.count));
+        return bytes;
+    }
     const uint8_t* starts[ClientArrayKinds] = {};
     int32_t steps[ClientArrayKinds] = {};
     const uint8_t* at = args + headerBytes;
@@ -402,6 +514,12 @@ uint32_t ListExecDrawElements(GLContextRecord* ctx, uint8_t* args)
     if (ctx->pipe.insideBeginEnd)
         return bytes;
     ctx->pipe.listBoxInside = 0;
+    if (h.interleaved) {
+        ArraySwap saved(ctx);
+        aimInterleaved(ctx, h, args + headerBytes);
+        glDrawArrays(h.mode, 0, GLsizei(h.count));
+        return bytes;
+    }
     const uint8_t* starts[ClientArrayKinds] = {};
     int32_t steps[ClientArrayKinds] = {};
     const int32_t vertex = int32_t(vertexBytes(h));

@@ -66,6 +66,8 @@ struct ListArrayHeader {
     ArrayFetchProc fetchers[ClientArrayKinds];
     CombinedFetchers combinedFetchers;
     ArrayFetchProc interleavedFetcher;
+    uint32_t interleavedFormat;  // of an interleaved record: the glInterleavedArrays format
+    uint32_t interleavedUnit;    // and the unit its texture coordinates went to
     // The coprocessor's copy of the run in board memory; all 0 when the elements follow here.
     uint32_t blockDeviceAddress;
     void* blockHostAddress;

@@ -2,6 +2,7 @@
 // glDrawElements read, so that it draws what the direct calls drew after the client's arrays
 // changed; a draw of them is never governed by the list box, which their vertices did not grow.
 #include <array>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -96,6 +97,64 @@ TEST_P(ListArrays, ElementsDrawTheSameAfterTheClientArraysChange)
             glArrayElement(3);
             glArrayElement(2);
             glEnd();
+        },
+        spoil);
+}
+
+// Arrays set by glInterleavedArrays are kept as one block of the format's elements, which the
+// list draws after the client's block and pointers changed; a pointer call after
+// glInterleavedArrays makes the list keep the arrays one by one, as the direct draw reads them.
+TEST_P(ListArrays, InterleavedArraysDrawTheSameAfterTheBlockAndThePointersChange)
+{
+    // Four GL_C3F_V3F elements, each followed by one float the stride skips.
+    GLfloat block[4][7] = {
+        {1, 0, 0, -0.5f, -0.5f, 0, 9},
+        {0, 1, 0, 0.5f, -0.5f, 0, 9},
+        {0, 0, 1, 0.5f, 0.5f, 0, 9},
+        {1, 1, 0, -0.5f, 0.5f, 0, 9},
+    };
+    const GLfloat fresh[4][7] = {
+        {1, 0, 0, -0.5f, -0.5f, 0, 9},
+        {0, 1, 0, 0.5f, -0.5f, 0, 9},
+        {0, 0, 1, 0.5f, 0.5f, 0, 9},
+        {1, 1, 0, -0.5f, 0.5f, 0, 9},
+    };
+    GLfloat colours[4][3] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}};
+    const GLfloat other[2][2] = {{0, 0}, {0.1f, 0.1f}};
+    const GLubyte indices[] = {3, 1, 0, 2, 3, 1};
+    const auto spoil = [&] {
+        for (auto& e : block) {
+            e[0] = 0.25f;
+            e[3] = 0;
+        }
+        colours[0][0] = 0.75f;
+        glInterleavedArrays(GL_V2F, 0, other);
+    };
+    const auto restore = [&] {
+        memcpy(block, fresh, sizeof fresh);
+        colours[0][0] = 0;
+    };
+    const auto interleave = [&] { glInterleavedArrays(GL_C3F_V3F, 7 * sizeof(GLfloat), block); };
+    expectListDrawsTheSame(
+        [&] {
+            interleave();
+            glDrawArrays(GL_TRIANGLE_FAN, 1, 3);
+        },
+        spoil);
+    restore();
+    expectListDrawsTheSame(
+        [&] {
+            interleave();
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, indices);
+        },
+        spoil);
+    restore();
+    expectListDrawsTheSame(
+        [&] {
+            interleave();
+            glColorPointer(3, GL_FLOAT, 0, colours);
+            glDrawArrays(GL_QUADS, 0, 4);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_BYTE, indices);
         },
         spoil);
 }
