@@ -30,10 +30,23 @@ void element(uint32_t, const void* e)
     Entry(static_cast<const T*>(e));
 }
 
-template <typename T, auto Entry>
-void texElement(uint32_t texture, const void* e)
+// Texture coordinates and facet normals are set without their extension entry points, which
+// record into a list being compiled: an array element acts, whatever the list mode.
+template <typename T, int N>
+void texElementActs(uint32_t texture, const void* e)
 {
-    Entry(texture, static_cast<const T*>(e));
+    if (GLContextRecord* ctx = liveContext()) {
+        float coords[4];
+        MultiTextureOps::widen<T, N>(static_cast<const uint8_t*>(e), coords);
+        __glStoreUnitTexCoord(ctx, texture0, texture, coords);
+    }
+}
+
+template <uint32_t (*Handler)(GLContextRecord*, uint8_t*)>
+void facetElementActs(uint32_t, const void* e)
+{
+    if (GLContextRecord* ctx = liveContext())
+        Handler(ctx, static_cast<uint8_t*>(const_cast<void*>(e)));
 }
 
 struct ElementRow {
@@ -66,11 +79,11 @@ constexpr ElementRow normalElements[] = {
 };
 
 constexpr ElementRow facetNormalElements[] = {
-    {GL_BYTE, 0, &element<GLbyte, &glFacetNormal3bv>},
-    {GL_SHORT, 0, &element<GLshort, &glFacetNormal3sv>},
-    {GL_INT, 0, &element<GLint, &glFacetNormal3iv>},
-    {GL_FLOAT, 0, &element<GLfloat, &glFacetNormal3fv>},
-    {GL_DOUBLE, 0, &element<GLdouble, &glFacetNormal3dv>},
+    {GL_BYTE, 0, &facetElementActs<&ListExecFacetNormal3b>},
+    {GL_SHORT, 0, &facetElementActs<&ListExecFacetNormal3s>},
+    {GL_INT, 0, &facetElementActs<&ListExecFacetNormal3i>},
+    {GL_FLOAT, 0, &facetElementActs<&ListExecFacetNormal3f>},
+    {GL_DOUBLE, 0, &facetElementActs<&ListExecFacetNormal3d>},
 };
 
 constexpr ElementRow colorElements[] = {
@@ -101,22 +114,14 @@ constexpr ElementRow indexElements[] = {
 };
 
 constexpr ElementRow texCoordElements[] = {
-    {GL_SHORT, 1, &texElement<GLshort, &glMultiTexCoord1svARB>},
-    {GL_SHORT, 2, &texElement<GLshort, &glMultiTexCoord2svARB>},
-    {GL_SHORT, 3, &texElement<GLshort, &glMultiTexCoord3svARB>},
-    {GL_SHORT, 4, &texElement<GLshort, &glMultiTexCoord4svARB>},
-    {GL_INT, 1, &texElement<GLint, &glMultiTexCoord1ivARB>},
-    {GL_INT, 2, &texElement<GLint, &glMultiTexCoord2ivARB>},
-    {GL_INT, 3, &texElement<GLint, &glMultiTexCoord3ivARB>},
-    {GL_INT, 4, &texElement<GLint, &glMultiTexCoord4ivARB>},
-    {GL_FLOAT, 1, &texElement<GLfloat, &glMultiTexCoord1fvARB>},
-    {GL_FLOAT, 2, &texElement<GLfloat, &glMultiTexCoord2fvARB>},
-    {GL_FLOAT, 3, &texElement<GLfloat, &glMultiTexCoord3fvARB>},
-    {GL_FLOAT, 4, &texElement<GLfloat, &glMultiTexCoord4fvARB>},
-    {GL_DOUBLE, 1, &texElement<GLdouble, &glMultiTexCoord1dvARB>},
-    {GL_DOUBLE, 2, &texElement<GLdouble, &glMultiTexCoord2dvARB>},
-    {GL_DOUBLE, 3, &texElement<GLdouble, &glMultiTexCoord3dvARB>},
-    {GL_DOUBLE, 4, &texElement<GLdouble, &glMultiTexCoord4dvARB>},
+    {GL_SHORT, 1, &texElementActs<GLshort, 1>},   {GL_SHORT, 2, &texElementActs<GLshort, 2>},
+    {GL_SHORT, 3, &texElementActs<GLshort, 3>},   {GL_SHORT, 4, &texElementActs<GLshort, 4>},
+    {GL_INT, 1, &texElementActs<GLint, 1>},       {GL_INT, 2, &texElementActs<GLint, 2>},
+    {GL_INT, 3, &texElementActs<GLint, 3>},       {GL_INT, 4, &texElementActs<GLint, 4>},
+    {GL_FLOAT, 1, &texElementActs<GLfloat, 1>},   {GL_FLOAT, 2, &texElementActs<GLfloat, 2>},
+    {GL_FLOAT, 3, &texElementActs<GLfloat, 3>},   {GL_FLOAT, 4, &texElementActs<GLfloat, 4>},
+    {GL_DOUBLE, 1, &texElementActs<GLdouble, 1>}, {GL_DOUBLE, 2, &texElementActs<GLdouble, 2>},
+    {GL_DOUBLE, 3, &texElementActs<GLdouble, 3>}, {GL_DOUBLE, 4, &texElementActs<GLdouble, 4>},
 };
 
 constexpr ElementRow edgeFlagElements[] = {

@@ -159,6 +159,35 @@ TEST_P(ListArrays, InterleavedArraysDrawTheSameAfterTheBlockAndThePointersChange
         spoil);
 }
 
+// A list that runs while another is compiled in GL_COMPILE_AND_EXECUTE sets the texture
+// coordinates of its array element without recording them into the other list: once the first
+// list is emptied, running the second one leaves the coordinates alone.
+TEST_P(ListArrays, ArrayElementsSetTextureCoordinatesWithoutRecordingThem)
+{
+    const GLfloat v[1][2] = {{0, 0}};
+    const GLfloat tc[1][2] = {{0.25f, 0.75f}};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, v);
+    glTexCoordPointer(2, GL_FLOAT, 0, tc);
+    glNewList(1, GL_COMPILE);
+    glArrayElement(0);
+    glEndList();
+    glNewList(2, GL_COMPILE_AND_EXECUTE);
+    glCallList(1);
+    glEndList();
+    std::array<GLfloat, 4> now{};
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, now.data());
+    EXPECT_EQ(now, (std::array<GLfloat, 4>{0.25f, 0.75f, 0, 1}));
+    glNewList(1, GL_COMPILE);
+    glEndList();
+    glTexCoord2f(0.5f, 0.125f);
+    glCallList(2);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, now.data());
+    EXPECT_EQ(now, (std::array<GLfloat, 4>{0.5f, 0.125f, 0, 1}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_P(ListArrays, AFortyVertexDrawFillsOneBatchAndGoesOn)
 {
     std::vector<GLfloat> v;
