@@ -6,6 +6,8 @@
 #include "kernel/kernel.h"
 #include "kit/kit.h"
 
+#include <vector>
+
 namespace {
 
 class ListTextureSwitch : public GLTest, public testing::WithParamInterface<const char*> {
@@ -230,5 +232,60 @@ INSTANTIATE_TEST_SUITE_P(Boards, ListTextureSwitch,
                                      c = '_';
                              return name;
                          });
+
+// With textures in host pages (board flag 0x800) the list owns the page slots its images were
+// mapped into; the texture the image went to shares them.
+class ListTextureHostPages : public MachineTest {
+protected:
+    void SetUp() override
+    {
+        start({.board = "K4", .current = false});
+        boardSetRecordWord(16, boardRecordWord(16) | 0x800);
+        ASSERT_TRUE(wglMakeCurrent(app().dc, createContext()));
+    }
+};
+
+// Page-service requests of one code (word 6 of the packet).
+size_t pageRequests(uint32_t code)
+{
+    finish();
+    size_t n = 0;
+    for (const KernelRequest& r : simKernelRequests())
+        if (r.command == 0xAB && r.words.size() > 6 && r.words[6] == code)
+            ++n;
+    return n;
+}
+
+// The pages are unmapped once: when the list goes while no texture maps them, or when the last
+// texture that maps them goes after the list.
+TEST_F(ListTextureHostPages, TheListsPagesAreUnmappedOnceWhenNoTextureMapsThem)
+{
+    constexpr uint32_t map = 1, unmap = 2;
+    const std::vector<uint32_t> texels(64 * 64, 0x01020304);
+    GLuint tex[2] = {};
+    glGenTextures(2, tex);
+    glBindTexture(GL_TEXTURE_2D, tex[0]);
+    glNewList(1, GL_COMPILE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glEndList();
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(pageRequests(map), 1u);
+    glBindTexture(GL_TEXTURE_2D, tex[1]);
+    glDeleteLists(1, 1);
+    EXPECT_EQ(pageRequests(unmap), 0u) << "the texture the image went to still maps them";
+    glDeleteTextures(1, &tex[0]);
+    EXPECT_EQ(pageRequests(unmap), 1u);
+
+    glNewList(2, GL_COMPILE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glEndList();
+    EXPECT_EQ(pageRequests(map), 2u);
+    glDeleteLists(2, 1);
+    EXPECT_EQ(pageRequests(unmap), 2u) << "the bound texture was reset and maps nothing";
+    EXPECT_FALSE(levelLoaded());
+    glDeleteTextures(1, &tex[1]);
+    EXPECT_EQ(pageRequests(unmap), 2u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
 
 }  // namespace
