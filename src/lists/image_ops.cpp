@@ -366,9 +366,11 @@ void STDCALL glPrioritizeTextures_Compile(GLsizei n, const GLuint* textures,
     __glCloseListRecord(ctx, uint32_t(bytes));
 }
 
-uint32_t ListExecPrioritizeTextures(GLContextRecord*, uint8_t* args)
+uint32_t ListExecPrioritizeTextures(GLContextRecord* ctx, uint8_t* args)
 {
     const int32_t n = readArg<int32_t>(args);
+    if (!ctx->pipe.insideBeginEnd)
+        flushBatch(ctx);
     glPrioritizeTextures(n, reinterpret_cast<const GLuint*>(args + 4),
                          reinterpret_cast<const GLclampf*>(args + 4 + 4 * size_t(n)));
     return 4 + 8 * uint32_t(n);

@@ -288,4 +288,36 @@ TEST_F(ListTextureHostPages, TheListsPagesAreUnmappedOnceWhenNoTextureMapsThem)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+class ListTextureLevels : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K3"}; }
+};
+
+uint32_t boardRegister(uint32_t tag)
+{
+    finish();
+    return simKernelRegister(simKernelContexts().back(), tag);
+}
+
+// On chip type 6 a switched image above level 0 points its level's address register at the
+// list's copy again when the list runs.
+TEST_F(ListTextureLevels, ALevelAboveZeroTakesTheListsAddressAgain)
+{
+    constexpr uint32_t levelOneAddress = 161;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glNewList(1, GL_COMPILE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, quadrants);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whites);
+    glEndList();
+    const uint32_t listAddress = boardRegister(levelOneAddress);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, whites);
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, quadrants);
+    ASSERT_NE(boardRegister(levelOneAddress), listAddress);
+    glCallList(1);
+    EXPECT_EQ(boardRegister(levelOneAddress), listAddress);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 }  // namespace
