@@ -3,6 +3,7 @@
 // assembles on the board; the host path does it in the driver and sends spans or slots), so
 // edges may differ by a pixel: the comparison takes the interior pixels of the host picture,
 // those whose neighbours all lie close to them, and allows each channel a small step.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -50,6 +51,7 @@ Picture drawOn(const std::string& board, void (*scene)(), int width, int height)
 
 struct Comparison {
     int interior = 0;  // pixels compared
+    int drawn = 0;     // of them, those not of the background (the top left pixel's colour)
     int over = 0;      // of them, those beyond the tolerance
     int worst = 0;
     std::string first;  // where the first of them lies
@@ -69,6 +71,8 @@ Comparison compare(const Picture& host, const Picture& orbex, int edge, int tole
             if (!interior)
                 continue;
             ++c.interior;
+            if (channelDistance(host.at(x, y), host.at(0, host.height - 1)) > edge)
+                ++c.drawn;
             const int d = channelDistance(host.at(x, y), orbex.at(x, y));
             c.worst = std::max(c.worst, d);
             if (d > tolerance && c.over++ == 0)
@@ -196,6 +200,62 @@ void demoScene()
     pyramidAndWall();
 }
 
+// The demo's objects from vertex arrays: the floor by glDrawArrays, the pyramid by
+// glDrawElements and the wall by glArrayElement inside glBegin and glEnd.
+void arrayScene()
+{
+    demoView();
+    demoLight();
+    static const GLfloat floorVertices[4][3] = {
+        {-30, -0.4f, 30}, {30, -0.4f, 30}, {30, -0.4f, -30}, {-30, -0.4f, -30}};
+    static const GLfloat floorNormals[4][3] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, floorVertices);
+    glNormalPointer(GL_FLOAT, 0, floorNormals);
+    glColorPointer(3, GL_FLOAT, 0, floorColours);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glDisableClientState(GL_COLOR_ARRAY);
+
+    // Each face's three corners with the face's normal, as shorts scaled by 1/32767.
+    static const GLfloat apex[3] = {0.0f, 0.8f, 0.0f};
+    static const GLfloat base[4][3] = {
+        {-0.6f, -0.4f, 0.6f}, {0.6f, -0.4f, 0.6f}, {0.6f, -0.4f, -0.6f}, {-0.6f, -0.4f, -0.6f}};
+    static const GLshort faceNormals[4][3] = {
+        {0, 14654, 29308}, {29308, 14654, 0}, {0, 14654, -29308}, {-29308, 14654, 0}};
+    static GLfloat vertices[12][3];
+    static GLshort normals[12][3];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) {
+            vertices[3 * i][k] = base[i][k];
+            vertices[3 * i + 1][k] = base[(i + 1) % 4][k];
+            vertices[3 * i + 2][k] = apex[k];
+            for (int j = 0; j < 3; ++j)
+                normals[3 * i + j][k] = faceNormals[i][k];
+        }
+    static const GLushort order[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    glPushMatrix();
+    glRotatef(45.0f, 0.0f, 1.0f, 0.0f);
+    glColor3f(0.9f, 0.6f, 0.2f);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glNormalPointer(GL_SHORT, 0, normals);
+    glDrawElements(GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, order);
+    glPopMatrix();
+
+    static const GLfloat wall[4][3] = {
+        {-1.2f, -0.4f, 0.3f}, {1.2f, -0.4f, 0.3f}, {1.2f, 0.3f, 0.3f}, {-1.2f, 0.3f, 0.3f}};
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, wall);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glColor3f(0.7f, 0.7f, 0.8f);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 4; ++i)
+        glArrayElement(i);
+    glEnd();
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void fogScene(GLint mode)
 {
     demoView();
@@ -314,8 +374,8 @@ struct Scene {
     const char* name;
     void (*draw)();
     int width, height;
-    int tolerance;    // per channel, out of 255
-    int minInterior;  // the comparison must cover at least this many pixels
+    int tolerance;  // per channel, out of 255
+    int minDrawn;   // the scene's interior pixels not of the background, at least
 };
 
 void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
@@ -337,25 +397,29 @@ TEST_P(MatchesHostPath, InteriorPixelsAgree)
     const Picture host = drawOn(boards.host, scene.draw, scene.width, scene.height);
     const Picture orbex = drawOn(boards.orbex, scene.draw, scene.width, scene.height);
     const Comparison c = compare(host, orbex, 8, scene.tolerance);
-    EXPECT_GE(c.interior, scene.minInterior);
+    EXPECT_GE(c.drawn, scene.minDrawn);
     EXPECT_EQ(c.over, 0) << c.over << " of " << c.interior
                          << " interior pixels differ by more than " << scene.tolerance << " (worst "
                          << c.worst << "); first at " << c.first;
 }
 
 const Scene untextured[] = {
+    // The floor fills the window below its far edge near the top: most of the 76800 pixels.
     {"Demo", demoScene, 320, 240, 12, 60000},
+    {"DemoFromArrays", arrayScene, 320, 240, 12, 60000},
     {"LinearFog", linearFogScene, 320, 240, 12, 60000},
     {"ExpFog", expFogScene, 320, 240, 12, 60000},
-    {"FlatStrips", flatScene, 160, 120, 0, 15000},
-    {"Bitmap", bitmapScene, 320, 240, 12, 60000},
+    // Three strips of about 2000 pixels each, with exact colours.
+    {"FlatStrips", flatScene, 160, 120, 0, 4000},
+    // The pyramid and the wall, about a quarter of the window.
+    {"Bitmap", bitmapScene, 320, 240, 12, 15000},
 };
 
 // The chips whose texture units sample on the model board; the texture matrix of chip types 4
 // and 7 is scaled by the size of the base level, which these scenes leave to their own tests.
 const Scene textured[] = {
-    {"TexturedFloor", texturedScene, 320, 240, 12, 45000},
-    {"TexturedFoggedFloor", texturedFogScene, 320, 240, 12, 50000},
+    {"TexturedFloor", texturedScene, 320, 240, 12, 40000},
+    {"TexturedFoggedFloor", texturedFogScene, 320, 240, 12, 40000},
 };
 
 const Pair everyChip[] = {{"K1+orbex", "K1"},
@@ -385,6 +449,63 @@ INSTANTIATE_TEST_SUITE_P(TexturedScenes, MatchesHostPath,
                          testing::Combine(testing::ValuesIn(textured),
                                           testing::ValuesIn(texturingChips)),
                          pairName);
+
+// ---- Lighting on the host ------------------------------------------------------------------
+
+// The demo's objects lit by materials alone (the balance does not arm under colour material),
+// after a queue reported deep enough to move the lighting to the host: the host-lit vertices
+// must look as the coprocessor's and the host path's.
+void hostLitObjects()
+{
+    demoView();
+    static const GLfloat position[4] = {0.6f, 0.8f, 0.5f, 0.0f};
+    static const GLfloat orange[4] = {0.9f, 0.6f, 0.2f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);  // the balance wants two lights; the second adds nothing by default
+    glEnable(GL_LIGHTING);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, orange);
+    glBegin(GL_POINTS);
+    glEnd();
+    simSetQueueDepth(5);
+    // Full sub-buffers of points beyond the far plane give the balance its submits.
+    glBegin(GL_POINTS);
+    for (int i = 0; i < 6000; ++i)
+        glVertex3f(0.0f, 0.0f, -100.0f);
+    glEnd();
+    pyramidAndWall();
+    finish();
+    simSetQueueDepth(0);
+}
+
+class HostLighting : public MachineTest {};
+
+TEST_F(HostLighting, HostLitObjectsMatchTheHostPath)
+{
+    const Picture host = drawOn("K3", hostLitObjects, 320, 240);
+    start({.board = "K3+orbex", .width = 320, .height = 240, .current = false});
+    simSetDmaSubBuffers(8);
+    HGLRC context = createContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, context));
+    hostLitObjects();
+    // The objects' vertices went out lit by the host: a colour with a four-component vertex.
+    size_t hostLit = 0;
+    for (const KernelSubmit& s : simKernelSubmits())
+        hostLit += static_cast<size_t>(std::count(s.words.begin(), s.words.end(), 0x9cb88300u));
+    EXPECT_GE(hostLit, 16u);  // the pyramid's 12 corners and the wall's 4
+    Picture orbex;
+    orbex.width = 320;
+    orbex.height = 240;
+    const Screen drawnTo = backBuffer();
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            orbex.pixels.push_back(drawnTo.at(x, y));
+    const Comparison c = compare(host, orbex, 8, 12);
+    EXPECT_GE(c.drawn, 15000);
+    EXPECT_EQ(c.over, 0) << c.over << " of " << c.interior << " interior pixels differ (worst "
+                         << c.worst << "); first at " << c.first;
+}
 
 // ---- A textured triangle, exactly ----------------------------------------------------------
 
