@@ -313,6 +313,29 @@ void texturedFogScene()
     floorGrid();
 }
 
+// Textured lines five pixels wide, in window coordinates.
+void texturedLinesScene()
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 160, 0, 120, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    loadChecker(GL_NEAREST);
+    glColor3f(1, 1, 1);
+    glLineWidth(5.0f);
+    glBegin(GL_LINES);
+    for (int i = 0; i < 6; ++i) {
+        glTexCoord2f(0.0f, float(i) / 6);
+        glVertex2f(10, 10.0f + 15.0f * float(i));
+        glTexCoord2f(1.0f, float(i) / 6 + 0.2f);
+        glVertex2f(100, 15.0f + 15.0f * float(i));
+    }
+    glEnd();
+}
+
 // Flat shading takes each primitive's own vertex: strips, fans and quad strips with a colour
 // per vertex, unlit, in window coordinates.
 void flatScene()
@@ -420,6 +443,7 @@ const Scene untextured[] = {
 const Scene textured[] = {
     {"TexturedFloor", texturedScene, 320, 240, 12, 40000},
     {"TexturedFoggedFloor", texturedFogScene, 320, 240, 12, 40000},
+    {"TexturedLines", texturedLinesScene, 160, 120, 12, 1000},
 };
 
 const Pair everyChip[] = {{"K1+orbex", "K1"},
@@ -513,7 +537,7 @@ TEST_F(HostLighting, HostLitObjectsMatchTheHostPath)
 // each 16 x 16 square, with nearest filtering and the texel replacing the colour. The texel at
 // a pixel centre follows from arithmetic alone, so every pixel inside the triangle is exact; the
 // pixels beyond its diagonal keep the clear colour.
-class NearestTexturedTriangle : public GLTest, public testing::WithParamInterface<const char*> {
+class NearestTexturing : public GLTest, public testing::WithParamInterface<const char*> {
 protected:
     AppSetup setup() const override { return {.board = GetParam()}; }
 };
@@ -528,7 +552,7 @@ uint8_t texelChannel(int i, int j, int k)
                     : values[2][(i + j) % 4];
 }
 
-TEST_P(NearestTexturedTriangle, EveryInteriorPixelShowsItsTexel)
+TEST_P(NearestTexturing, EveryInteriorPixelShowsItsTexel)
 {
     GLubyte texels[4 * 4 * 4];
     for (int j = 0; j < 4; ++j)
@@ -579,7 +603,46 @@ TEST_P(NearestTexturedTriangle, EveryInteriorPixelShowsItsTexel)
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, NearestTexturedTriangle, testing::Values("K2+orbex", "K3+orbex"),
+// A point and a line take the texel of their texture coordinates: a point of size 4 at texel
+// (2, 3), a line with a coordinate in texel (1, 0) at both ends.
+TEST_P(NearestTexturing, PointsAndLinesShowTheTexelOfTheirCoordinate)
+{
+    GLubyte texels[4 * 4 * 4];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 4; ++k)
+                texels[4 * (4 * j + i) + k] = texelChannel(i, j, k);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glEnable(GL_TEXTURE_2D);
+    glPointSize(4.0f);
+    glBegin(GL_POINTS);
+    glTexCoord2f(0.6f, 0.9f);
+    glVertex2f(50, 50);
+    glEnd();
+    glBegin(GL_LINES);
+    glTexCoord2f(0.3f, 0.1f);
+    glVertex2f(10.0f, 20.5f);
+    glVertex2f(40.0f, 20.5f);
+    glEnd();
+    const Screen drawnTo = backBuffer();
+    auto texel = [](int i, int j) {
+        return BoardColor{texelChannel(i, j, 0), texelChannel(i, j, 1), texelChannel(i, j, 2),
+                          texelChannel(i, j, 3)};
+    };
+    for (int x = 48; x < 52; ++x)
+        for (int y = 48; y < 52; ++y)
+            EXPECT_EQ(drawnTo.at(x, y), texel(2, 3)) << x << ", " << y;
+    for (int x : {12, 25, 38})
+        EXPECT_EQ(drawnTo.at(x, 20), texel(1, 0)) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, NearestTexturing, testing::Values("K2+orbex", "K3+orbex"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name)
