@@ -300,6 +300,30 @@ void texturedScene()
     pyramidAndWall();
 }
 
+// Texture coordinates generated from the floor's object coordinates and the eye's, through a
+// texture matrix: the coprocessor generates and transforms them itself.
+void generatedTextureScene()
+{
+    demoView();
+    demoLight();
+    loadChecker(GL_NEAREST);
+    static const GLfloat sPlane[4] = {0.2f, 0.0f, 0.0f, 0.0f};
+    static const GLfloat tPlane[4] = {0.0f, 0.0f, 0.2f, 0.5f};
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, sPlane);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
+    glTexGenfv(GL_T, GL_EYE_PLANE, tPlane);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glMatrixMode(GL_TEXTURE);
+    glRotatef(30.0f, 0.0f, 0.0f, 1.0f);
+    glScalef(2.0f, 1.0f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    floorQuad();
+    glDisable(GL_TEXTURE_2D);
+    pyramidAndWall();
+}
+
 // Texturing together with fog: the coprocessor path takes the floor apart into triangles.
 void texturedFogScene()
 {
@@ -443,6 +467,7 @@ const Scene untextured[] = {
 const Scene textured[] = {
     {"TexturedFloor", texturedScene, 320, 240, 12, 40000},
     {"TexturedFoggedFloor", texturedFogScene, 320, 240, 12, 40000},
+    {"GeneratedTexture", generatedTextureScene, 320, 240, 12, 40000},
     {"TexturedLines", texturedLinesScene, 160, 120, 12, 1000},
 };
 
