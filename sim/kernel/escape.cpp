@@ -395,7 +395,13 @@ int texturePages(Call& c)
         return 1;
     }
     case 2:
-        pageMappings.erase(c.arg(1));
+        // A mapping given back twice, or one never handed out, is a fault of the driver.
+        if (pageMappings.erase(c.arg(1)) == 0) {
+            simFail("kernel: unmap of page mapping " + std::to_string(c.arg(1)) +
+                    ", which is not mapped");
+            c.reply[0] = 1;
+            return 1;
+        }
         c.reply[0] = 0;
         return 1;
     case 5:
