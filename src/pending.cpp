@@ -18,8 +18,6 @@
 #include "lists/list_state.h"
 #include "pixel/pixel_maps.h"
 #include "texture/texture_state.h"
-void __ZIRCAOrbexReadCurrentState(GLContextRecord*) {}
-void __ZIRCAOrbexReadMaterials(GLContextRecord*) {}
 
 // Attribute stacks: the pixel, texture and client-array groups, and the coprocessor's copies
 #include "coproc/lighting_balance.h"
