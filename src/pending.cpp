@@ -70,7 +70,6 @@ void STDCALL glEnd_OrbexCompile() {}
 #include "pipeline/mode_word.h"
 #include "raster/point_size.h"
 #include "hw/hardware_interface.h"
-void __ZIRCAOrbexBaseLevelSize(GLContextRecord*, float*, float*) {}
 
 // Hardware layer: the coprocessor's lighting balance and its selection and feedback readers, the
 // texture download state.

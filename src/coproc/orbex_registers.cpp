@@ -118,8 +118,11 @@ void uploadTextureMatrix(GLContextRecord* ctx)
     if ((chip == ChipVestrane || chip == ChipVestrane2) && activeTexturing(ctx)) {
         float w = 0, h = 0;
         __ZIRCAOrbexBaseLevelSize(ctx, &w, &h);
-        const float scale[16] = {w / 2048, 0, 0, 0, 0, h / 2048, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        __glMultMatrixInPlace(m, scale, m);
+        // These chips take texture coordinates in units of 2048 texels of the base level.
+        float scale[16] = {w / 2048, 0, 0, 0, 0, h / 2048, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        __glMultMatrixInPlace(m, scale, scale);
+        for (int i = 0; i < 16; ++i)
+            m[i] = scale[i];
     }
     __ZIRCAOrbexWriteMatrix(ctx, m, TextureSlot);
     uint32_t& w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
@@ -132,6 +135,20 @@ void uploadTextureMatrix(GLContextRecord* ctx)
 }
 
 }  // namespace
+
+void __ZIRCAOrbexBaseLevelSize(GLContextRecord* ctx, float* width, float* height)
+{
+    const TextureUnitState* unit = ctx->tex.activeTextureUnit;
+    const TextureState* state = unit != nullptr ? unit->stateInUse : nullptr;
+    // With no texture in use the scale is 1.
+    if (state == nullptr) {
+        *width = *height = 2048.0f;
+        return;
+    }
+    // Sizes with the border, as the chip's texel addresses count them.
+    *width = static_cast<float>(state->levels[0].width);
+    *height = static_cast<float>(state->levels[0].height);
+}
 
 // ---- Writers ----
 void __ZIRCAOrbexWriteControlWord(GLContextRecord* ctx, uint32_t tag) { writeWord(ctx, tag); }
