@@ -820,6 +820,9 @@ uint32_t replaySwitched(GLContextRecord* ctx, const uint8_t* args, uint32_t dime
         running != nullptr && running->textureMemory != nullptr &&
         running->textureMemory->handle == rec.handle)
         memory = running->textureMemory;
+    // The record belongs to the running list, which holds the memory until its last run ends.
+    if (memory == nullptr)
+        return switchedRecordBytes;
 
     const uint32_t key = revalidationKey(ctx);
     PipelineFields& p = ctx->pipe;
@@ -848,16 +851,13 @@ uint32_t replaySwitched(GLContextRecord* ctx, const uint8_t* args, uint32_t dime
     l.baseFormat = rec.baseFormat;
     l.loaded = rec.loaded;
     l.owner = state;
-    l.memoryHandle = memory != nullptr ? __glListTextureLevelHandle(memory) : rec.handle;
+    l.memoryHandle = __glListTextureLevelHandle(memory);
     l.dimension = dimension;
     l.level = 0;
     state->downloadState = download;
     state->mipmapComplete = uint8_t(flags);
     state->maxLevel = rec.log2Width > rec.log2Height ? rec.log2Width : rec.log2Height;
-    if (memory != nullptr)
-        __glPointTextureAtList(ctx, state, memory);
-    else
-        state->kernelHandle = rec.handle;
+    __glPointTextureAtList(ctx, state, memory);
 
     // The board-format words of the rebuilt level, which the bind-time upload sends.
     describeBoardFormat(ctx, state);
