@@ -721,6 +721,7 @@ void switchTexImage(GLContextRecord* ctx, uint32_t op, GLenum target, TextureSta
         return;
     const bool host = memory->hostPages != 0;
     const uint32_t parity = uint32_t(level) & 1u;
+    const TexturePageSlot before = memory->pages[parity];
     if (host)
         state->storingForList = 1;
     store(__glListTextureLevelHandle(memory));
@@ -728,6 +729,7 @@ void switchTexImage(GLContextRecord* ctx, uint32_t op, GLenum target, TextureSta
         state->storingForList = 0;
         // The list keeps the slot the store filled, which the texture shares from now on.
         memory->pages[parity] = state->pageSlots[parity];
+        __glRetireListPages(ctx, memory, parity, before);
         __glTextureTakesListPages(ctx, state, parity, memory);
     }
     if (__glListExecutes(ctx)) {

@@ -35,6 +35,11 @@ void dropMemory(GLContextRecord* ctx, ListTextureMemory* memory)
     if (memory->hostPages) {
         for (TexturePageSlot& slot : memory->pages)
             __ZIRCAFreeTexturePageSlot(ctx, &slot);
+        while (RetiredListPages* node = memory->retired) {
+            memory->retired = node->next;
+            __ZIRCAFreeTexturePageSlot(ctx, &node->slot);
+            __glFree(ctx, node);
+        }
     } else if (memory->handle > 1) {
         ctx->life.hardwareInterface->deleteTextureHandle(ctx, &ctx->link, memory->handle);
     }
@@ -104,6 +109,7 @@ ListTextureMemory* __glHoldListTexture(GLContextRecord* ctx, ListObject* list)
     if (memory == nullptr)
         return nullptr;
     memory->references = 1;
+    memory->retired = nullptr;
     memory->hostPages = ctx->config.hostTextureMemory ? 1 : 0;
     for (TexturePageSlot& slot : memory->pages)
         __ZIRCAClearTexturePageSlot(&slot);
@@ -158,6 +164,24 @@ void __glTextureTakesListPages(GLContextRecord* ctx, TextureState* state, uint32
     ListTextureMemory* before = state->listMemory[parity];
     state->listMemory[parity] = memory;
     dropMemory(ctx, before);
+}
+
+void __glRetireListPages(GLContextRecord* ctx, ListTextureMemory* memory, uint32_t parity,
+                         TexturePageSlot before)
+{
+    const TexturePageSlot& now = memory->pages[parity];
+    const bool held = before.pageCount != 0 || before.hostBlock != nullptr;
+    if (!held || (before.mappingHandle == now.mappingHandle && before.hostBlock == now.hostBlock))
+        return;
+    auto* node = static_cast<RetiredListPages*>(__glAlloc(ctx, sizeof(RetiredListPages)));
+    if (node == nullptr) {
+        // Without a node the pages cannot wait: no texture may draw from them after this.
+        __ZIRCAFreeTexturePageSlot(ctx, &before);
+        return;
+    }
+    node->slot = before;
+    node->next = memory->retired;
+    memory->retired = node;
 }
 
 uint32_t __glTextureLeavesListMemory(GLContextRecord* ctx, TextureState* state)

@@ -11,11 +11,19 @@
 struct GLContextRecord;
 struct ListObject;
 
+// Pages a later image of the list mapped anew in place of: textures may still map them, so they
+// go with the rest of the memory.
+struct RetiredListPages {
+    RetiredListPages* next;
+    TexturePageSlot slot;
+};
+
 struct ListTextureMemory {
     int32_t references;  // the list's, and one per texture that points at the memory
     uint32_t handle;     // the kernel handle; without one, the word of the page slots' address
     uint8_t hostPages;   // the memory is the page slots below
     TexturePageSlot pages[2];
+    RetiredListPages* retired;
 };
 
 // The list's memory, made at its first switched image: a kernel handle, or empty page slots.
@@ -30,6 +38,10 @@ void __glPointTextureAtList(GLContextRecord* ctx, TextureState* state, ListTextu
 // The texture's slot of that parity now maps the list's pages: the texture holds a reference.
 void __glTextureTakesListPages(GLContextRecord* ctx, TextureState* state, uint32_t parity,
                                ListTextureMemory* memory);
+// A store for the list replaced the slot of that parity: the pages it held before, unless the
+// new slot maps them still, are kept to be given back with the memory.
+void __glRetireListPages(GLContextRecord* ctx, ListTextureMemory* memory, uint32_t parity,
+                         TexturePageSlot before);
 // A texture goes: its references to list memory are dropped. Returns the texture's own kernel
 // handle, for the caller to give back (0 or 1 when it has none).
 uint32_t __glTextureLeavesListMemory(GLContextRecord* ctx, TextureState* state);

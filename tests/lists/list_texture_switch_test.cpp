@@ -288,6 +288,27 @@ TEST_F(ListTextureHostPages, TheListsPagesAreUnmappedOnceWhenNoTextureMapsThem)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A later image of the list that needs another number of pages maps them anew; the pages of the
+// earlier one go back with the list's memory all the same.
+TEST_F(ListTextureHostPages, PagesMappedAnewForTheSameListAreUnmappedToo)
+{
+    constexpr uint32_t map = 1, unmap = 2;
+    const std::vector<uint32_t> texels(64 * 64, 0x05060708);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glNewList(1, GL_COMPILE);
+    // Five pages for the even chain of 64 x 64, one for that of 16 x 16.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glEndList();
+    EXPECT_EQ(pageRequests(map), 2u);
+    glDeleteLists(1, 1);
+    glDeleteTextures(1, &tex);
+    EXPECT_EQ(pageRequests(unmap), 2u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 class ListTextureLevels : public GLTest {
 protected:
     AppSetup setup() const override { return {.board = "K3"}; }
