@@ -1,6 +1,6 @@
 // Both texture units through the host pipeline: each unit's coordinates reach the standard
-// path's vertices, the records of array draws and the raster position, whichever unit is active
-// or client-active.
+// path's vertices and points, the records of array draws and the raster position, whichever unit
+// is active or client-active.
 #include <array>
 #include <bit>
 #include <vector>
@@ -69,6 +69,31 @@ TEST_F(TwoUnits, TheRasterPositionTakesBothUnitsCoordinates)
         EXPECT_EQ(rasterCoordsOf(gl, 1), (Coords{1.0f, 0.5f, 0.0f, 1.0f})) << pass;
         EXPECT_EQ(rasterCoordsOf(gl, 0), (Coords{0.125f, 0.0f, 0.0f, 1.0f})) << pass;
     }
+}
+
+// Points of the standard path take both units' current coordinates: with unit 1 active, the
+// feedback of two points shows the unit 0 coordinate each was given with.
+TEST_F(TwoUnits, PointsTakeTheCoordinatesOfTheUnitThatIsNotActive)
+{
+    Calls gl;
+    gl.active(texture1);
+    std::vector<GLfloat> values(64, -7.0f);
+    glFeedbackBuffer(64, GL_3D_COLOR_TEXTURE, values.data());
+    glRenderMode(GL_FEEDBACK);
+    gl.coord2f(texture0, 0.25f, 0.5f);
+    glBegin(GL_POINTS);
+    glVertex2f(0, 0);
+    glEnd();
+    gl.coord2f(texture0, 0.75f, 0.125f);
+    glBegin(GL_POINTS);
+    glVertex2f(0, 0);
+    glEnd();
+    // Each point: the token, x, y, z, four colour values and s, t, r, q.
+    ASSERT_EQ(glRenderMode(GL_RENDER), 24);
+    EXPECT_EQ(std::vector<GLfloat>(values.begin() + 8, values.begin() + 12),
+              (std::vector<GLfloat>{0.25f, 0.5f, 0, 1}));
+    EXPECT_EQ(std::vector<GLfloat>(values.begin() + 20, values.begin() + 24),
+              (std::vector<GLfloat>{0.75f, 0.125f, 0, 1}));
 }
 
 // ---- Points with both units textured ----
