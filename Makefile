@@ -18,7 +18,7 @@ SOURCES = $(shell { git ls-files -co --exclude-standard -- '*.h' '*.c' '*.cpp' 2
             } 2>/dev/null | grep -v '^build/')
 
 .PHONY: all deps native dll sim32 demo test test-native test-sim32 test-folder format format-check \
-        bench clean
+        bench dll-size clean
 
 all: native dll sim32
 
@@ -88,10 +88,24 @@ format-check: deps
 	done; \
 	if [ $$bad = 0 ]; then echo "formatting: clean"; else exit 1; fi
 
-bench: deps
+# Each workload runs interleaved with its reference in the same process, several times, and the
+# medians are compared; times are the thread's processor time, so a loaded machine stretches them
+# less. Then the size of the DLL with its symbols stripped.
+bench: dll
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS) --target benchmarks
-	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b" | grep -v '^driver: '; done; true
+	@$(MAKE) --no-print-directory dll-size
+
+DLL ?= build/dll/QUIRNDAL.dll
+STRIPPED ?= build/bench/QUIRNDAL.stripped.dll
+DLL_LIMIT := 1572864
+dll-size:
+	@mkdir -p $(dir $(STRIPPED))
+	@i686-w64-mingw32-strip -o $(STRIPPED) $(DLL)
+	@size=$$(stat -c %s $(STRIPPED)); \
+	awk -v s=$$size -v l=$(DLL_LIMIT) 'BEGIN { printf "stripped DLL size: %d bytes, %.2f MiB (at most %.2f MiB)%s\n", \
+	    s, s / 1048576, l / 1048576, s <= l ? "" : "  MISSED" }'
 
 clean:
 	rm -rf build

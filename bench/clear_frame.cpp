@@ -1,43 +1,30 @@
-// Frames of the demo's kind, cleared and swapped through the client library, on a board that
-// takes the command buffers without decoding them: what the driver costs per frame.
+// Frames of the demo's kind, cleared and swapped through the client library, on a board in discard
+// mode: what the driver costs per frame.
 #include <benchmark/benchmark.h>
 
 #include "board/board.h"
-#include "kit/example.h"
+#include "support/bench_support.h"
 
 namespace {
 
 void ClearAndSwap(benchmark::State& state)
 {
-    char program[] = "bench";
-    char* argv[] = {program, nullptr};
-    HDC dc = exampleStart(1, argv, 320, 240);
-    PIXELFORMATDESCRIPTOR wanted{};
-    wanted.size = sizeof wanted;
-    wanted.version = 1;
-    wanted.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    wanted.colorBits = 32;
-    wanted.depthBits = 16;
-    int format = dc ? ChoosePixelFormat(dc, &wanted) : 0;
-    HGLRC context =
-        format && wglSetPixelFormat(dc, format, &wanted) ? wglCreateContext(dc) : nullptr;
-    if (!context || !wglMakeCurrent(dc, context)) {
+    bench::Session s = bench::open("K1");
+    if (!s.context) {
         state.SkipWithError("no context on the window");
-        exampleFinish();
+        bench::close(s);
         return;
     }
     boardSetDiscard(true);
+    const uint64_t before = boardDiscardedWords();
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SwapBuffers(dc);
+        SwapBuffers(s.dc);
     }
     glFinish();
     state.counters["words/frame"] =
-        benchmark::Counter(double(boardDiscardedWords()) / double(state.iterations()));
-    boardSetDiscard(false);
-    wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(context);
-    exampleFinish();
+        benchmark::Counter(double(boardDiscardedWords() - before) / double(state.iterations()));
+    bench::close(s);
 }
 BENCHMARK(ClearAndSwap);
 
