@@ -1,5 +1,5 @@
 // A 256 x 256 image of RGBA bytes given to glTexImage2D and to glDrawPixels on a set-up engine
-// board in discard mode, each against the floor that turns the same bytes into one word a pixel.
+// board in discard mode, each against the floor that stores the same bytes as one word a pixel.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -54,7 +54,7 @@ void againstFloor(benchmark::State& state, const char* what, bool texture)
         // Microseconds per image: a thousandth of an image as the unit of nsPerUnit.
         const bench::Medians m = bench::interleaved(
             bench::repetitions, [&] { return bench::nsPerUnit(rounds, 1000, give); },
-            [&] { return bench::floorImage(image, rounds) / 1000; });
+            [&] { return bench::floorImage(image, side, rounds) / 1000; });
         bench::report(what, "us/image", m, "floor", 3);
         if (texture)
             glDeleteTextures(1, std::vector<GLuint>{1}.data());

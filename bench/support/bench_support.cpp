@@ -254,15 +254,20 @@ double floorTwoCalls(const StripInput& in, int wordsPerVertex, int rounds)
     return seconds * 1e9 / (double(rounds) * in.vertices);
 }
 
-double floorImage(const std::vector<uint8_t>& rgba, int rounds)
+double floorImage(const std::vector<uint8_t>& rgba, int width, int rounds)
 {
-    const size_t pixels = rgba.size() / 4;
-    std::vector<uint32_t> out(pixels);
+    // The chips take a pixel of RGBA bytes as the little-endian word of those bytes, so each row
+    // is a header word and a copy of the row.
+    const size_t rows = rgba.size() / 4 / size_t(width);
+    std::vector<uint32_t> out(rows * (size_t(width) + 1));
     const double seconds = secondsOf([&] {
         for (int r = 0; r < rounds; ++r) {
-            const uint8_t* p = rgba.data();
-            for (size_t i = 0; i < pixels; ++i, p += 4)
-                out[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            uint32_t* w = out.data();
+            for (size_t y = 0; y < rows; ++y) {
+                *w++ = uint32_t(y);
+                std::memcpy(w, &rgba[y * size_t(width) * 4], size_t(width) * 4);
+                w += width;
+            }
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
         }

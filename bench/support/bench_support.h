@@ -85,8 +85,9 @@ double floorStrip(const StripInput& in, bool lit, int wordsPerVertex, int rounds
 // The coprocessor's input: two calls per vertex through pointers, the normal's words, then the
 // vertex's.
 double floorTwoCalls(const StripInput& in, int wordsPerVertex, int rounds);
-// An RGBA-byte image turned into one word per pixel. Nanoseconds per image.
-double floorImage(const std::vector<uint8_t>& rgba, int rounds);
+// An image of RGBA bytes `width` pixels wide stored as one word per pixel, row by row, each row
+// after a header word. Nanoseconds per image.
+double floorImage(const std::vector<uint8_t>& rgba, int width, int rounds);
 
 // Repetitions of each workload pair: the machine is shared, so the median of several.
 constexpr int repetitions = 11;
