@@ -462,8 +462,8 @@ const Scene untextured[] = {
     {"Bitmap", bitmapScene, 320, 240, 12, 15000},
 };
 
-// The chips whose texture units sample on the model board; the texture matrix of chip types 4
-// and 7 is scaled by the size of the base level, which these scenes leave to their own tests.
+// The chips whose texture units sample on the model board and take texture coordinates as they
+// are; chip types 4 and 7 follow below.
 const Scene textured[] = {
     {"TexturedFloor", texturedScene, 320, 240, 12, 40000},
     {"TexturedFoggedFloor", texturedFogScene, 320, 240, 12, 40000},
@@ -497,6 +497,17 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MatchesHostPath,
 INSTANTIATE_TEST_SUITE_P(TexturedScenes, MatchesHostPath,
                          testing::Combine(testing::ValuesIn(textured),
                                           testing::ValuesIn(texturingChips)),
+                         pairName);
+
+// Chip types 4 and 7 take texture coordinates in units of 2048 texels, so the coprocessor's
+// texture matrix carries the base level's size; it is sent when the texture matrix is.
+const Scene texturedThroughTheMatrix[] = {
+    {"GeneratedTexture", generatedTextureScene, 320, 240, 12, 40000},
+};
+const Pair valueChips[] = {{"VESTRANE+orbex", "VESTRANE"}, {"VESTRANE2+orbex", "VESTRANE2"}};
+INSTANTIATE_TEST_SUITE_P(ValueChipTexturedScenes, MatchesHostPath,
+                         testing::Combine(testing::ValuesIn(texturedThroughTheMatrix),
+                                          testing::ValuesIn(valueChips)),
                          pairName);
 
 // ---- Lighting on the host ------------------------------------------------------------------
