@@ -3,6 +3,8 @@
 #   make test                every test: native with sanitizers, then 32-bit against the real DLL,
 #                            then the formatting check
 #   make bench               the benchmarks, on the optimised native library
+#   make fuzz [FUZZ_JOBS=4 FUZZ_SECONDS=1800]   the GL fuzz target (clang, libFuzzer, sanitizers);
+#                            new inputs go to build/fuzz/corpus, faults to build/fuzz/findings
 #   make format              reformat the sources in place
 #   make test-folder FOLDER=driver   one folder of tests/, native then 32-bit: a quick round
 
@@ -12,18 +14,21 @@ SHELL := /bin/bash
 
 PACKAGES := g++-multilib g++-mingw-w64-i686-win32 qemu-user googletest libgtest-dev libgmock-dev \
             libbenchmark-dev libstb-dev ninja-build cmake clang-format
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_JOBS ?= 4
+FUZZ_SECONDS ?= 1800
 
 SOURCES = $(shell { git ls-files -co --exclude-standard -- '*.h' '*.c' '*.cpp' 2>/dev/null || \
               find src sim tests examples bench fuzz -name '*.h' -o -name '*.c' -o -name '*.cpp'; \
             } 2>/dev/null | grep -v '^build/')
 
 .PHONY: all deps native dll sim32 demo test test-native test-sim32 test-folder format format-check \
-        bench dll-size clean
+        bench dll-size fuzz clean
 
 all: native dll sim32
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
+	@missing=$$(for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -106,6 +111,17 @@ dll-size:
 	@size=$$(stat -c %s $(STRIPPED)); \
 	awk -v s=$$size -v l=$(DLL_LIMIT) 'BEGIN { printf "stripped DLL size: %d bytes, %.2f MiB (at most %.2f MiB)%s\n", \
 	    s, s / 1048576, l / 1048576, s <= l ? "" : "  MISSED" }'
+
+# The fuzz target runs FUZZ_JOBS workers for FUZZ_SECONDS in all; the findings that the replay
+# in tests/fuzz keeps are copied there by hand, once their fault is mended.
+fuzz:
+	$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	mkdir -p build/fuzz/corpus build/fuzz/findings
+	build/fuzz/fuzz/fuzz_gl -max_len=4096 -timeout=30 -rss_limit_mb=4096 -fork=$(FUZZ_JOBS) \
+	    -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=build/fuzz/findings/ build/fuzz/corpus tests/fuzz/inputs
 
 clean:
 	rm -rf build

@@ -1,6 +1,11 @@
 # Compiler settings shared by every tree. Both builds must emit the same words, so contraction and
 # fast-math stay off everywhere.
 set(QUIRNDAL_WARNINGS -Wall -Wextra -Werror)
+if(QUIRNDAL_FUZZ)
+  # The fuzz tree is built by clang, whose warnings differ from the compilers of the other
+  # trees; they are shown but do not stop that build.
+  set(QUIRNDAL_WARNINGS -Wall -Wextra)
+endif()
 set(QUIRNDAL_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
 
 # Windows callers align the stack to 4 bytes only; code on either side of the DLL boundary must
@@ -16,6 +21,12 @@ if(QUIRNDAL_SANITIZE)
                                -fno-omit-frame-pointer)
 else()
   set(QUIRNDAL_SANITIZER_FLAGS)
+endif()
+if(QUIRNDAL_FUZZ)
+  # Coverage for libFuzzer in every part; only the fuzz target links the fuzzer's main. The
+  # machine declares the driver's entry points with its own types (a handle is a plain pointer
+  # there), which clang's function-type check would take for a fault.
+  list(APPEND QUIRNDAL_SANITIZER_FLAGS -fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
 # Flags of the driver itself: no exceptions, no RTTI, no runtime start-up code.
