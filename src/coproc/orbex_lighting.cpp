@@ -30,6 +30,7 @@
 #include "platform/float_convert.h"
 #include "platform/win32_runtime.h"
 #include "state/error_recorder.h"
+#include "state/index_wrap.h"
 #include "state/lighting.h"
 #include "state/matrix_math.h"
 #include "state/state_calls.h"
@@ -564,15 +565,8 @@ void __ZIRCAOrbexWriteLineWidth(GLContextRecord* ctx)
 
 void __ZIRCAOrbexSendIndexColor(GLContextRecord* ctx)
 {
-    double i = ctx->state.currentIndex;
-    const uint32_t m = ctx->life.frontColorDesc.indexWrapMask;
-    if (i > static_cast<double>(m)) {
-        const double t = static_cast<double>(static_cast<int64_t>(i));
-        i = i - t + static_cast<double>(static_cast<int64_t>(t) & m);
-    } else if (i < 0.0) {
-        const double t = floor(i);
-        i = i - t + static_cast<double>(static_cast<int64_t>(t) & m);
-    }
+    // Wrapped as on the host road, which also takes an index that is not finite.
+    const double i = __glWrapIndex(ctx->state.currentIndex, ctx->life.frontColorDesc.indexWrapMask);
     float* c = ctx->state.currentColor;
     c[0] = static_cast<float>(i * static_cast<double>(ctx->life.frontColorDesc.indexScale));
     c[1] = c[2] = c[3] = 0.0f;
