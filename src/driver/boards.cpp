@@ -9,6 +9,7 @@
 #include "driver/error_log.h"
 #include "driver/memory.h"
 #include "hw/hardware_interface.h"
+#include "platform/win32_runtime.h"
 
 constinit BoardRecord* boardRecords = nullptr;
 constinit int32_t boardRecordCount = 1;
@@ -25,7 +26,11 @@ bool queryBoard(BoardRecord* shared)
     if ((reply.boardFlags & BoardFlag::LocalBufferWidthValid) == 0) {
         reply.localBufferBits = 32;
     }
-    *shared = reply;
+    // Contexts on other threads read the record while this one is made: it is written only when
+    // the board's answer changed (a new display mode), so that a steady record is never torn.
+    if (memcmp(shared, &reply, sizeof reply) != 0) {
+        *shared = reply;
+    }
     return true;
 }
 

@@ -151,7 +151,6 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
 {
     int pixelFormat = GetPixelFormat(dc);
     HWND window = WindowFromDC(dc);
-    __wglQueryBoards();
     if (currentContext() == nullptr) {
         __wglInitThread(GetCurrentThreadId());
     }
@@ -164,6 +163,8 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
         return 0;
     }
     __wglLock();
+    // The board records are shared by every context; other threads read them under this lock.
+    __wglQueryBoards();
 
     auto* record = static_cast<GLContextRecord*>(__wglAllocZero(sizeof(GLContextRecord)));
     if (record == nullptr) {
@@ -193,8 +194,10 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
     }
 
     ContextLife& life = record->life;
-    __wglLinkContext(record);
+    // The handle comes first: once linked, the record is found by other threads' lookups, which
+    // read it under the list's lock only.
     life.contextHandle = __wglTakeContextHandle();
+    __wglLinkContext(record);
     life.layerPlane = layerPlane;
     life.boardRecord = __wglGetBoardRecord(0);
     life.chipType = chipTypeFromBoard(*life.boardRecord);
