@@ -251,11 +251,16 @@ const ClientProcTable* STDCALL DrvSetContext(HDC dc, uintptr_t handle,
     ContextLife& life = record->life;
     life.setProcTableCallback = callback;
 
-    GLuint count = entryCount();
-    hostImmediateTable.entryCount = count;
-    hostCompileTable.entryCount = count;
-    orbexImmediateTable.entryCount = count;
-    orbexCompileTable.entryCount = count;
+    // The tables are shared by every thread, whose client libraries read their counts: they are
+    // written only when the count changes, not on every make-current.
+    const GLuint count = entryCount();
+    ClientProcTable* const tables[] = {&hostImmediateTable, &hostCompileTable, &orbexImmediateTable,
+                                       &orbexCompileTable};
+    for (ClientProcTable* table : tables) {
+        if (table->entryCount != count) {
+            table->entryCount = count;
+        }
+    }
 
     GLContextRecord* previous = currentContext();
     if (previous == record) {
