@@ -153,8 +153,11 @@ ListNamespace* __glShareListNamespace(GLContextRecord* ctx)
         return nullptr;
     SharedSection section;
     space->shareCount += 1;
-    space->lock = &lockMutex;
-    space->unlock = &unlockMutex;
+    // Contexts of other threads that share the space already read these; they are set once.
+    if (space->lock != &lockMutex) {
+        space->lock = &lockMutex;
+        space->unlock = &unlockMutex;
+    }
     return space;
 }
 

@@ -285,8 +285,11 @@ TextureNamespace* __glShareTextureNamespace(GLContextRecord* ctx)
         return nullptr;
     SharedSection section;
     space->refCount += 1;
-    space->lock = &lockMutex;
-    space->unlock = &unlockMutex;
+    // Contexts of other threads that share the space already read these; they are set once.
+    if (space->lock != &lockMutex) {
+        space->lock = &lockMutex;
+        space->unlock = &unlockMutex;
+    }
     return space;
 }
 
