@@ -47,8 +47,16 @@ void submitFresh(GLContextRecord* ctx)
 }
 
 // Whatever the working copy holds goes back into the object when it is unbound, the palette
-// included: it belongs to the object whatever its image is.
-void copyParams(TextureParams& to, const TextureParams& from) { to = from; }
+// included: it belongs to the object whatever its image is. A shared object may be bound and
+// read on other threads at the same time, so it is written only when the copy differs, under
+// the name space's lock.
+void writeBackParams(GLContextRecord* ctx, TextureParams& to, const TextureParams& from)
+{
+    if (memcmp(&to, &from, sizeof to) == 0)
+        return;
+    TextureLock lock(ctx->tex.textureNamespace);
+    to = from;
+}
 
 // Texturing on and the component count of the active unit's texture in use: a change of either
 // re-picks every procedure.
@@ -134,7 +142,7 @@ void __glBindTextureObject(GLContextRecord* ctx, uint32_t t, uint32_t name, uint
     }
 
     TextureObject* old = unit.boundObjects[t];
-    copyParams(unit.boundStates[t]->params, attribs.working[t]);
+    writeBackParams(ctx, unit.boundStates[t]->params, attribs.working[t]);
     if (old != object && old->state.params.name != 0) {
         // A download waiting for the next submit never outlives the binding of its texture.
         if (ctx->pipe.pendingTexture == old) {
@@ -148,7 +156,7 @@ void __glBindTextureObject(GLContextRecord* ctx, uint32_t t, uint32_t name, uint
     }
     unit.boundStates[t] = &object->state;
     unit.boundObjects[t] = object;
-    copyParams(attribs.working[t], object->state.params);
+    attribs.working[t] = object->state.params;
     unit.lastBindTarget = targetOfIndex[t];
     unit.lastBindName = name;
 
