@@ -60,11 +60,11 @@ struct HookEntry {
 constinit HookEntry* installedHooks = nullptr;
 constinit CriticalSection hookListLock = {};
 
-void rememberHook(DWORD threadId, HHOOK hook)
+bool rememberHook(DWORD threadId, HHOOK hook)
 {
     auto* entry = static_cast<HookEntry*>(__wglAllocZero(sizeof(HookEntry)));
     if (entry == nullptr) {
-        return;
+        return false;
     }
     entry->threadId = threadId;
     entry->hook = hook;
@@ -72,6 +72,7 @@ void rememberHook(DWORD threadId, HHOOK hook)
     entry->next = installedHooks;
     installedHooks = entry;
     LeaveCriticalSection(&hookListLock);
+    return true;
 }
 
 // Removes the hook of one thread, or of every thread. The system also calls the process detach
@@ -105,8 +106,13 @@ BOOL setUpThread(DWORD threadId)
         __wglSystemError("OGL Initialisation", Reason::HookFailed);
         return FALSE;
     }
+    // A hook that is not on the list could not be removed before the library goes away.
+    if (!rememberHook(threadId, hook)) {
+        UnhookWindowsHookEx(hook);
+        __wglSystemError("OGL Initialisation", Reason::OutOfMemory);
+        return FALSE;
+    }
     TlsSetValue(hookTlsSlot, hook);
-    rememberHook(threadId, hook);
     return TRUE;
 }
 
