@@ -190,7 +190,9 @@ void __glFreeTextureState(GLContextRecord* ctx)
             for (uint32_t b = TexTarget::Tex1D; b <= TexTarget::Tex2D; ++b) {
                 if (ctx->life.isInitialised)
                     __glBindTextureObject(ctx, b, 0, 0);
-                freeLevelImages(ctx, unit.boundStates[b]);
+                // A unit whose arrays were had but not its default objects binds nothing.
+                if (unit.boundStates[b] != nullptr)
+                    freeLevelImages(ctx, unit.boundStates[b]);
             }
         }
     }
