@@ -382,14 +382,16 @@ TextureObject* __glEnterTextureObject(GLContextRecord* ctx, uint32_t name, Textu
         space->table = static_cast<TextureHashNode**>(
             __glAllocArray(ctx, textureBucketCount, sizeof(TextureHashNode*)));
     }
-    if (space->table != nullptr) {
-        auto* node = static_cast<TextureHashNode*>(__glAlloc(ctx, sizeof(TextureHashNode)));
-        if (node == nullptr)
-            return nullptr;
-        TextureHashNode** head = &space->table[name % textureBucketCount];
-        *node = {name, *head, object};
-        *head = node;
-    }
+    // An object that is in no table could never be found again, nor freed: without a table the
+    // bind runs out of memory.
+    if (space->table == nullptr)
+        return nullptr;
+    auto* node = static_cast<TextureHashNode*>(__glAlloc(ctx, sizeof(TextureHashNode)));
+    if (node == nullptr)
+        return nullptr;
+    TextureHashNode** head = &space->table[name % textureBucketCount];
+    *node = {name, *head, object};
+    *head = node;
     enterName(ctx, space, name);
     object->refCount += 1;
     return object;
