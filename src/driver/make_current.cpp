@@ -94,7 +94,8 @@ bool bindDrawable(GLContextRecord* ctx)
     HardwareInterfaceTable* hw = ctx->life.hardwareInterface;
     int32_t result = usesDrawableCode(ctx) ? hw->bindDrawableWithCode(ctx, &ctx->link)
                                            : hw->bindDrawable(&ctx->link);
-    return result != 0;
+    // A failed escape answers below 0, one the display driver does not know 0.
+    return result > 0;
 }
 
 void emptyProc(GLContextRecord*) {}
