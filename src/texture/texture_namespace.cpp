@@ -103,9 +103,11 @@ void __glFreeTextureObject(GLContextRecord* ctx, TextureObject* object)
             __glFree(ctx, level.image);
             level.image = nullptr;
         }
-        // A handle that a display list lent the texture is the list's to give back.
+        // A handle that a display list lent the texture is the list's to give back. A context
+        // that never reached the kernel (one that shares the space but was never current) has
+        // no kernel context to name in the request.
         const uint32_t own = __glTextureLeavesListMemory(ctx, &state);
-        if (own > 1) {
+        if (own > 1 && ctx->link.kernelAttached) {
             submitFresh(ctx);
             ctx->life.hardwareInterface->deleteTextureHandle(ctx, &ctx->link, own);
         }
