@@ -541,11 +541,83 @@ struct CommandRow {
 constexpr CommandRow commandRows[] = {QUIRNDAL_GL_COMMANDS(QUIRNDAL_SCRIPT_ROW)};
 #undef QUIRNDAL_SCRIPT_ROW
 
+// The extension procedures, reached through wglGetProcAddress as an application reaches them:
+// one of each family. The bandwidth hints are left out, and so is the array-of-elements call,
+// whose indices the client memory here cannot keep within the arrays.
+#define QUIRNDAL_SCRIPT_EXTENSIONS(X)                                                              \
+    X(void, glArrayElementEXT, (GLint i))                                                          \
+    X(void, glDrawArraysEXT, (GLenum mode, GLint first, GLsizei count))                            \
+    X(void, glVertexPointerEXT,                                                                    \
+      (GLint size, GLenum type, GLsizei stride, GLsizei count, const GLvoid* pointer))             \
+    X(void, glNormalPointerEXT,                                                                    \
+      (GLenum type, GLsizei stride, GLsizei count, const GLvoid* pointer))                         \
+    X(void, glColorPointerEXT,                                                                     \
+      (GLint size, GLenum type, GLsizei stride, GLsizei count, const GLvoid* pointer))             \
+    X(void, glIndexPointerEXT,                                                                     \
+      (GLenum type, GLsizei stride, GLsizei count, const GLvoid* pointer))                         \
+    X(void, glTexCoordPointerEXT,                                                                  \
+      (GLint size, GLenum type, GLsizei stride, GLsizei count, const GLvoid* pointer))             \
+    X(void, glEdgeFlagPointerEXT, (GLsizei stride, GLsizei count, const GLboolean* pointer))       \
+    X(void, glGetPointervEXT, (GLenum pname, GLvoid * *params))                                    \
+    X(void, UseSampleVAQRX, (GLint flag))                                                          \
+    X(void, glColorTableEXT,                                                                       \
+      (GLenum target, GLenum internalFormat, GLsizei width, GLenum format, GLenum type,            \
+       const GLvoid* table))                                                                       \
+    X(void, glColorSubTableEXT,                                                                    \
+      (GLenum target, GLsizei start, GLsizei count, GLenum format, GLenum type,                    \
+       const GLvoid* table))                                                                       \
+    X(void, glGetColorTableEXT, (GLenum target, GLenum format, GLenum type, GLvoid * table))       \
+    X(void, glGetColorTableParameterivEXT, (GLenum target, GLenum pname, GLint * params))          \
+    X(void, glGetColorTableParameterfvEXT, (GLenum target, GLenum pname, GLfloat * params))        \
+    X(void, glBindTextureEXT, (GLenum target, GLuint texture))                                     \
+    X(void, glDeleteTexturesEXT, (GLsizei n, const GLuint* textures))                              \
+    X(void, glGenTexturesEXT, (GLsizei n, GLuint * textures))                                      \
+    X(void, glPrioritizeTexturesEXT,                                                               \
+      (GLsizei n, const GLuint* textures, const GLclampf* priorities))                             \
+    X(GLboolean, glAreTexturesResidentEXT,                                                         \
+      (GLsizei n, const GLuint* textures, GLboolean* residences))                                  \
+    X(GLboolean, glIsTextureEXT, (GLuint texture))                                                 \
+    X(GLboolean, glDriverSetStateQuorix, (GLenum selector, GLuint value))                          \
+    X(GLuint, glDriverGetStateQuorix, (GLenum selector))                                           \
+    X(void, glPolygonOffsetEXT, (GLfloat factor, GLfloat bias))                                    \
+    X(GLuint, glNewBufferRegion, (GLenum type))                                                    \
+    X(void, glDeleteBufferRegion, (GLuint region))                                                 \
+    X(void, glReadBufferRegion, (GLuint region, GLint x, GLint y, GLsizei width, GLsizei height))  \
+    X(void, glDrawBufferRegion,                                                                    \
+      (GLuint region, GLint x, GLint y, GLsizei width, GLsizei height, GLint xDest, GLint yDest))  \
+    X(GLuint, glBufferRegionEnabled, (void))                                                       \
+    X(void, glFacetNormal3f, (GLfloat nx, GLfloat ny, GLfloat nz))                                 \
+    X(void, glFacetNormal3fv, (const GLfloat* v))                                                  \
+    X(void, glFacetNormalPointer, (GLenum type, GLsizei stride, const GLvoid* pointer))            \
+    X(void, glSelectTextureSGIS, (GLenum target))                                                  \
+    X(void, glSelectTextureCoordSetSGIS, (GLenum target))                                          \
+    X(void, glMultiTexCoord3ivSGIS, (GLenum target, const GLint* v))                               \
+    X(void, glMultiTexCoord2fSGIS, (GLenum target, GLfloat s, GLfloat t))                          \
+    X(void, glMTexCoord2fSGIS, (GLenum target, GLfloat s, GLfloat t))                              \
+    X(void, glActiveTextureARB, (GLenum texture))                                                  \
+    X(void, glClientActiveTextureARB, (GLenum texture))                                            \
+    X(void, glMultiTexCoord2fARB, (GLenum target, GLfloat s, GLfloat t))                           \
+    X(void, glMultiTexCoord4dvARB, (GLenum target, const GLdouble* v))                             \
+    X(void, glMultiTexCoord1sARB, (GLenum target, GLshort s))
+
+#define QUIRNDAL_SCRIPT_EXTENSION_ROW(ret, name, params)                                           \
+    {#name, #params, [](Script& s, const Command& c) {                                             \
+         using Procedure = ret(STDCALL*) params;                                                   \
+         if (PROC p = wglGetProcAddress(#name)) {                                                  \
+             invoke(reinterpret_cast<Procedure>(p), s, c);                                         \
+         }                                                                                         \
+     }},
+constexpr CommandRow extensionRows[] = {QUIRNDAL_SCRIPT_EXTENSIONS(QUIRNDAL_SCRIPT_EXTENSION_ROW)};
+#undef QUIRNDAL_SCRIPT_EXTENSION_ROW
+
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> list = [] {
         std::vector<Command> out;
         for (const CommandRow& row : commandRows) {
+            out.push_back({row.name, parseParams(row.params)});
+        }
+        for (const CommandRow& row : extensionRows) {
             out.push_back({row.name, parseParams(row.params)});
         }
         return out;
@@ -807,8 +879,10 @@ void runGLScript(const uint8_t* data, size_t size)
     constexpr unsigned stepCount = unsigned(Step::Count);
     for (int n = 0; n < maxSteps && !in.done(); ++n) {
         const unsigned pick = in.u16() % (list.size() + stepCount * 8);
-        if (pick < list.size()) {
+        if (pick < std::size(commandRows)) {
             commandRows[pick].call(run.script, list[pick]);
+        } else if (pick < list.size()) {
+            extensionRows[pick - std::size(commandRows)].call(run.script, list[pick]);
         } else {
             runStep(run, static_cast<Step>((pick - list.size()) % stepCount));
         }
