@@ -255,7 +255,8 @@ void __ZIRCADrawBitmap(GLContextRecord* ctx, GLsizei w, GLsizei h, GLfloat xOrig
         out.put(groupHeader(0, 0xff));
         out.put(static_cast<uint32_t>(x0) << 16);
         out.put(0);
-        out.put(static_cast<uint32_t>(x0 + w) << 16);
+        // Added as the register word holds it: an origin far off the window must not overflow.
+        out.put((static_cast<uint32_t>(x0) + static_cast<uint32_t>(w)) << 16);
         out.put(0);
         out.put(static_cast<uint32_t>(y0) << 16);
         out.put(0x00010000u);
