@@ -70,6 +70,10 @@ struct CoprocFields {
     uint8_t orbexMaterialsStale;
     // A unit step of the model moves window x by at most 0.4 pixel (packed list vertices).
     uint8_t unitScreenSpanSmall;
+    // What the coprocessor was last set up for of the active unit's texture: whether it textures,
+    // and the base-level size that scaled its texture matrix (0 while unscaled).
+    uint8_t orbexTexturingSeen;
+    float orbexTextureMatrixSize[2];
 
     // Selection and feedback on the coprocessor: the kernel has the coprocessor write its words
     // into the application's buffer at these positions, taking at most the words left.

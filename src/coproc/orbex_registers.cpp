@@ -108,6 +108,9 @@ void nudgeComposite(GLContextRecord* ctx, float* c)
     }
 }
 
+// Chip types 4 and 7 take texture coordinates in units of 2048 texels of the base level.
+bool scalesTextureMatrix(int32_t chip) { return chip == ChipVestrane || chip == ChipVestrane2; }
+
 void uploadTextureMatrix(GLContextRecord* ctx)
 {
     const MatrixEntry* t = ctx->state.matrices.textureMatrixStacks[0].current;
@@ -115,15 +118,16 @@ void uploadTextureMatrix(GLContextRecord* ctx)
     float m[16];
     for (int i = 0; i < 16; ++i)
         m[i] = t->matrix.matrix[i];
-    if ((chip == ChipVestrane || chip == ChipVestrane2) && activeTexturing(ctx)) {
-        float w = 0, h = 0;
+    float w = 0, h = 0;
+    if (scalesTextureMatrix(chip) && activeTexturing(ctx)) {
         __ZIRCAOrbexBaseLevelSize(ctx, &w, &h);
-        // These chips take texture coordinates in units of 2048 texels of the base level.
         float scale[16] = {w / 2048, 0, 0, 0, 0, h / 2048, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         __glMultMatrixInPlace(m, scale, scale);
         for (int i = 0; i < 16; ++i)
             m[i] = scale[i];
     }
+    ctx->orbex.orbexTextureMatrixSize[0] = w;
+    ctx->orbex.orbexTextureMatrixSize[1] = h;
     __ZIRCAOrbexWriteMatrix(ctx, m, TextureSlot);
     uint32_t& w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
     const uint32_t before = w673;
@@ -148,6 +152,26 @@ void __ZIRCAOrbexBaseLevelSize(GLContextRecord* ctx, float* width, float* height
     // Sizes with the border, as the chip's texel addresses count them.
     *width = static_cast<float>(state->levels[0].width);
     *height = static_cast<float>(state->levels[0].height);
+}
+
+void __ZIRCAOrbexCheckTextureInUse(GLContextRecord* ctx)
+{
+    CoprocFields& o = ctx->orbex;
+    if (ctx->shadow.registerShadow == nullptr)
+        return;
+    const bool texturing = activeTexturing(ctx);
+    if (texturing != (o.orbexTexturingSeen != 0)) {
+        o.orbexTexturingSeen = texturing ? 1 : 0;
+        __ZIRCAOrbexRecheckEyeCoordinates(ctx);
+        __ZIRCAOrbexRecheckNormals(ctx);
+    }
+    if (!scalesTextureMatrix(ctx->life.chipType))
+        return;
+    float w = 0, h = 0;
+    if (texturing)
+        __ZIRCAOrbexBaseLevelSize(ctx, &w, &h);
+    if (w != o.orbexTextureMatrixSize[0] || h != o.orbexTextureMatrixSize[1])
+        uploadTextureMatrix(ctx);
 }
 
 // ---- Writers ----

@@ -89,3 +89,6 @@ void __ZIRCAOrbexRecheckEyeCoordinates(GLContextRecord* ctx);
 void __ZIRCAOrbexRecheckNormals(GLContextRecord* ctx);
 // The width and height of the base level of the active unit's texture in use.
 void __ZIRCAOrbexBaseLevelSize(GLContextRecord* ctx, float* width, float* height);
+// After the texture picker: texturing that turns on or off changes what the coprocessor must
+// compute, and a new base level changes the scale of the texture matrix where the chip takes one.
+void __ZIRCAOrbexCheckTextureInUse(GLContextRecord* ctx);

@@ -5,6 +5,7 @@
 
 #include "context/context.h"
 #include "coproc/orbex_procs.h"
+#include "coproc/orbex_shadow.h"
 #include "driver/options.h"
 #include "driver/startup.h"
 #include "gl/enums.h"
@@ -385,6 +386,8 @@ void __glPickTextureProcs(GLContextRecord* ctx)
     active.texturingOn = (ctx->life.rgbaMode && p.textureInUse != nullptr && unitDraws) ? 1 : 0;
     p.modeWord = setBits(p.modeWord, 0x4, e.textureUnits[0].texturingOn != 0);
     p.modeWord = setBits(p.modeWord, 0x8, e.textureUnits[1].texturingOn != 0);
+    if (driverOptions.orbexPresent == 1)
+        __ZIRCAOrbexCheckTextureInUse(ctx);
 }
 
 void __glPickFogProcs(GLContextRecord* ctx)

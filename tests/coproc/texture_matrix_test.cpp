@@ -1,5 +1,6 @@
 // The texture matrix the coprocessor receives: on chip types 4 and 7, while the active unit
 // textures, it is scaled by the base level's size over 2048; elsewhere it goes as it stands.
+#include <optional>
 #include <vector>
 
 #include "coproc/orbex_words.h"
@@ -93,5 +94,85 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MatrixCase>& info) {
         return "case" + std::to_string(info.index);
     });
+
+class OrbexTextureInUse : public OrbexTest {
+protected:
+    static void load(int width, int height)
+    {
+        std::vector<GLubyte> texels(static_cast<size_t>(width * height * 4), 0x80);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+    }
+    // The diagonal of the last texture matrix upload, or nothing.
+    static std::vector<float> lastDiagonal()
+    {
+        const Words m = lastTextureMatrix(stream());
+        if (m.size() < 16)
+            return {};
+        return {std::bit_cast<float>(m[0]), std::bit_cast<float>(m[5]), std::bit_cast<float>(m[10]),
+                std::bit_cast<float>(m[15])};
+    }
+};
+
+using Diagonal = std::vector<float>;
+
+class OrbexTextureInUseValueChip : public OrbexTextureInUse {
+protected:
+    OrbexTextureInUseValueChip() { board = "VESTRANE+orbex"; }
+};
+
+// An application that never touches the texture matrix still gets its coordinates scaled for
+// the texture it draws with, and the scale follows a new base level and texturing turned off.
+TEST_F(OrbexTextureInUseValueChip, TheScaleFollowsTheTextureInUse)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    load(64, 32);
+    EXPECT_EQ(lastDiagonal(), (Diagonal{64.0f / 2048, 32.0f / 2048, 1, 1}));
+    simClearKernelLogs();
+    load(128, 128);
+    EXPECT_EQ(lastDiagonal(), (Diagonal{128.0f / 2048, 128.0f / 2048, 1, 1}));
+    // The same size again sends nothing new.
+    simClearKernelLogs();
+    load(128, 128);
+    EXPECT_TRUE(lastDiagonal().empty());
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_EQ(lastDiagonal(), (Diagonal{1, 1, 1, 1}));
+}
+
+TEST_F(OrbexTextureInUse, OtherChipTypesSendNoTextureMatrixForATexture)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    load(64, 32);
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_TRUE(lastDiagonal().empty());
+}
+
+// Sphere-map generation needs eye coordinates and normals only while the unit textures: a load
+// that turns texturing on sends the control word with both bits and the two matrices.
+TEST_F(OrbexTextureInUse, ALoadThatTurnsTexturingOnSendsWhatGenerationNeeds)
+{
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);  // no image yet: nothing to texture with
+    simClearKernelLogs();
+    load(8, 8);
+    const Words w = stream();
+    // The eye-coordinate bit comes with the modelview, then the normal bit with the normal part.
+    std::optional<uint32_t> control;
+    for (size_t k = 0; k + 1 < w.size(); ++k)
+        if (w[k] == 673)
+            control = w[k + 1];
+    ASSERT_TRUE(control.has_value());
+    EXPECT_EQ(*control & 0x5, 0x5u);
+    const size_t modelview = countOf(w, 800u | 0xFFFF8000u);
+    const size_t normals = countOf(w, 832u | 0x01FF8000u);
+    EXPECT_EQ(modelview, 1u);
+    EXPECT_EQ(normals, 1u);
+}
 
 }  // namespace

@@ -63,6 +63,7 @@ WEAK void __ZIRCALineSegment_Smooth_Alpha(GLContextRecord*, VertexRecord*, Verte
 WEAK void __ZIRCALineSegment_TextureAA(GLContextRecord*, VertexRecord*, VertexRecord*) {}
 WEAK void __ZIRCALineStripBatch_TextureAA(GLContextRecord*, VertexRecord*, int) {}
 WEAK void __ZIRCAOrbexCheckDecomposition(GLContextRecord*) {}
+WEAK void __ZIRCAOrbexCheckTextureInUse(GLContextRecord*) {}
 WEAK void __ZIRCAOrbexCopyPixels(GLContextRecord*, int, int, int, int, unsigned int) {}
 WEAK void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord*, int, int, int, int, unsigned int) {}
 WEAK void __ZIRCAOrbexDrawBitmap(GLContextRecord*, int, int, float, float, float, float,
