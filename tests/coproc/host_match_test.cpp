@@ -500,9 +500,12 @@ INSTANTIATE_TEST_SUITE_P(TexturedScenes, MatchesHostPath,
                          pairName);
 
 // Chip types 4 and 7 take texture coordinates in units of 2048 texels, so the coprocessor's
-// texture matrix carries the base level's size; it is sent when the texture matrix is.
+// texture matrix carries the base level's size; it is sent when the texture matrix or the
+// texture in use changes.
 const Scene texturedThroughTheMatrix[] = {
     {"GeneratedTexture", generatedTextureScene, 320, 240, 12, 40000},
+    {"TexturedFloor", texturedScene, 320, 240, 12, 40000},
+    {"TexturedFoggedFloor", texturedFogScene, 320, 240, 12, 40000},
 };
 const Pair valueChips[] = {{"VESTRANE+orbex", "VESTRANE"}, {"VESTRANE2+orbex", "VESTRANE2"}};
 INSTANTIATE_TEST_SUITE_P(ValueChipTexturedScenes, MatchesHostPath,
