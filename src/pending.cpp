@@ -132,9 +132,6 @@ void STDCALL glEnd_OrbexCompile() {}
 #include "state/lighting.h"
 #include "texture/texture_state.h"
 
-// Until texture state exists: the GL defaults, and no texture is ever in use.
-void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord*, bool*) {}
-
 // Behind the batch pipeline: the clipper, the user planes, the line pipeline's validation and
 // polygon-mode strips, the wide-point set-up, the polygon offset and the texture lookups.
 #include "pipeline/clipper.h"
@@ -165,15 +162,7 @@ void __ZIRCAOrbexFinishList(GLContextRecord*) {}
 #include "texture/texture_procs.h"
 #include "texture/texture_registers.h"
 #include "texture/v3kx_memory.h"
-void __ZIRCAV3KXDescribeLevels(GLContextRecord*, TextureState*) {}
-void __ZIRCAWriteUnitLevelAddress(GLContextRecord*, TextureLevel*) {}
-void __ZIRCAV3KXWriteIndexMode(GLContextRecord*, uint32_t) {}
-void __ZIRCAV3KXWriteTextureRegisters(GLContextRecord*, TextureLevel*) {}
-void __ZIRCAV3KXWriteTexParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
 #include "texture/texture_apply.h"
-void __ZIRCAV3KXReloadTextureRegisters(GLContextRecord*, TextureParams*) {}
-void __ZIRCAV3KXLoadBoundTexture(GLContextRecord*, TextureObject*, bool) {}
-void __ZIRCAV3KXWriteTextureLevelRegisters(GLContextRecord*, TextureLevel*, bool) {}
 
 // Placeholders behind the pixel span engine and the texture copies: the framebuffer read-back
 // and the pixel-operation register bracket.

@@ -179,6 +179,11 @@ void boardPointAtTexture(BoardContext* context, uint32_t handle);
 void boardFreeTextureHandle(uint32_t handle);
 // Raw bytes of texture memory at a byte address, for tests; 0 outside it.
 uint8_t boardTextureByte(uint64_t byteAddress);
+// Host pages that the kernel mapped for the chip: the first chip page, the page count and the
+// host block behind them. The newer core reads texels there when its width register says the
+// texture lives in host pages. Unmapping forgets the pages of that first page.
+void boardMapTexturePages(uint32_t firstPage, uint32_t pageCount, const uint8_t* host);
+void boardUnmapTexturePages(uint32_t firstPage);
 
 // ---- The geometry coprocessor ----------------------------------------------------------------
 

@@ -102,6 +102,8 @@ void boardWriteRegister(BoardContext* context, uint32_t tag, uint32_t value)
             return;
     }
     c.regs[tag] = value;
+    if (tag >= 176 && tag < 192)
+        c.widthWordsUnit = tag >= 188 ? 1 : 0;  // the newer core's level width words
     Surface& s = boardSurface();
     if (coprocessorWrite(c, tag, value))
         return;

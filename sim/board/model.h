@@ -64,6 +64,9 @@ struct BoardContext {
     // start, X gradient and long-edge gradient), which stand in for the gradient registers.
     bool blockTexture = false;
     float blockTextureValues[9] = {};
+    // The newer core: the texture unit whose level width words (176 .. 187, 188 .. 191) were
+    // written last, whose registers describe a level the kernel is given.
+    uint8_t widthWordsUnit = 0;
     CoprocessorState coprocessor;
 };
 

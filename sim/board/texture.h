@@ -49,6 +49,7 @@ uint64_t plainTexelIndex(const TextureLayout& layout, uint32_t x, uint32_t y);
 struct TextureView {
     bool on = false;
     uint64_t byteAddress = 0;  // of texel (0, 0) in board memory
+    bool hostPages = false;    // the address is a chip address of mapped host pages
     uint32_t width = 1;        // without the border
     uint32_t height = 1;       // 1 for a one-dimensional texture
     uint32_t border = 0;       // 0 or 1
@@ -104,6 +105,13 @@ struct TextureFamily {
     TextureApplication (*application)(const BoardContext& context, int unit);
     // Writes the address registers for the stored levels of a texture handle.
     void (*pointAt)(BoardContext& context, uint32_t handle);
+    // For a family whose levels arrive laid out as the chip reads them: the bytes of a level the
+    // kernel copies as they are (null for the families whose levels are converted when stored).
+    uint64_t (*rawLevelBytes)(const BoardContext& context, const TextureLoad& load) = nullptr;
+    // For a family that textures a fragment of the set-up engine in a way of its own (two units
+    // and a combiner): the whole of textureSlotFragment (null for the others).
+    void (*slotFragment)(const BoardContext& context, const BoardVertex* v, int n, const double* w,
+                         const double* dx, const double* dy, uint32_t* colour) = nullptr;
 };
 const TextureFamily& textureFamily(int chipType);
 
@@ -121,7 +129,18 @@ struct StoredLevel {
     uint64_t byteAddress;
     uint32_t width, height;
     StoredForm form;
+    uint64_t rawBytes = 0;  // a level kept as the bytes the driver handed over
 };
+
+// Bytes at a chip address of the host pages the kernel mapped; null outside every mapping.
+const uint8_t* texturePageMemory(uint64_t chipAddress, uint64_t bytes);
+
+// The newer core's texture units (texture_newer.cpp).
+TextureView newerTextureView(const BoardContext& context, int unit);
+uint64_t newerRawLevelBytes(const BoardContext& context, const TextureLoad& load);
+void newerSlotFragment(const BoardContext& context, const BoardVertex* v, int n, const double* w,
+                       const double* dx, const double* dy, uint32_t* colour);
+void newerPointAt(BoardContext& context, uint32_t handle);
 const StoredLevel* storedTextureLevel(uint32_t handle, uint32_t level);
 
 // Textures a fragment of the set-up engine at vertex weights `w` (n vertices), whose change per

@@ -370,39 +370,16 @@ TexelPosition valueSlotPosition(const TextureView&, const double stq[3])
 
 TextureView noView(const BoardContext&, int) { return {}; }
 TextureApplication noApplication(const BoardContext&, int) { return {}; }
-void noPointAt(BoardContext&, uint32_t) {}
 
 constexpr TextureFamily olderChips{olderStoredForm, olderWalkPosition, olderSlotPosition,
                                    olderView,       olderApplication,  olderPointAt};
 constexpr TextureFamily valueChips{valueStoredForm, valueWalkPosition, valueSlotPosition,
                                    valueView,       valueApplication,  valuePointAt};
-// The newer core keeps the levels the kernel loads, one byte a texel for one component and for
-// indices, two for luminance and alpha, four for colour; its texture units do not sample yet.
-StoredForm newerStoredForm(const BoardContext&, const TextureLoad& load)
-{
-    TexelForm form = TexelForm::None;
-    switch (load.components) {
-    case 1:
-        form = TexelForm::Luminance8;
-        break;
-    case 2:
-        form = TexelForm::LuminanceAlpha88;
-        break;
-    case 3:
-    case 4:
-        form = TexelForm::Rgba8888;
-        break;
-    case ColourIndex8:
-        form = TexelForm::Index8;
-        break;
-    default:
-        break;
-    }
-    return {form, form};
-}
-
-constexpr TextureFamily newerCore{newerStoredForm, nullptr,       nullptr,
-                                  noView,          noApplication, noPointAt};
+// The newer core keeps each level as the driver lays it out and samples two units through its
+// combiner (texture_newer.cpp).
+constexpr TextureFamily newerCore{
+    nullptr,          nullptr, nullptr, noView, noApplication, newerPointAt, newerRawLevelBytes,
+    newerSlotFragment};
 
 }  // namespace
 

@@ -20,6 +20,14 @@ std::vector<uint8_t> memory;
 uint64_t nextAddress = firstAddress;
 std::map<std::pair<uint32_t, uint32_t>, StoredLevel> directory;
 
+// Host pages mapped for the chip, by first chip page.
+struct PageMapping {
+    uint32_t pageCount;
+    const uint8_t* host;
+};
+std::map<uint32_t, PageMapping> pageMappings;
+constexpr uint64_t pageBytes = 4096;
+
 uint64_t formBytes(TexelForm form, uint32_t width, uint32_t height)
 {
     if (form == TexelForm::Index4Rows)
@@ -117,6 +125,7 @@ void resetTextureMemory()
     memory.shrink_to_fit();
     nextAddress = firstAddress;
     directory.clear();
+    pageMappings.clear();
 }
 
 const StoredLevel* storedTextureLevel(uint32_t handle, uint32_t level)
@@ -129,12 +138,20 @@ uint32_t boardLoadTextureLevel(BoardContext* context, const BoardTextureLoad& lo
                                const void* texels)
 {
     std::lock_guard guard(boardLock());
-    const StoredForm form = textureFamily(boardSelected().chipType).storedForm(*context, load);
+    const TextureFamily& family = textureFamily(boardSelected().chipType);
+    const uint64_t raw = family.rawLevelBytes ? family.rawLevelBytes(*context, load) : 0;
+    const StoredForm form = family.rawLevelBytes ? StoredForm{TexelForm::Index8, TexelForm::Index8}
+                                                 : family.storedForm(*context, load);
     if (form.stored == TexelForm::None || load.width == 0 || load.height == 0)
         return 0;
-    const uint64_t bytes = formBytes(form.stored, load.width, load.height);
+    if (family.rawLevelBytes && raw == 0)
+        return 0;
+    const uint64_t bytes = raw != 0 ? raw : formBytes(form.stored, load.width, load.height);
     StoredLevel& entry = directory[{load.handle, load.level}];
-    if (entry.byteAddress == 0 || formBytes(entry.form.stored, entry.width, entry.height) < bytes) {
+    const uint64_t held = entry.rawBytes != 0
+                              ? entry.rawBytes
+                              : formBytes(entry.form.stored, entry.width, entry.height);
+    if (entry.byteAddress == 0 || held < bytes) {
         const uint64_t at = (nextAddress + alignment - 1) / alignment * alignment;
         if (at + bytes > memoryLimit) {
             directory.erase({load.handle, load.level});
@@ -149,9 +166,12 @@ uint32_t boardLoadTextureLevel(BoardContext* context, const BoardTextureLoad& lo
     entry.width = load.width;
     entry.height = load.height;
     entry.form = form;
+    entry.rawBytes = raw;
     uint8_t* level = memory.data() + entry.byteAddress;
     const uint8_t* host = static_cast<const uint8_t*>(texels);
-    if (host) {
+    if (host && raw != 0) {
+        std::memcpy(level, host, raw);
+    } else if (host) {
         if (form.stored == TexelForm::Index4Rows)
             std::memcpy(level, host, bytes);
         else
@@ -172,6 +192,13 @@ bool boardLoadTextureRect(BoardContext*, uint32_t handle, uint32_t level, uint32
         return false;
     uint8_t* base = memory.data() + entry.byteAddress;
     const uint8_t* host = static_cast<const uint8_t*>(texels);
+    if (entry.rawBytes != 0) {
+        // A laid-out level comes whole, as it was first loaded.
+        if (x != 0 || y != 0 || width != entry.width || height != entry.height)
+            return false;
+        std::memcpy(base, host, entry.rawBytes);
+        return true;
+    }
     if (entry.form.stored == TexelForm::Index4Rows) {
         // Nibbles of rows that start on a byte, in the level and in the rectangle.
         const uint32_t levelPitch = (entry.width + 1) / 2, rectPitch = (width + 1) / 2;
@@ -208,6 +235,34 @@ void boardFreeTextureHandle(uint32_t handle)
     std::lock_guard guard(boardLock());
     for (auto i = directory.begin(); i != directory.end();)
         i = i->first.first == handle ? directory.erase(i) : std::next(i);
+}
+
+void boardMapTexturePages(uint32_t firstPage, uint32_t pageCount, const uint8_t* host)
+{
+    std::lock_guard guard(boardLock());
+    pageMappings[firstPage] = {pageCount, host};
+}
+
+void boardUnmapTexturePages(uint32_t firstPage)
+{
+    std::lock_guard guard(boardLock());
+    pageMappings.erase(firstPage);
+}
+
+const uint8_t* texturePageMemory(uint64_t chipAddress, uint64_t bytes)
+{
+    const uint64_t page = chipAddress / pageBytes;
+    auto found =
+        pageMappings.upper_bound(static_cast<uint32_t>(std::min<uint64_t>(page, UINT32_MAX)));
+    if (found == pageMappings.begin())
+        return nullptr;
+    --found;
+    const uint64_t start = uint64_t{found->first} * pageBytes;
+    const uint64_t size = uint64_t{found->second.pageCount} * pageBytes;
+    if (!found->second.host || chipAddress < start || chipAddress - start > size ||
+        bytes > size - (chipAddress - start))
+        return nullptr;
+    return found->second.host + (chipAddress - start);
 }
 
 uint8_t boardTextureByte(uint64_t byteAddress)

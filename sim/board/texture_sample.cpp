@@ -25,6 +25,13 @@ uint32_t indexColour(const TextureView& view, uint32_t index)
     return rgba(index & 0xff, index & 0xff, index & 0xff, 255);
 }
 
+// Bytes of the view's level: in board memory, or in the host pages mapped for the chip.
+const uint8_t* viewMemory(const TextureView& view, uint64_t offset, uint64_t bytes)
+{
+    return view.hostPages ? texturePageMemory(view.byteAddress + offset, bytes)
+                          : textureMemory(view.byteAddress + offset, bytes);
+}
+
 uint32_t decodeTexel(const TextureView& view, uint64_t index)
 {
     const uint32_t bits = texelBits(view.form);
@@ -34,16 +41,16 @@ uint32_t decodeTexel(const TextureView& view, uint64_t index)
         const uint32_t x = static_cast<uint32_t>(index % view.layout.pitch);
         const uint64_t y = index / view.layout.pitch;
         first = y * ((view.layout.pitch + 1) / 2) + x / 2;
-        const uint8_t* at = textureMemory(view.byteAddress + first, 1);
+        const uint8_t* at = viewMemory(view, first, 1);
         return at ? indexColour(view, *at >> (4 * (x & 1)) & 15) : 0;
     }
     if (bits < 8) {
         const uint64_t bit = index * bits;
-        const uint8_t* at = textureMemory(view.byteAddress + bit / 8, 1);
+        const uint8_t* at = viewMemory(view, bit / 8, 1);
         return at ? indexColour(view, *at >> (bit % 8) & ((1u << bits) - 1)) : 0;
     }
     bytes = bits / 8;
-    const uint8_t* at = textureMemory(view.byteAddress + index * bytes, bytes);
+    const uint8_t* at = viewMemory(view, index * bytes, bytes);
     if (!at)
         return 0;
     uint32_t w = 0;
@@ -204,6 +211,10 @@ void textureSlotFragment(const BoardContext& c, const BoardVertex* v, int n, con
                          const double* dx, const double* dy, uint32_t* colour)
 {
     const TextureFamily& family = textureFamily(boardSelected().chipType);
+    if (family.slotFragment) {
+        family.slotFragment(c, v, n, w, dx, dy, colour);
+        return;
+    }
     const TextureView view = family.view(c, 0);
     if (!view.on || !family.slotPosition)
         return;

@@ -376,6 +376,9 @@ int texturePages(Call& c)
         const PageMapping mapping{nextTexturePage, c.arg(2)};
         nextTexturePage += mapping.pageCount;
         pageMappings[nextPageMapping] = mapping;
+        // The chip reads the block through these pages.
+        boardMapTexturePages(mapping.basePage, mapping.pageCount,
+                             static_cast<const uint8_t*>(wordToAddress(c.arg(1))));
         c.reply[0] = mapping.basePage;
         c.reply[2] = 0xFFFFFFFFu;
         c.reply[3] = nextPageMapping++;
@@ -396,6 +399,8 @@ int texturePages(Call& c)
     }
     case 2:
         // A mapping given back twice, or one never handed out, is a fault of the driver.
+        if (const auto found = pageMappings.find(c.arg(1)); found != pageMappings.end())
+            boardUnmapTexturePages(found->second.basePage);
         if (pageMappings.erase(c.arg(1)) == 0) {
             simFail("kernel: unmap of page mapping " + std::to_string(c.arg(1)) +
                     ", which is not mapped");

@@ -96,8 +96,10 @@ struct RegisterShadow {
     uint32_t textureMemory1664;       // 118  1664
     uint32_t textureMemory1665;       // 119  1665
     uint32_t textureCachePolicy;      // 120  1670
-    uint32_t unused121[14];
-    uint32_t opaque176;         // 135  176
+    // Newer core: unit 0's level width words of levels 1 .. 11; level 0's is word 135.
+    uint32_t levelWidthWords0[11];  // 121  177 .. 187
+    uint32_t unused132[3];
+    uint32_t opaque176;         // 135  176 (newer core: unit 0's level 0 width word)
     uint32_t opaque1669;        // 136  1669
     uint32_t opaque1557;        // 137  1557
     uint32_t texturePageRange;  // 138  1646
@@ -126,7 +128,8 @@ struct RegisterShadow {
     uint32_t v3kxIndexMode;           // 167  1647
     uint32_t lodArea0;                // 168  616
     uint32_t lodArea1;                // 169  617
-    uint32_t unused170[6];
+    uint32_t levelWidthWords1[4];     // 170  188 .. 191 (newer core, unit 1's)
+    uint32_t unused174[2];
     uint32_t alphaRangeMode;       // 176  480 (types 4, 7)
     uint32_t alphaRangeHigh;       // 177  481
     uint32_t alphaRangeLow;        // 178  482

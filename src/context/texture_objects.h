@@ -135,6 +135,9 @@ struct TextureUnitState {
     uint8_t texturingOn;
     uint32_t targetInUse;
     uint8_t perTriangleLod;
+    // The texture whose size and format the unit's registers describe: a bind or a load of a
+    // texture not in use overwrites them, and the texture in use is uploaded again before drawing.
+    TextureState* formatSent;
     // The bind cache of glBindTexture: the target and name of the last successful bind.
     uint32_t lastBindTarget;
     uint32_t lastBindName;
@@ -167,7 +170,7 @@ struct TextureProcs {
     void (*texConvertLevelProc)(GLContextRecord* ctx, GLint width, GLint height, GLint border,
                                 GLint components, GLenum type, GLenum format, GLint dimension,
                                 const void* source, void* destination, uint32_t bufferWords,
-                                uint32_t texelBytes, bool identity);
+                                uint32_t texelBytes, bool identity, uint32_t levelBaseFormat);
     uint32_t (*texLevelSizeProc)(GLContextRecord* ctx, GLint width, GLint height, GLint border,
                                  GLenum format, GLint dimension);
     void (*texIndexModeProc)(GLContextRecord* ctx, uint32_t formatClass);

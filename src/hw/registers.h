@@ -177,6 +177,7 @@ enum class Reg : uint16_t {
     TextureSelect = 1643,
     TexturePageRange = 1646,   // bits 0-15 first page, 16-29 page count, 30-31 mode
     Opaque1647 = 1647,         // sent as 32 at upload
+    V3KXIndexMode = 1647,      // newer core: 33 for paletted texels, else 32
     TextureMemory1664 = 1664,  // bit 21 textures in host pages
     TextureMemory1665 = 1665,  // bit 21 textures in host pages
     Opaque1669 = 1669,

@@ -315,7 +315,10 @@ void __glPickTextureProcs(GLContextRecord* ctx)
     TextureUnitEnables& active = ctx->state.activeTextureEnables != nullptr
                                      ? *ctx->state.activeTextureEnables
                                      : e.textureUnits[0];
-    const uint32_t rememberedTarget = p.targetInUse;
+    // What the active unit drew with until now (the pipeline's copy may be another unit's).
+    const uint32_t rememberedTarget = ctx->tex.activeTextureUnit != nullptr
+                                          ? ctx->tex.activeTextureUnit->targetInUse
+                                          : p.targetInUse;
     p.textureInUse = nullptr;
     p.targetInUse = 0;
     TextureObject* bound = nullptr;
@@ -330,6 +333,17 @@ void __glPickTextureProcs(GLContextRecord* ctx)
     if (bound != nullptr && __glTextureDownloadState(bound) != 0) {
         p.textureInUse = bound;
         p.targetInUse = target;
+    }
+    // The unit keeps what it draws with, before the register writers below derive from it; a
+    // unit beyond the chip's count never textures.
+    if (TextureUnitState* unitState = ctx->tex.activeTextureUnit) {
+        unitState->stateInUse = p.textureInUse != nullptr ? &p.textureInUse->state : nullptr;
+        unitState->targetInUse = p.targetInUse;
+    }
+    const bool unitDraws =
+        ctx->tex.activeTextureIndex == 0 || ctx->tex.activeTextureIndex < ctx->tex.textureUnitCount;
+    active.texturingOn = (ctx->life.rgbaMode && p.textureInUse != nullptr && unitDraws) ? 1 : 0;
+    if (p.textureInUse != nullptr) {
         if (__glTextureDownloadState(bound) == 2) {
             p.downloadPending[0] = 1;
             p.pendingTexture = bound;
@@ -365,8 +379,11 @@ void __glPickTextureProcs(GLContextRecord* ctx)
                 __ZIRCAWriteTextureBaseAddress(ctx, __glTextureLevel0Address(bound));
         }
 
-        if (p.targetInUse != rememberedTarget)
+        if (p.targetInUse != rememberedTarget) {
+            // A switch between the targets brings the size and format of the other texture.
+            __glRestoreTextureInUse(ctx);
             __ZIRCAReloadTextureRegisters(ctx);
+        }
         if (chip == ChipK3) {
             const uint32_t components = __glTextureLevel0Components(bound);
             if (components != p.lastTextureComponents) {
@@ -376,14 +393,6 @@ void __glPickTextureProcs(GLContextRecord* ctx)
         }
     }
 
-    // The unit keeps what it draws with; a unit beyond the chip's count never textures.
-    if (TextureUnitState* unitState = ctx->tex.activeTextureUnit) {
-        unitState->stateInUse = p.textureInUse != nullptr ? &p.textureInUse->state : nullptr;
-        unitState->targetInUse = p.targetInUse;
-    }
-    const bool unitDraws =
-        ctx->tex.activeTextureIndex == 0 || ctx->tex.activeTextureIndex < ctx->tex.textureUnitCount;
-    active.texturingOn = (ctx->life.rgbaMode && p.textureInUse != nullptr && unitDraws) ? 1 : 0;
     p.modeWord = setBits(p.modeWord, 0x4, e.textureUnits[0].texturingOn != 0);
     p.modeWord = setBits(p.modeWord, 0x8, e.textureUnits[1].texturingOn != 0);
     if (driverOptions.orbexPresent == 1)

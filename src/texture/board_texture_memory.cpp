@@ -21,6 +21,8 @@
 #include "hw/register_shadow.h"
 #include "hw/register_writers.h"
 #include "hw/registers.h"
+#include "texture/texture_registers.h"
+#include "texture/texture_state.h"
 #include "pixel/pixel_image.h"
 #include "pixel/pixel_span.h"
 #include "platform/address_word.h"
@@ -266,19 +268,24 @@ uint32_t __ZIRCALevelSize(GLContextRecord* ctx, GLint width, GLint height, GLint
 void __ZIRCAK2K3ConvertLevel(GLContextRecord* ctx, GLint width, GLint height, GLint,
                              GLint components, GLenum type, GLenum format, GLint,
                              const void* source, void* destination, uint32_t, uint32_t texelBytes,
-                             bool identity)
+                             bool identity, uint32_t levelBaseFormat)
 {
     const uint32_t imageComponents =
         format == GL_COLOR_INDEX ? 1u : uint32_t(__glFormatComponents(format));
     __ZIRCAConvertTexels(ctx, width, height, uint32_t(components), type, format, source,
-                         destination, texelBytes, identity ? 1 : 0, imageComponents, true, 0);
+                         destination, texelBytes, identity ? 1 : 0, imageComponents, true,
+                         levelBaseFormat);
 }
 
 void __ZIRCAVestraneConvertLevel(GLContextRecord* ctx, GLint width, GLint height, GLint,
                                  GLint components, GLenum type, GLenum format, GLint,
                                  const void* source, void* destination, uint32_t,
-                                 uint32_t texelBytes, bool identity)
+                                 uint32_t texelBytes, bool identity, uint32_t levelBaseFormat)
 {
+    // An alpha level takes alpha from every source format that has one.
+    const bool alphaLevel =
+        levelBaseFormat == GL_ALPHA && (format == GL_ALPHA || format == GL_RGBA ||
+                                        format == GL_LUMINANCE_ALPHA || format == GL_BGRA_EXT);
     const uint64_t n = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0));
     const uint8_t* in = static_cast<const uint8_t*>(source);
     uint8_t* out = static_cast<uint8_t*>(destination);
@@ -325,7 +332,7 @@ void __ZIRCAVestraneConvertLevel(GLContextRecord* ctx, GLint width, GLint height
                           blue = clampByte(r.blue), alpha = clampByte(r.alpha);
             switch (c) {
             case 1:
-                out[0] = red;
+                out[0] = alphaLevel ? alpha : red;
                 break;
             case 2:
                 out[0] = out[1] = out[2] = red;
@@ -418,10 +425,12 @@ void __ZIRCAVestraneConvertIndexLevel(GLContextRecord* ctx, TextureLevel* level,
 void __ZIRCAK2K3WriteTextureRegisters(GLContextRecord* ctx, TextureLevel* level)
 {
     RegisterShadow& s = shadowOf(ctx);
-    if (level->level == 0)
+    if (level->level == 0) {
         __ZIRCAK2K3WriteTextureFormat(ctx, level->log2Width, level->log2Height, level->border,
                                       level->components, level->baseFormat,
                                       level->dimension == 2 ? GL_TEXTURE_2D : GL_TEXTURE_1D);
+        __glNoteTextureFormatSent(ctx, level->owner);
+    }
     const uint32_t t1 = __ZIRCAK2K3TexelBitsLog2(ctx, level->components);
     if (level->log2Height >= 4 && int32_t(t1) + level->log2Width >= 10)
         s.readWidth = Read272::rowCode.with(s.readWidth | Read272::longRows,
@@ -462,9 +471,11 @@ void __ZIRCAVestraneWriteTextureRegisters(GLContextRecord* ctx, TextureLevel* le
     s.writeMode |= ValueLoad::writeMode18;
     s.blendMode &= ~bit(0);
     s.generalMode &= ~ValueLoad::generalMode18;
-    if (level->level == 0)
+    if (level->level == 0) {
         __ZIRCAVestraneWriteTextureFormat(ctx, level->log2Width, level->log2Height, kind,
                                           level->baseFormat);
+        __glNoteTextureFormatSent(ctx, level->owner);
+    }
     sendValueLoadRegisters(ctx);
 }
 
@@ -513,7 +524,7 @@ bool __ZIRCALoadTexture(GLContextRecord* ctx, TextureLevel* level)
         else
             procs.texConvertLevelProc(ctx, w, h, L.border, GLint(L.components), L.loadType,
                                       L.loadFormat, GLint(L.dimension), L.loadData, buffer, words,
-                                      texelBytes, identity);
+                                      texelBytes, identity, L.baseFormat);
     }
     const void* data = buffer != nullptr ? buffer : L.loadData;
 
@@ -580,6 +591,8 @@ bool __ZIRCALoadTexture(GLContextRecord* ctx, TextureLevel* level)
         taken = loaded != 0;
     }
     restoreDownloadRegisters(ctx, save);
+    if (!sub)
+        __glRestoreTextureInUse(ctx);
     if (buffer != nullptr)
         __glFree(ctx, buffer);
     return taken;

@@ -103,7 +103,8 @@ void olderParamBits(GLContextRecord* ctx, GLenum pname, const TextureParams& p)
             s.rasterMode0 = Mode144::magnification.with(s.rasterMode0, p.magFilter == GL_LINEAR);
         break;
     case GL_TEXTURE_MIN_FILTER:
-        s.rasterMode0 = Mode144::minification.with(s.rasterMode0, minificationCode(p.minFilter, 0));
+        s.rasterMode0 = Mode144::minification.with(s.rasterMode0,
+                                                   minificationCode(p.minFilter, p.paramWords[2]));
         break;
     case GL_TEXTURE_WRAP_S:
         if (olderWrap(p.wrapS)) {
@@ -288,6 +289,17 @@ void __ZIRCAWriteTextureEnvColor(GLContextRecord* ctx)
     }
 }
 
+void __ZIRCASelectKernelTexture(GLContextRecord* ctx, const TextureObject* texture)
+{
+    // The kernel finishes these triangles: it needs the texture and its filters.
+    __ZIRCASubmitDMA(ctx);
+    ctx->dma.dmaRunKind = 0;
+    ctx->dma.dmaLastRunKind = 0;
+    HardwareInterfaceTable* hw = ctx->life.hardwareInterface;
+    hw->selectTextureHandle(ctx, &ctx->link, texture ? texture->state.kernelHandle : 0);
+    hw->loadTextureColors(ctx, &ctx->link);
+}
+
 void __ZIRCAReloadTextureRegisters(GLContextRecord* ctx)
 {
     const GLenum target = ctx->pipe.targetInUse;
@@ -307,13 +319,7 @@ void __ZIRCAReloadTextureRegisters(GLContextRecord* ctx)
                                    {Reg::RasterMode0, s.rasterMode0},
                                    {Reg::TextureBorderColor, s.opaque149}});
         if (ctx->pipe.textureFilterSplit) {
-            // The kernel finishes these triangles: it needs the texture and its filters.
-            __ZIRCASubmitDMA(ctx);
-            ctx->dma.dmaRunKind = 0;
-            ctx->dma.dmaLastRunKind = 0;
-            HardwareInterfaceTable* hw = ctx->life.hardwareInterface;
-            hw->selectTextureHandle(ctx, &ctx->link, inUse ? inUse->state.kernelHandle : 0);
-            hw->loadTextureColors(ctx, &ctx->link);
+            __ZIRCASelectKernelTexture(ctx, inUse);
             return;
         }
         if (inUse == nullptr)
@@ -331,6 +337,11 @@ void __ZIRCAReloadTextureRegisters(GLContextRecord* ctx)
         __ZIRCASendRegisters(ctx, {{Reg::TextureControl, s.opaque206}});
         return;
     }
-    if (isV3KXCore(chip))
+    if (isV3KXCore(chip)) {
         __ZIRCAV3KXReloadTextureRegisters(ctx, params);
+        return;
+    }
+    // Chip type 1 has no texture registers: the kernel finishes every textured triangle.
+    if (chip == ChipK1 && inUse != nullptr)
+        __ZIRCASelectKernelTexture(ctx, inUse);
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "gl/types.h"
 #include "hw/registers.h"
 
 struct GLContextRecord;
@@ -22,6 +23,15 @@ uint32_t __ZIRCAPackTextureColor(const float* color);
 
 // The newer core's share of the reload: its parameters, environment and per-unit words.
 void __ZIRCAV3KXReloadTextureRegisters(GLContextRecord* ctx, TextureParams* params);
+// The newer core's parameter fields of a unit (-1: the active unit), into the register copies.
+void __ZIRCAV3KXTexParamBits(GLContextRecord* ctx, GLenum pname, const TextureParams* params,
+                             int32_t unit);
+// The newer core's format writer of a level 0, and the width words of levels 0 to top kept in
+// word 1 of each level's board format, for texels of the given bytes.
+void __ZIRCAV3KXWriteTextureFormat(GLContextRecord* ctx, TextureLevel* level);
+void __ZIRCAV3KXComputeLevelWidthWords(TextureLevel* level0, uint32_t texelBytes, int32_t top);
+// The level addresses of a texture into the active unit's address registers.
+void __ZIRCAV3KXWriteMipAddresses(GLContextRecord* ctx, TextureState* state);
 
 // Format writers of level 0 (they change the copies and send them).
 void __ZIRCAK2K3WriteTextureFormat(GLContextRecord* ctx, int32_t log2Width, int32_t log2Height,

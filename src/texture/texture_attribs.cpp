@@ -59,6 +59,18 @@ void __glRestoreTextureAttribs(GLContextRecord* ctx, const TextureAttribSave* sa
         ctx->dma.dmaLastRunKind = 0;
         ctx->life.hardwareInterface->loadTextureColors(ctx, &ctx->link);
     }
+    // The shared core keeps each unit's environment in registers of its own: the other units'
+    // go first, the active unit's last, since its words are derived with the others' in view.
+    if (isV3KXCore(ctx->life.chipType)) {
+        for (uint32_t u = 0; u < t.textureUnitCount && u < textureUnitSlots; ++u) {
+            if (u == active)
+                continue;
+            __glSelectTextureUnit(ctx, u);
+            __ZIRCAWriteTextureEnvMode(ctx);
+            __ZIRCAWriteTextureEnvColor(ctx);
+        }
+        __glSelectTextureUnit(ctx, active);
+    }
     __ZIRCAWriteTextureEnvMode(ctx);
     __ZIRCAWriteTextureEnvColor(ctx);
 }

@@ -179,6 +179,8 @@ void __glBindTextureObject(GLContextRecord* ctx, uint32_t t, uint32_t name, uint
         if (state.levels[0].storedFormat == GL_COLOR_INDEX8_EXT &&
             !ctx->state.enables.sharedTexturePalette)
             __ZIRCALoadPalette(ctx, state.params.palette, 0, state.params.paletteSize);
+        // A texture bound at a target not in use leaves the registers to the one in use.
+        __glRestoreTextureInUse(ctx);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "hw/register_shadow.h"
 #include "hw/register_writers.h"
 #include "hw/registers.h"
+#include "texture/palette.h"
 #include "texture/texture_apply.h"
 #include "texture/texture_procs.h"
 #include "texture/texture_registers.h"
@@ -200,6 +201,34 @@ void __ZIRCAK2K3WriteTextureFormat(GLContextRecord* ctx, int32_t log2Width, int3
                          {{Reg::RasterMode0, s.rasterMode0}, {Reg::RasterMode1, s.rasterMode1}});
 }
 
+void __glNoteTextureFormatSent(GLContextRecord* ctx, TextureState* state)
+{
+    if (TextureUnitState* unit = ctx->tex.activeTextureUnit)
+        unit->formatSent = state;
+}
+
+void __glRestoreTextureInUse(GLContextRecord* ctx)
+{
+    // The active unit's texture in use: the object bound at its target whose state it draws with.
+    const TextureUnitState* unit = ctx->tex.activeTextureUnit;
+    if (ctx->life.chipType == ChipK1)
+        return;  // no texture registers to overwrite
+    if (unit == nullptr || unit->stateInUse == nullptr || unit->formatSent == unit->stateInUse ||
+        unit->boundObjects == nullptr)
+        return;
+    const uint32_t index = unit->targetInUse == GL_TEXTURE_2D ? 1 : 0;
+    TextureObject* inUse = unit->boundObjects[index];
+    if (inUse == nullptr || &inUse->state != unit->stateInUse)
+        return;
+    TextureState& state = inUse->state;
+    if (state.downloadState == 0)
+        return;
+    __ZIRCALoadBoundTexture(ctx, inUse, state.downloadState == 1);
+    if (state.levels[0].storedFormat == GL_COLOR_INDEX8_EXT &&
+        !ctx->state.enables.sharedTexturePalette)
+        __ZIRCALoadPalette(ctx, state.params.palette, 0, state.params.paletteSize);
+}
+
 void __ZIRCAVestraneWriteTextureFormat(GLContextRecord* ctx, int32_t log2Width, int32_t log2Height,
                                        uint32_t kind, uint32_t baseFormat)
 {
@@ -332,6 +361,14 @@ void __ZIRCAVestraneIndexMode(GLContextRecord* ctx, uint32_t formatClass)
 void __ZIRCALoadBoundTexture(GLContextRecord* ctx, TextureObject* object, bool addressesValid)
 {
     const int32_t chip = ctx->life.chipType;
+    __glNoteTextureFormatSent(ctx, &object->state);
+    if (chip == ChipK1) {
+        // No registers: the kernel takes the texture in use for the triangles it finishes.
+        const TextureUnitState* unit = ctx->tex.activeTextureUnit;
+        if (unit != nullptr && unit->stateInUse == &object->state)
+            __ZIRCASelectKernelTexture(ctx, object);
+        return;
+    }
     if (isV3KXCore(chip)) {
         __ZIRCAV3KXLoadBoundTexture(ctx, object, addressesValid);
         return;
@@ -429,4 +466,5 @@ void __ZIRCAWriteTextureLevelRegisters(GLContextRecord* ctx, uint32_t target, Te
     } else if (isV3KXCore(chip)) {
         __ZIRCAV3KXWriteTextureLevelRegisters(ctx, level, sendAddress);
     }
+    __glNoteTextureFormatSent(ctx, level->owner);
 }

@@ -98,6 +98,9 @@ void __glFreeTextureObject(GLContextRecord* ctx, TextureObject* object)
     for (TextureUnitState& unit : ctx->tex.textureUnits)
         if (unit.stateInUse == &state)
             unit.stateInUse = nullptr;
+    for (TextureUnitState& unit : ctx->tex.textureUnits)
+        if (unit.formatSent == &state)
+            unit.formatSent = nullptr;
     if (!ctx->config.hostTextureMemory) {
         for (TextureLevel& level : state.levels) {
             __glFree(ctx, level.image);

@@ -35,7 +35,7 @@ void __ZIRCAK2K3ConvertIndexLevel(GLContextRecord* ctx, TextureLevel* level, GLi
 void __ZIRCAK2K3ConvertLevel(GLContextRecord* ctx, GLint width, GLint height, GLint border,
                              GLint components, GLenum type, GLenum format, GLint dimension,
                              const void* source, void* destination, uint32_t bufferWords,
-                             uint32_t texelBytes, bool identity);
+                             uint32_t texelBytes, bool identity, uint32_t levelBaseFormat);
 void __ZIRCAK2K3WriteTexParamRegisters(GLContextRecord* ctx, GLenum target, GLenum pname,
                                        TextureParams* params);
 void __ZIRCAK2K3WriteLevelAddress(GLContextRecord* ctx, TextureLevel* level);
@@ -50,7 +50,7 @@ void __ZIRCAVestraneConvertIndexLevel(GLContextRecord* ctx, TextureLevel* level,
 void __ZIRCAVestraneConvertLevel(GLContextRecord* ctx, GLint width, GLint height, GLint border,
                                  GLint components, GLenum type, GLenum format, GLint dimension,
                                  const void* source, void* destination, uint32_t bufferWords,
-                                 uint32_t texelBytes, bool identity);
+                                 uint32_t texelBytes, bool identity, uint32_t levelBaseFormat);
 void __ZIRCAVestraneIndexMode(GLContextRecord* ctx, uint32_t formatClass);
 void __ZIRCAVestraneWriteTexParamRegisters(GLContextRecord* ctx, GLenum target, GLenum pname,
                                            TextureParams* params);

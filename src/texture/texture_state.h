@@ -51,6 +51,9 @@ uint32_t __glTextureLevel0Address(const TextureObject* texture);
 uint32_t __glTextureLevel0Components(const TextureObject* texture);
 // Register writers of the texture state.
 void __ZIRCAReloadTextureRegisters(GLContextRecord* ctx);
+// When the active unit's registers describe another texture than the one in use, the bind-time
+// upload of the texture in use.
+void __glRestoreTextureInUse(GLContextRecord* ctx);
 void __ZIRCAWriteTextureBaseAddress(GLContextRecord* ctx, uint32_t address);
 void __ZIRCAWriteTextureEnvMode(GLContextRecord* ctx);
 void __ZIRCAWriteReadBufferRegister(GLContextRecord* ctx);

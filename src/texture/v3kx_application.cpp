@@ -17,26 +17,16 @@ constexpr BitField low{1, 7}, b8{8, 3}, b11{11, 2}, b13{13, 2}, b15{15, 2}, b17{
     b15to17{15, 3}, b18{18, 3}, b1{1, 2}, b3{3, 2}, b5{5, 2}, b7{7, 1};
 }
 
-// The texture a unit draws with: the picker's choice for the active unit, else the object bound
-// at the unit's enabled target once something of it is loaded.
-const TextureObject* unitTexture(const GLContextRecord* ctx, uint32_t unit)
+// The texture a unit draws with, as the texture picker chose it for the unit.
+const TextureState* unitTexture(const GLContextRecord* ctx, uint32_t unit)
 {
-    if (unit == ctx->tex.activeTextureIndex)
-        return ctx->pipe.textureInUse;
-    const TextureUnitEnables& e = ctx->state.enables.textureUnits[unit];
-    const TextureUnitState& u = ctx->tex.textureUnits[unit];
-    if (u.boundObjects == nullptr)
-        return nullptr;
-    const TextureObject* bound = e.texture2D   ? u.boundObjects[TexTarget::Tex2D]
-                                 : e.texture1D ? u.boundObjects[TexTarget::Tex1D]
-                                               : nullptr;
-    return bound != nullptr && bound->state.downloadState != 0 ? bound : nullptr;
+    return ctx->tex.textureUnits[unit].stateInUse;
 }
 
 // No texture in use counts as an RGBA one.
-uint32_t baseFormatOf(const TextureObject* texture)
+uint32_t baseFormatOf(const TextureState* texture)
 {
-    return texture != nullptr ? texture->state.levels[0].baseFormat : uint32_t(GL_RGBA);
+    return texture != nullptr ? texture->levels[0].baseFormat : uint32_t(GL_RGBA);
 }
 
 void blendWordOfChip10(GLContextRecord* ctx)

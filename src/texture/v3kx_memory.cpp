@@ -21,6 +21,8 @@
 #include "texture/texture_binding.h"
 #include "texture/texture_pages.h"
 #include "texture/texture_procs.h"
+#include "texture/texture_registers.h"
+#include "texture/texture_state.h"
 #include "texture/v3kx_memory.h"
 #include "texture/v3kx_texels.h"
 #include "driver/startup.h"
@@ -599,6 +601,7 @@ bool __ZIRCAV3KXLoadTexture(GLContextRecord* ctx, TextureLevel* level)
     if (l.loaded == 1)
         ctx->tex.texProcs.texLevelAddressProc(ctx, &l);
     ctx->tex.texProcs.texIndexModeProc(ctx, l.storedFormat);
+    __glRestoreTextureInUse(ctx);
     return true;
 }
 
@@ -606,7 +609,7 @@ void __ZIRCAV3KXWriteLevelAddress(GLContextRecord* ctx, TextureLevel* level)
 {
     if (!ctx->config.hostTextureMemory)
         level->chipAddress *= 4;  // the kernel reports it in 32-bit words
-    __ZIRCAWriteUnitLevelAddress(ctx, level);
+    __ZIRCAWriteUnitLevelAddress(ctx, level->level, level->chipAddress);
 }
 
 void __ZIRCAV3KXIndexMode(GLContextRecord* ctx, uint32_t format)

@@ -38,5 +38,5 @@ bool __ZIRCAFreeTexturePageSlot(GLContextRecord* ctx, TexturePageSlot* slot);
 // The register writers of the newer core that the load drives: the object's level words, the
 // active unit's level address register, and the colour-index mode.
 void __ZIRCAV3KXDescribeLevels(GLContextRecord* ctx, TextureState* state);
-void __ZIRCAWriteUnitLevelAddress(GLContextRecord* ctx, TextureLevel* level);
+void __ZIRCAWriteUnitLevelAddress(GLContextRecord* ctx, int32_t level, uint32_t value);
 void __ZIRCAV3KXWriteIndexMode(GLContextRecord* ctx, uint32_t paletted);

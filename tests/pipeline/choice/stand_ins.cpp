@@ -68,3 +68,4 @@ void __glTextureFilters(const TextureObject*, uint32_t* minFilter, uint32_t* mag
     *magFilter = choiceLog.magFilter;
 }
 void __ZIRCAReloadTextureRegisters(GLContextRecord*) { ++choiceLog.textureReloads; }
+void __glRestoreTextureInUse(GLContextRecord*) {}
