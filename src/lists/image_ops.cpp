@@ -800,7 +800,7 @@ uint32_t replaySwitched(GLContextRecord* ctx, const uint8_t* args, uint32_t dime
             if (chip == ChipK3)
                 __ZIRCAWriteTextureLevelAddress(ctx, rec.level, rec.chipAddress);
             else
-                __ZIRCAWriteUnitLevelAddress(ctx, &l);
+                __ZIRCAWriteUnitLevelAddress(ctx, rec.level, l.chipAddress);
         }
         return switchedRecordBytes;
     }

@@ -467,4 +467,6 @@ void __ZIRCAWriteTextureLevelRegisters(GLContextRecord* ctx, uint32_t target, Te
         __ZIRCAV3KXWriteTextureLevelRegisters(ctx, level, sendAddress);
     }
     __glNoteTextureFormatSent(ctx, level->owner);
+    // A list's image for a target not in use leaves the registers to the texture in use.
+    __glRestoreTextureInUse(ctx);
 }

@@ -95,7 +95,7 @@ TEST_P(BoardTexture, ADeferredLoadShowsAfterTheSubmitThatCompletesIt)
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardTexture,
                          testing::Values("K2", "VESTRANE", "K3", "VESTRANE2", "K2+setup",
-                                         "VESTRANE+setup", "K3+setup"),
+                                         "VESTRANE+setup", "K3+setup", "K4", "VESTRANE4", "K5"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name)
