@@ -36,8 +36,6 @@
 #include "lists/list_namespace.h"
 #include "texture/texture_namespace.h"
 
-void STDCALL glBegin_OrbexCompile(GLenum) {}
-void STDCALL glEnd_OrbexCompile() {}
 
 // Placeholders behind start-up, context creation, deletion and make-current
 #include "context/context.h"
@@ -147,12 +145,9 @@ void STDCALL glEnd_OrbexCompile() {}
 #include "lists/list_texture.h"
 #include "lists/packet_segments.h"
 #include "lists/volume_tree.h"
-void __ZIRCAOrbexClosePacketRun(GLContextRecord*) {}
-void __ZIRCAOrbexFreeListSegments(GLContextRecord*, ListObject*) {}
 uint32_t __ZIRCAOrbexCullListBox(GLContextRecord*, ListObject*) { return 0; }
 void __glFreeListVolumeTree(GLContextRecord*, ListObject*) {}
-void __ZIRCAOrbexWriteListHead(GLContextRecord*) {}
-void __ZIRCAOrbexFinishList(GLContextRecord*) {}
+void __ZIRCAOrbexPostProcessList(GLContextRecord*) {}
 
 // Behind the texture objects: parameter words and the bind-time upload, palettes, host pages,
 // the level stores and the texture procedures of each chip family.

@@ -100,7 +100,6 @@ struct ContextLife {
 
     // Scratch buffers; scratchBuffer is the one __glEnsureBuffer keeps.
     void* scratchBuffer;
-    void* orbexScratchBuffers[2];
     void* pixelScratchBuffer;
     void* readbackScratchBuffer;
 

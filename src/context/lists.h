@@ -24,6 +24,18 @@ struct ListFields {
     uint32_t listVertexCount;
     uint32_t listVertexCountMax;
 
+    // Packet segments of coprocessor lists: the buffer the current segment fills (null when
+    // none), the words of a segment buffer, the buffer that registered words are fetched back
+    // into and the serial of the segment whose words it holds (0: none).
+    uint32_t* segmentScratch;
+    uint32_t segmentCapacity;
+    uint32_t* segmentFetchBuffer;
+    uint32_t segmentFetchOwner;
+    // Words sent by DMA jump since the last submit that this count forced.
+    uint32_t packetJumpWords;
+    // The list about to run may replay its packet runs on the host (the coprocessor box test).
+    uint32_t listMayDecompose;
+
     uint32_t listBase;          // added to the names of glCallLists
     ListObject* listExecuting;  // whose records run; null outside lists
     int32_t listNestingDepth;   // lists running inside one another

@@ -7,6 +7,7 @@
 #include "driver/memory.h"
 #include "hw/hardware_interface.h"
 #include "lists/list_namespace.h"
+#include "lists/packet_segments.h"
 #include "pipeline/sse_transforms.h"
 #include "pipeline/vertex_batch.h"
 #include "pixel/pixel_maps.h"
@@ -27,13 +28,10 @@ void __wglReleaseContextParts(GLContextRecord* ctx)
     __glFree(ctx, life.pixelScratchBuffer);
     __glFree(ctx, life.readbackScratchBuffer);
     __glFree(ctx, life.scratchBuffer);
-    __glFree(ctx, life.orbexScratchBuffers[0]);
-    __glFree(ctx, life.orbexScratchBuffers[1]);
+    __ZIRCAOrbexReleaseSegmentBuffers(ctx);
     life.pixelScratchBuffer = nullptr;
     life.readbackScratchBuffer = nullptr;
     life.scratchBuffer = nullptr;
-    life.orbexScratchBuffers[0] = nullptr;
-    life.orbexScratchBuffers[1] = nullptr;
 
     __glFreeEvaluatorState(ctx);
     __glReleaseListNamespace(ctx);

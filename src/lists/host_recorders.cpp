@@ -21,6 +21,7 @@
 #include "lists/list_space.h"
 #include "lists/op_catalogue.h"
 #include "lists/orbex_op_handlers.h"
+#include "lists/orbex_vertex_recorders.h"
 #include "lists/record_args.h"
 #include "lists/record_writer.h"
 #include "pipeline/mode_word.h"
@@ -981,7 +982,7 @@ void STDCALL glPolygonOffset_OrbexCompile(GLfloat factor, GLfloat units)
 namespace {
 
 // Every slot starts as the coprocessor immediate entry point: the commands that are never
-// compiled act at once through it. The vertex-level commands are left there for now.
+// compiled act at once through it; the vertex-level commands record packet words.
 // clang-format off
 constexpr ClientProcEntries orbexCompileEntries = [] {
     using E = ClientProcEntries;
@@ -1165,6 +1166,7 @@ constexpr ClientProcEntries orbexCompileEntries = [] {
     e.glArrayElement = &glArrayElement_OrbexCompile;
     e.glDrawArrays = &glDrawArrays_OrbexCompile;
     e.glDrawElements = &glDrawElements_OrbexCompile;
+    __ZIRCAOrbexVertexRecorderSlots(e);
     return e;
 }();
 // clang-format on

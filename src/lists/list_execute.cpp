@@ -17,8 +17,10 @@
 #include "lists/array_ops.h"
 #include "lists/image_ops.h"
 #include "lists/list_namespace.h"
+#include "lists/list_postprocess.h"
 #include "lists/list_space.h"
 #include "lists/orbex_op_handlers.h"
+#include "lists/packet_segments.h"
 #include "lists/volume_tree.h"
 #include "pipeline/state_validation.h"
 #include "platform/current_context.h"
@@ -84,6 +86,9 @@ constexpr ListHandlerRow handlerRows[] = {
     {ListOp::ArrayElement, &ListExecArrayElement, &ListExecArrayElement, &stopWalk},
     {ListOp::DrawArrays, &ListExecDrawArrays, &ListExecDrawArrays, &stopWalk},
     {ListOp::DrawElements, &ListExecDrawElements, &ListExecDrawElements, &stopWalk},
+    {ListOp::PacketRun, &ListExecPacketRun, &ListExecPacketRun, &ListExecPacketRun},
+    {ListOp::EndOfList, &ListExecEndOfList, &ListExecEndOfList, &ListExecEndOfList},
+    {ListOp::AlternateHead, &ListExecAlternateHead, &ListExecAlternateHead, &ListExecAlternateHead},
     {255, &ListExecFacetNormal3b, &ListExecFacetNormal3b, &ListExecFacetNormal3b},
     {256, &ListExecFacetNormal3s, &ListExecFacetNormal3s, &ListExecFacetNormal3s},
     {257, &ListExecFacetNormal3i, &ListExecFacetNormal3i, &ListExecFacetNormal3i},

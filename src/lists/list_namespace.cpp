@@ -174,9 +174,9 @@ void __glReleaseListNamespace(GLContextRecord* ctx)
     if (space == nullptr)
         return;
     SharedSection section;
-    l.listNamespace = nullptr;
     if (space->shareCount > 1) {
         space->shareCount -= 1;
+        l.listNamespace = nullptr;
         return;
     }
     if (space->buckets != nullptr) {
@@ -191,6 +191,8 @@ void __glReleaseListNamespace(GLContextRecord* ctx)
         }
         __glFree(ctx, space->buckets);
     }
+    // Kept until here: freeing a list's registered segments waits for the board through it.
+    l.listNamespace = nullptr;
     ListNameRange* range = space->nameRanges;
     while (range != nullptr) {
         ListNameRange* next = range->next;

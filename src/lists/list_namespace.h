@@ -81,6 +81,8 @@ struct ListObject {
     int32_t primitiveVertexCount;
     int32_t maxPrimitiveVertices;
     int32_t primitiveVertexTotal;
+    // An op record was compiled between a recorded glBegin and its glEnd (coprocessor lists).
+    uint8_t opRecordInPrimitive;
 };
 
 // Content bit of every list that holds op records.

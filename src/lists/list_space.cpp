@@ -158,7 +158,10 @@ void STDCALL glEndList()
 
 void __glBeginListRecord(GLContextRecord* ctx)
 {
-    ctx->lists.listCompiling->contentFlags |= listHoldsOpRecords;
+    ListObject* list = ctx->lists.listCompiling;
+    if (list->contentFlags & ListContent::PrimitiveOpen)
+        list->opRecordInPrimitive = 1;
+    list->contentFlags |= listHoldsOpRecords;
     __ZIRCAOrbexClosePacketRun(ctx);
 }
 

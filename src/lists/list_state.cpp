@@ -12,6 +12,8 @@ void __glInitListState(GLContextRecord* ctx)
     l.listNamespace = nullptr;
     l.listCompiling = nullptr;
     l.listWritePointer = nullptr;
+    // Until a list's box test says otherwise, its runs may be replayed for the decomposition.
+    l.listMayDecompose = 1;
     listExecFeedbackTable.handlers[0] = &ListExecCallList_Feedback;
     listExecFeedbackTable.handlers[1] = &ListExecCallLists_Feedback;
 }

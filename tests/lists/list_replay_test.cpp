@@ -48,8 +48,6 @@ class ListReplay : public EveryBoard {};
 // vertex handlers, line strips that share a batch, and a tail of an unfinished triangle.
 TEST_P(ListReplay, AListDrawsWhatItsCallsDraw)
 {
-    if (GetParam().find("orbex") != std::string::npos)
-        GTEST_SKIP() << "coprocessor lists record packet words of their own";
     const std::function<void()> scene = [] {
         glBegin(GL_TRIANGLES);
         glColor4f(1, 0, 0, 1);
@@ -109,8 +107,6 @@ TEST_P(ListReplay, AListDrawsWhatItsCallsDraw)
 // draws them as the calls do, and under a translation out of the view it draws nothing.
 TEST_P(ListReplay, PackedRunsAndTheirBoxDrawWhatTheirCallsDraw)
 {
-    if (GetParam().find("orbex") != std::string::npos)
-        GTEST_SKIP() << "coprocessor lists record packet words of their own";
     const std::function<void()> scene = [] {
         glBegin(GL_TRIANGLES);  // 150 bare vertices: more than a box needs
         for (int i = 0; i < 150; ++i)
@@ -163,7 +159,15 @@ TEST_P(ListReplay, PackedRunsAndTheirBoxDrawWhatTheirCallsDraw)
     EXPECT_EQ(takeDrawn(), direct);
     glTranslatef(10, 0, 0);
     glCallList(1);
-    EXPECT_TRUE(takeDrawn().empty());
+    const std::vector<Draw> moved = takeDrawn();
+    // The coprocessor clips what the host's box test leaves out; either way it is what the calls
+    // draw there.
+    if (GetParam().find("orbex") == std::string::npos) {
+        EXPECT_TRUE(moved.empty());
+    } else {
+        scene();
+        EXPECT_EQ(moved, takeDrawn());
+    }
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
