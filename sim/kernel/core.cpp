@@ -109,6 +109,7 @@ bool kernelRunSubmit(KernelContext& c, uint32_t command)
 {
     if (!c.dma)
         return headerFault(c, "but the context has no DMA memory");
+    ++settings.submitCount;
     const DmaSharedHeader* header = reinterpret_cast<const DmaSharedHeader*>(c.dma);
     uint32_t count = header->wordCount;
     uint32_t offset = header->subBufferOffset;
@@ -226,6 +227,7 @@ void simScriptQueueDepths(std::vector<uint32_t> depths)
 {
     settings.scriptedDepths = std::move(depths);
 }
+void simSetAfterSubmit(std::function<void()> hook) { settings.afterSubmit = std::move(hook); }
 void simSetKernelCopyAnswer(int answer) { settings.kernelCopyAnswer = answer; }
 void simScriptOcclusion(std::vector<uint32_t> answers)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -41,6 +42,10 @@ struct KernelSettings {
     bool refuseKeyName = false;
     std::vector<uint32_t> refused;
     SimSectionResolver sectionResolver = nullptr;
+    // Sub-buffers run so far, and what runs on the submitting thread after an escape that ran
+    // one, outside the kernel's lock.
+    uint64_t submitCount = 0;
+    std::function<void()> afterSubmit;
 };
 
 // The kernel is entered from any application thread; one lock serialises it.

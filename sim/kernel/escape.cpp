@@ -739,7 +739,9 @@ int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t*
     return result;
 }
 
-int simKernelExtEscape(void* dc, int escape, int inBytes, const void* in, int outBytes, void* out)
+namespace {
+
+int extEscape(void* dc, int escape, int inBytes, const void* in, int outBytes, void* out)
 {
     std::lock_guard guard(kernelLock());
     if (escape == kEscapeRegistryKeyName) {
@@ -774,4 +776,22 @@ int simKernelExtEscape(void* dc, int escape, int inBytes, const void* in, int ou
     return kernelCommand(KernelRoute::Escape, dc, words[0], words.data(),
                          static_cast<uint32_t>(inBytes), out,
                          outBytes > 0 ? static_cast<uint32_t>(outBytes) : 0);
+}
+
+}  // namespace
+
+int simKernelExtEscape(void* dc, int escape, int inBytes, const void* in, int outBytes, void* out)
+{
+    std::function<void()> after;
+    int result = 0;
+    {
+        std::lock_guard guard(kernelLock());
+        const uint64_t before = kernelSettings().submitCount;
+        result = extEscape(dc, escape, inBytes, in, outBytes, out);
+        if (kernelSettings().submitCount != before)
+            after = kernelSettings().afterSubmit;
+    }
+    if (after)
+        after();
+    return result;
 }

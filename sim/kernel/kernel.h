@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ void simRefuseSegmentRequest(uint32_t request, bool refuse = true);
 // The answer of the kernel's pixel copy (0x78): 2 by default, which leaves the copy to the
 // driver; 0 and 1 say it was done (the model copies nothing then).
 void simSetKernelCopyAnswer(int answer);
+// Runs on the submitting thread after each escape that ran a sub-buffer, outside the kernel's
+// lock, so that a test can act while the driver is in the middle of a call (null: nothing).
+void simSetAfterSubmit(std::function<void()> hook);
 // Escape 10006 fails, as on a display driver that does not know it.
 void simRefuseRegistryKeyName(bool refuse = true);
 

@@ -3,14 +3,17 @@
 // are registered with the kernel and reached by a DMA jump, and how runs are replayed as calls
 // while the host decomposes primitives.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "coproc/orbex_words.h"
 #include "kit/kit.h"
+#include "os/threads.h"
 
 namespace {
 
@@ -369,6 +372,80 @@ TEST_F(ListPackets, CompileAndExecuteDrawsOnceWhileRecording)
     clearLog();
     glCallList(1);
     EXPECT_EQ(orbex_test::countOf(orbex_test::stream(), 0x58008300), 3u);
+}
+
+// A context that shares the lists jumps into the copy another context registered; the copy
+// outlives that context, and the sharer releases it when the list goes.
+TEST_F(ListPackets, ASharingContextJumpsIntoTheRegisteredCopy)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglShareLists(app().context, second));
+    compile(1, [] { points(128); });
+    ASSERT_EQ(requestsOf(1), 1u);
+
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    ASSERT_TRUE(wglDeleteContext(app().context));
+    clearLog();
+    const size_t ran = boardExpandedWords().size();
+    glCallList(1);
+    const Words w = orbex_test::stream();
+    const size_t jump = find(w, {1328});
+    ASSERT_LT(jump + 3, w.size());
+    EXPECT_EQ(w[jump + 3], 516u);
+    EXPECT_EQ(orbex_test::countOf(expandedSince(ran), 0x58008300), 128u);
+    glDeleteLists(1, 1);
+    EXPECT_EQ(requestsOf(2), 1u);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// A list deleted by another context while it runs keeps its registered copies until its run
+// ends: the jumps after the deletion still reach live words, and the run that ends releases the
+// copies once the board is done with them.
+TEST_F(ListPackets, AListDeletedWhileItRunsKeepsItsSegments)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglShareLists(app().context, second));
+    // Four segments of 8192 words: the third jump submits the buffer, mid-list.
+    compile(1, [] {
+        for (int k = 0; k < 4; ++k)
+            points(2047);
+    });
+    ASSERT_EQ(requestsOf(1), 4u);
+    clearLog();
+    const size_t ran = boardExpandedWords().size();
+
+    std::atomic<int> stage{0};
+    std::atomic<bool> failed{false};
+    SimThread* runner = simStartThread([&] {
+        if (!wglMakeCurrent(app().dc, second)) {
+            failed = true;
+            stage = 1;
+            return;
+        }
+        simSetAfterSubmit([&] {
+            simSetAfterSubmit(nullptr);
+            stage = 1;  // the list is running: let the other context delete it
+            while (stage != 2)
+                std::this_thread::yield();
+        });
+        glCallList(1);
+        simSetAfterSubmit(nullptr);
+        finish();
+        failed = failed || glGetError() != GL_NO_ERROR;
+        wglMakeCurrent(nullptr, nullptr);
+    });
+    while (stage == 0)
+        std::this_thread::yield();
+    glDeleteLists(1, 1);
+    EXPECT_EQ(glIsList(1), GL_FALSE);
+    EXPECT_EQ(requestsOf(2), 0u);  // nothing released under the running list
+    stage = 2;
+    simJoinThread(runner);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(requestsOf(2), 4u);
+    EXPECT_EQ(orbex_test::countOf(expandedSince(ran), 0x58008300), 4u * 2047u);
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+// Recorded packet runs that the host must see: while texturing with fog makes the host decompose
+// primitives, a list's strips are replayed as calls and reach the board as the same calls made
+// directly; and a list that does not colour its own primitives keeps smooth shading.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "coproc/orbex_words.h"
+#include "kit/kit.h"
+
+namespace {
+
+using orbex_test::Words;
+
+constexpr uint32_t SegmentService = 0xAC;
+
+void compile(GLuint name, const std::function<void()>& calls)
+{
+    glNewList(name, GL_COMPILE);
+    calls();
+    glEndList();
+}
+
+void clearLog()
+{
+    finish();
+    simClearKernelLogs();
+}
+
+// From the first Begin to the last End and its value.
+Words primitives(const Words& w)
+{
+    auto begin = std::find(w.begin(), w.end(), 690u);
+    auto end = std::find(w.rbegin(), w.rend(), 691u);
+    if (begin == w.end() || end == w.rend())
+        return {};
+    auto last = end.base() + 1;  // the End's value
+    if (last > w.end() || last <= begin)
+        return {};
+    return Words(begin, last);
+}
+
+// The back buffer's pixels as they are now.
+std::vector<uint32_t> pixels()
+{
+    finish();
+    std::vector<uint32_t> out;
+    const Screen s = backBuffer();
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            out.push_back(s.word(x, y));
+    return out;
+}
+
+size_t fetches()
+{
+    size_t n = 0;
+    for (const KernelRequest& r : simKernelRequests())
+        n += r.command == SegmentService && r.words.size() > 6 && r.words[6] == 7 ? 1 : 0;
+    return n;
+}
+
+void strip(int n)
+{
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < n; ++i) {
+        glColor3f(static_cast<float>(i % 3) / 2.0f, 1.0f, 0.5f);
+        glVertex3f(-0.9f + 1.8f * static_cast<float>(i / 2) / static_cast<float>(n),
+                   i % 2 == 0 ? -0.5f : 0.5f, 0.0f);
+    }
+    glEnd();
+}
+
+class DecomposedLists : public orbex_test::OrbexTest {
+protected:
+    void SetUp() override
+    {
+        OrbexTest::SetUp();
+        const GLubyte texels[16] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                    0,   0, 255, 255, 255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_FOG);
+        glBegin(GL_POINTS);
+        glEnd();
+        clearLog();
+    }
+};
+
+// A strip compiled into a list reaches the board as the decomposed triangles of the same strip
+// drawn directly, and draws the same pixels.
+TEST_F(DecomposedLists, AStripIsReplayedThroughTheDecomposition)
+{
+    strip(6);
+    const Words direct = primitives(orbex_test::stream());
+    const std::vector<uint32_t> drawnDirectly = pixels();
+    ASSERT_FALSE(direct.empty());
+    EXPECT_EQ(direct[1], 0x50016103u);  // independent triangles
+
+    compile(1, [] { strip(6); });
+    glClear(GL_COLOR_BUFFER_BIT);
+    clearLog();
+    glCallList(1);
+    EXPECT_EQ(primitives(orbex_test::stream()), direct);
+    EXPECT_EQ(pixels(), drawnDirectly);
+    EXPECT_NE(std::count(drawnDirectly.begin(), drawnDirectly.end(), drawnDirectly[0]),
+              static_cast<std::ptrdiff_t>(drawnDirectly.size()));  // the strip is there
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// A registered strip gets its words back from the driver once and keeps them; separate
+// triangles need no replay and are still jumped into.
+TEST_F(DecomposedLists, ARegisteredStripIsFetchedOnceTrianglesAreJumpedInto)
+{
+    strip(120);
+    const Words direct = primitives(orbex_test::stream());
+    compile(1, [] { strip(120); });  // 2 + 120 x 8 + 2 words
+    clearLog();
+    glCallList(1);
+    EXPECT_EQ(primitives(orbex_test::stream()), direct);
+    glCallList(1);
+    finish();
+    EXPECT_EQ(fetches(), 1u);
+    EXPECT_EQ(orbex_test::countOf(orbex_test::stream(), 1328), 0u);
+
+    compile(2, [] {
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < 150; ++i)
+            glVertex3f(static_cast<float>(i % 3) * 0.1f, static_cast<float>(i / 3) * 0.01f, 0);
+        glEnd();
+    });
+    clearLog();
+    glCallList(2);
+    EXPECT_EQ(orbex_test::countOf(orbex_test::stream(), 1328), 1u);
+    EXPECT_EQ(fetches(), 0u);
+}
+
+// Bare vertices of a list called inside a decomposed primitive go through the decomposition as
+// the application's own vertices do.
+TEST_F(DecomposedLists, BareVerticesCalledInsideADecomposedPrimitiveAreReplayed)
+{
+    const auto v = [](int i) {
+        glVertex3f(-0.8f + 0.3f * static_cast<float>(i / 2), i % 2 == 0 ? -0.5f : 0.5f, 0);
+    };
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < 5; ++i)
+        v(i);
+    glEnd();
+    const Words direct = primitives(orbex_test::stream());
+
+    compile(1, [&] {
+        v(1);
+        v(2);
+        v(3);
+    });
+    clearLog();
+    glBegin(GL_TRIANGLE_STRIP);
+    v(0);
+    glCallList(1);
+    v(4);
+    glEnd();
+    EXPECT_EQ(primitives(orbex_test::stream()), direct);
+}
+
+// Unlit lists without colour packets are drawn flat, unless the colours come from elsewhere:
+// from nested lists between a Begin and its End, or from the caller around lists that hold no
+// Begin. Those keep the smooth shading that the same calls made directly have.
+class ListShading : public orbex_test::OrbexTest {};
+
+TEST_F(ListShading, ListsColouredFromOutsideStaySmooth)
+{
+    const auto corner = [](int i) {
+        const float x[3] = {-0.9f, 0.9f, 0.0f}, y[3] = {-0.9f, -0.9f, 0.9f};
+        glVertex2f(x[i], y[i]);
+    };
+    const auto colour = [](int i) { glColor3f(i == 0 ? 1.0f : 0, i == 1 ? 1.0f : 0, i == 2); };
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 3; ++i) {
+        colour(i);
+        corner(i);
+    }
+    glEnd();
+    finish();
+    const BoardColor smooth = backBuffer().at(32, 24);
+    ASSERT_GT(smooth.r, 0);  // not the last vertex's blue alone
+    ASSERT_GT(smooth.g, 0);
+
+    for (GLuint i = 0; i < 3; ++i) {
+        compile(10 + i, [&] { colour(static_cast<int>(i)); });
+        compile(20 + i, [&] { corner(static_cast<int>(i)); });
+    }
+    compile(1, [&] {
+        glBegin(GL_TRIANGLES);
+        for (GLuint i = 0; i < 3; ++i) {
+            glCallList(10 + i);
+            corner(static_cast<int>(i));
+        }
+        glEnd();
+    });
+    glClear(GL_COLOR_BUFFER_BIT);
+    glCallList(1);
+    finish();
+    EXPECT_EQ(backBuffer().at(32, 24), smooth) << "nested colour lists";
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_TRIANGLES);
+    for (GLuint i = 0; i < 3; ++i) {
+        colour(static_cast<int>(i));
+        glCallList(20 + i);
+    }
+    glEnd();
+    finish();
+    EXPECT_EQ(backBuffer().at(32, 24), smooth) << "colours of the caller";
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+}  // namespace
