@@ -71,20 +71,25 @@ void strip(int n)
     glEnd();
 }
 
+// Texturing with fog: the host decomposes the coprocessor's primitives.
+void decomposeOnTheHost()
+{
+    const GLubyte texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_FOG);
+    glBegin(GL_POINTS);
+    glEnd();
+    clearLog();
+}
+
 class DecomposedLists : public orbex_test::OrbexTest {
 protected:
     void SetUp() override
     {
         OrbexTest::SetUp();
-        const GLubyte texels[16] = {255, 0, 0,   255, 0,   255, 0,   255,
-                                    0,   0, 255, 255, 255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_FOG);
-        glBegin(GL_POINTS);
-        glEnd();
-        clearLog();
+        decomposeOnTheHost();
     }
 };
 
@@ -134,6 +139,26 @@ TEST_F(DecomposedLists, ARegisteredStripIsFetchedOnceTrianglesAreJumpedInto)
     glCallList(2);
     EXPECT_EQ(orbex_test::countOf(orbex_test::stream(), 1328), 1u);
     EXPECT_EQ(fetches(), 0u);
+}
+
+// A context with smaller sub-buffers than the one that recorded a registered segment still gets
+// all of its words back for the replay.
+TEST_F(DecomposedLists, ASmallerContextReplaysALargerRegisteredSegment)
+{
+    compile(1, [] { strip(1000); });  // one registered segment of 8004 words
+    simSetDmaSize(64 * 1024);
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglShareLists(app().context, second));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    decomposeOnTheHost();
+    strip(1000);
+    const Words direct = primitives(orbex_test::stream());
+    clearLog();
+    glCallList(1);
+    EXPECT_EQ(primitives(orbex_test::stream()), direct);
+    EXPECT_EQ(fetches(), 1u);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
 // Bare vertices of a list called inside a decomposed primitive go through the decomposition as

@@ -448,4 +448,40 @@ TEST_F(ListPackets, AListDeletedWhileItRunsKeepsItsSegments)
     EXPECT_EQ(orbex_test::countOf(expandedSince(ran), 0x58008300), 4u * 2047u);
 }
 
+// A context with smaller sub-buffers copies a run that another context recorded in pieces of
+// whole packets, each of which its sub-buffers take.
+TEST_F(ListPackets, ASmallerSharingContextCopiesALongRunInPieces)
+{
+    simRefuseSegmentRequest(1);
+    compile(1, [] { points(2047); });  // 8192 words, kept by the driver
+    simSetDmaSize(64 * 1024);          // sub-buffers of about 4000 words from here on
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglShareLists(app().context, second));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    clearLog();
+    const size_t ran = boardExpandedWords().size();
+    glCallList(1);
+    finish();
+    EXPECT_GE(simKernelSubmits().size(), 3u);
+    for (const KernelSubmit& s : simKernelSubmits())
+        EXPECT_LT(s.wordCount, 4096u);
+    const Words expanded = expandedSince(ran);
+    EXPECT_EQ(orbex_test::countOf(expanded, 0x58008300), 2047u);
+    EXPECT_TRUE(contains(expanded, vertex3(2046.0f / 4096.0f, 0, 0)));
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// A context deleted with a list still open gives up the list and its segments with it.
+TEST_F(ListPackets, AContextDeletedWithAListOpenReleasesItsSegments)
+{
+    glNewList(1, GL_COMPILE);
+    points(3000);  // one finished, registered segment and the one being filled
+    ASSERT_EQ(requestsOf(1), 1u);
+    const HGLRC context = app().context;
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    ASSERT_TRUE(wglDeleteContext(context));
+    EXPECT_EQ(requestsOf(2), 1u);
+}
+
 }  // namespace
