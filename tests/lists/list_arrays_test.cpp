@@ -26,15 +26,7 @@ std::vector<Draw> takeDrawn()
     return out;
 }
 
-class ListArrays : public EveryBoard {
-protected:
-    void SetUp() override
-    {
-        EveryBoard::SetUp();
-        if (GetParam().find("orbex") != std::string::npos)
-            GTEST_SKIP() << "coprocessor lists record packet words of their own";
-    }
-};
+class ListArrays : public EveryBoard {};
 
 // Draws the scene directly, then from a list compiled of it after the arrays changed; both must
 // reach the board alike, and something must. The scene is drawn twice directly first, so that
