@@ -36,7 +36,6 @@
 #include "lists/list_namespace.h"
 #include "texture/texture_namespace.h"
 
-
 // Placeholders behind start-up, context creation, deletion and make-current
 #include "context/context.h"
 #include "coproc/orbex_decomposition.h"
