@@ -144,9 +144,6 @@
 #include "lists/list_texture.h"
 #include "lists/packet_segments.h"
 #include "lists/volume_tree.h"
-uint32_t __ZIRCAOrbexCullListBox(GLContextRecord*, ListObject*) { return 0; }
-void __glFreeListVolumeTree(GLContextRecord*, ListObject*) {}
-void __ZIRCAOrbexPostProcessList(GLContextRecord*) {}
 
 // Behind the texture objects: parameter words and the bind-time upload, palettes, host pages,
 // the level stores and the texture procedures of each chip family.

@@ -207,3 +207,5 @@ void boardSetJumpResolver(BoardJumpResolver resolver);
 // The words of the stream with every jump expanded, as the coprocessor executed them (the newest
 // 1 << 20; the raw words are the kernel's submit log).
 const std::vector<uint32_t>& boardExpandedWords();
+// How many expanded words are kept (default 1 << 20).
+void boardSetExpandedLimit(size_t words);

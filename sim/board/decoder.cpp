@@ -11,6 +11,7 @@ namespace {
 
 std::vector<BoardPrimitive> primitives;
 std::vector<uint32_t> expanded;
+size_t expandedLimit = size_t{1} << 20;
 BoardJumpResolver jumpResolver = nullptr;
 int jumpDepth = 0;
 bool discard = false;
@@ -67,7 +68,7 @@ bool decodePackets(BoardContext& context, const uint32_t* words, uint32_t count,
                          words, count, i);
         const uint32_t* v = words + i + 1;
         if (context.coprocessor.present) {
-            simKeepNewest(expanded, 1u << 20);
+            simKeepNewest(expanded, expandedLimit);
             expanded.insert(expanded.end(), words + i, v + values);
         }
         if (header & GroupFlag) {
@@ -220,6 +221,7 @@ bool boardRunJump(BoardContext& context, uint32_t address, uint32_t count)
 
 void boardSetJumpResolver(BoardJumpResolver resolver) { jumpResolver = resolver; }
 const std::vector<uint32_t>& boardExpandedWords() { return expanded; }
+void boardSetExpandedLimit(size_t words) { expandedLimit = words; }
 
 void boardLogPrimitive(const BoardContext& context, uint32_t tag, uint32_t value,
                        const uint32_t* block)

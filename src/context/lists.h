@@ -39,4 +39,12 @@ struct ListFields {
     uint32_t listBase;          // added to the names of glCallLists
     ListObject* listExecuting;  // whose records run; null outside lists
     int32_t listNestingDepth;   // lists running inside one another
+
+    // What running a coprocessor list writes belongs to the running context, not to the list
+    // that contexts may share: the on-screen size of a line-strip list's thinning tolerance, the link pair and matrix that a
+    // bounding-volume walk follows, and the words an occlusion test is answered in.
+    float listScreenSizeFactor;
+    uint32_t volumeVariant;
+    const float* volumeCullMatrix;
+    uint32_t occlusionResult[2];
 };

@@ -134,6 +134,11 @@ enum class Reg : uint16_t {
     ClearControl = 385,  // type 7: bits 0-1 = 3 when a clear repeats the previous colour
     ClipExtent = 386,    // 0x7ff07ff at set-up
     ClipOrigin = 387,
+    Opaque388 = 388,        // the occlusion test writes it: 0
+    Opaque391 = 391,        // the occlusion test writes it: 0
+    Opaque497 = 497,        // the occlusion test writes it: 0
+    Opaque1362 = 1362,      // the occlusion test writes 0xFFFFFF0F around its fans
+    Opaque1363 = 1363,      // the occlusion test writes 80 before its fans and 160 after them
     Opaque392 = 392,        // types 2, 6: 0 at every submit
     PaletteEntry0 = 464,    // types 2, 4: 464 .. 479 the 16 palette entries (0xAABBGGRR)
     AlphaRangeMode = 480,   // types 4, 7: bit 1 pass only inside the range, bit 2 reject inside it

@@ -89,6 +89,8 @@ constexpr ListHandlerRow handlerRows[] = {
     {ListOp::PacketRun, &ListExecPacketRun, &ListExecPacketRun, &ListExecPacketRun},
     {ListOp::EndOfList, &ListExecEndOfList, &ListExecEndOfList, &ListExecEndOfList},
     {ListOp::AlternateHead, &ListExecAlternateHead, &ListExecAlternateHead, &ListExecAlternateHead},
+    {ListOp::BoundingVolume, &ListExecBoundingVolume, &ListExecBoundingVolume,
+     &ListExecBoundingVolume},
     {255, &ListExecFacetNormal3b, &ListExecFacetNormal3b, &ListExecFacetNormal3b},
     {256, &ListExecFacetNormal3s, &ListExecFacetNormal3s, &ListExecFacetNormal3s},
     {257, &ListExecFacetNormal3i, &ListExecFacetNormal3i, &ListExecFacetNormal3i},

@@ -72,7 +72,8 @@ uint32_t ListExecAlternateHead(GLContextRecord* ctx, uint8_t* args)
         return 8;
     if (kind == 0)
         return ctx->state.shadeModel == GL_FLAT ? 8 : offset - 4;
-    const ListObject* list = ctx->lists.listExecuting;
-    const double size = static_cast<double>(kind) * static_cast<double>(list->screenSizeFactor);
+    // The list-box test has just measured the list for the drawing context.
+    const double size =
+        static_cast<double>(kind) * static_cast<double>(ctx->lists.listScreenSizeFactor);
     return size < thinnedCopyScreenSize ? offset - 4 : 8;
 }

@@ -63,6 +63,9 @@ struct ListObject {
     float finalColor[4];
     float finalNormal[3];
     float finalTexCoord[4];
+    // The list sets the edge flag, and the last one it sets.
+    uint32_t lastEdgeFlagPacket;
+    uint8_t finalEdgeFlag;
 
     // 0 while idle, the runs in progress while it runs, -1 once it is doomed.
     volatile LONG executionCount;
@@ -75,7 +78,6 @@ struct ListObject {
     int32_t boxVertexCount;
     uint32_t boxEmpty;
     float boxMinX, boxMaxX, boxMinY, boxMaxY, boxMinZ, boxMaxZ;
-    float screenSizeFactor;
 
     VolumeTree* volumeTree;
     int32_t primitiveVertexCount;

@@ -199,6 +199,10 @@ void STDCALL glEdgeFlag_OrbexCompile(GLboolean flag)
     w[0] = EdgeFlag;
     w[1] = flag;
     current(ctx)->contentFlags |= ListContent::EdgeFlag;
+    // The list's last edge flag, which the list leaves behind also when it is skipped.
+    ListObject* list = ctx->lists.listCompiling;
+    list->lastEdgeFlagPacket = 1;
+    list->finalEdgeFlag = flag;
 }
 
 void STDCALL glEdgeFlagv_OrbexCompile(const GLboolean* flag) { glEdgeFlag_OrbexCompile(*flag); }

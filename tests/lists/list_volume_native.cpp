@@ -1,0 +1,215 @@
+// Very large coprocessor lists, in the native tree only (the model board takes its time over
+// hundreds of thousands of vertices): the upper end of the triangle window, culling by the frustum
+// and by the occlusion test, the formats a triangle tree refuses, and the tree of line strips.
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "lists/volume_stream.h"
+
+namespace {
+
+using namespace volume_stream;
+
+class LargeVolumeTrees : public LargeListTest {};
+
+TEST_F(LargeVolumeTrees, ATriangleListGetsATreeBelow285000Vertices)
+{
+    expectTreeOrRecords(284997, true);
+    expectTreeOrRecords(285000, false);
+}
+
+// The frustum test of the tree: with the grid half beyond the right plane fewer triangles arrive,
+// and fewer words are jumped into, yet every triangle with a corner in view is among them.
+TEST_F(LargeVolumeTrees, ATreeCullsWhatLiesOutsideTheView)
+{
+    const std::vector<Point> vertices = quadPairs(275001);
+    compileTriangles(1, vertices);
+    const uint64_t allWords = jumpedWords([] { glCallList(1); });
+    glTranslatef(1.0f, 0, 0);
+    const Sent half = sentBy([] { glCallList(1); });
+    const uint64_t halfWords = half.jumpedWords;
+    const std::multiset<Triangle> arrived = trianglesOf(primitivesOf(half.stream));
+    EXPECT_GT(allWords, 0u);
+    EXPECT_LT(halfWords, allWords * 3 / 4);
+    EXPECT_GT(halfWords, allWords / 4);
+    size_t visible = 0;
+    for (const Triangle& t : trianglesIn(vertices)) {
+        if (std::none_of(t.begin(), t.end(), [](const Point& p) { return p[0] + 1.0f <= 1.0f; }))
+            continue;
+        ++visible;
+        EXPECT_EQ(arrived.count(t), 1u);
+    }
+    EXPECT_GT(visible, 0u);
+    EXPECT_LT(arrived.size(), vertices.size() / 3);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// With culling off every leaf is sent, however much lies outside.
+class VolumeTreeOptions : public MachineTest {};
+
+TEST_F(VolumeTreeOptions, WithCullingOffEveryRunIsSent)
+{
+    start({.board = board, .options = {{"OpenGL.BVCull", 0}}});
+    compileTriangles(1, quadPairs(275001));
+    const uint64_t allWords = jumpedWords([] { glCallList(1); });
+    glTranslatef(1.0f, 0, 0);
+    EXPECT_EQ(jumpedWords([] { glCallList(1); }), allWords);
+}
+
+// Vertex formats a triangle tree does not take: the list runs its compiled records.
+TEST_F(LargeVolumeTrees, ListsWithoutATreeFormatRunTheirRecords)
+{
+    const std::vector<Point> vertices = quadPairs(275001);
+    struct Row {
+        const char* what;
+        std::function<void(const Point&, size_t)> vertex;
+        bool normalFirst;
+    };
+    const std::vector<Row> rows = {
+        {"no normal", [](const Point& p, size_t) { glVertex3f(p[0], p[1], p[2]); }, false},
+        {"a normal before glBegin", [](const Point& p, size_t) { glVertex3f(p[0], p[1], p[2]); },
+         true},
+        {"colour and texture coordinate",
+         [](const Point& p, size_t) {
+             glNormal3f(0, 0, 1);
+             glColor3f(1, 0, 0);
+             glTexCoord2f(0, 1);
+             glVertex3f(p[0], p[1], p[2]);
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        glNewList(1, GL_COMPILE);
+        if (row.normalFirst)
+            glNormal3f(0, 0, 1);
+        glBegin(GL_TRIANGLES);
+        for (size_t i = 0; i < vertices.size(); ++i)
+            row.vertex(vertices[i], i);
+        glEnd();
+        glEndList();
+        const std::vector<Packet> stream = streamOf([] { glCallList(1); });
+        EXPECT_EQ(countHeaders(stream, 0x58078300) + countHeaders(stream, 0x58778300) +
+                      countHeaders(stream, 0x5B078300),
+                  0u);
+        EXPECT_EQ(countHeaders(stream, 0x58008300), vertices.size());
+        glDeleteLists(1, 1);
+    }
+}
+
+// The occlusion test asks the kernel about nodes of weight 200 to 300 only; a node it reports
+// hidden is not sent, a failed test counts as visible.
+class VolumeTreeOcclusion : public MachineTest {};
+
+TEST_F(VolumeTreeOcclusion, ScriptedAnswersDecideWhatIsSent)
+{
+    struct Row {
+        const char* what;
+        std::vector<uint32_t> answers;
+        bool refuse;
+        bool fewer;
+    };
+    start({.board = board, .options = {{"OpenGL.BVOC", 1}}});
+    compileTriangles(1, quadPairs(275001));
+    const size_t tests = [] {
+        jumpedWords([] { glCallList(1); });
+        return simKernelRequestCount(0x12d);
+    }();
+    EXPECT_GT(tests, 0u);
+    const uint64_t visibleWords = jumpedWords([] { glCallList(1); });
+    for (const Row& row : {Row{"all visible", {}, false, false},
+                           Row{"all hidden", std::vector<uint32_t>(tests, 0), false, true},
+                           Row{"escape fails", std::vector<uint32_t>(tests, 0), true, false}}) {
+        SCOPED_TRACE(row.what);
+        simScriptOcclusion(row.answers);
+        simRefuseCommand(0x12d, row.refuse);
+        const uint64_t words = jumpedWords([] { glCallList(1); });
+        if (row.fewer)
+            EXPECT_LT(words, visibleWords);
+        else
+            EXPECT_EQ(words, visibleWords);
+        simRefuseCommand(0x12d, false);
+    }
+    // Each test is one sub-buffer of its own: the box drawn as two fans with writes off, then
+    // the registers put back, and the answer asked for in two words of room.
+    simScriptOcclusion({});
+    finish();
+    simClearKernelLogs();
+    glCallList(1);
+    finish();
+    size_t checked = 0;
+    for (const KernelSubmit& s : simKernelSubmits()) {
+        if (s.command != 0x12d)
+            continue;
+        const std::vector<Packet> p = packetsOf(s.words);
+        ASSERT_EQ(p.size(), 38u);
+        const std::vector<std::pair<uint32_t, uint32_t>> opening = {
+            {384, 0}, {386, 0}, {387, 0x7FFF7FFF}, {385, 5}, {388, 0}};
+        for (size_t i = 0; i < opening.size(); ++i) {
+            EXPECT_EQ(p[i].header, opening[i].first);
+            EXPECT_EQ(p[i].values.at(0), opening[i].second);
+        }
+        EXPECT_EQ(p[5].header, 280u);
+        EXPECT_EQ(p[6].header, 343u);
+        EXPECT_EQ(p[6].values.at(0) & 1, 0u);
+        EXPECT_EQ(p[7].header, 1362u);
+        EXPECT_EQ(p[8].values.at(0), 80u);
+        for (size_t fan : {9u, 19u}) {
+            EXPECT_EQ(p[fan].header, 690u);
+            EXPECT_EQ(p[fan].values.at(0), 0x70010000u);
+            EXPECT_EQ(p[fan + 9].header, 691u);
+            EXPECT_EQ(p[fan + 8].values, p[fan + 2].values);  // each fan closes on its second
+        }
+        EXPECT_EQ(p[30].values.at(0), 160u);
+        EXPECT_EQ(p[36].values.at(0), 0xCF000u);
+        ++checked;
+    }
+    EXPECT_EQ(checked, tests);
+    for (const KernelRequest& r : simKernelRequests()) {
+        if (r.command == 0x12d) {
+            EXPECT_EQ(r.words.at(7), 2u);
+        }
+    }
+}
+
+// A line-strip list of the window gets a tree in place of its normal part: a long strip comes
+// in leaves of at most 33 vertices (the upper threshold and one), each but the last of an even
+// number of vertices, each one beginning with the vertex the one before ended with.
+TEST_F(LargeVolumeTrees, LongLineStripsGetATree)
+{
+    for (size_t n : {size_t{195000}, size_t{195001}}) {
+        SCOPED_TRACE(n);
+        std::vector<Point> strip;
+        for (size_t i = 0; i < n; ++i)
+            strip.push_back(
+                {-0.9f + 1.8f * static_cast<float>(i) / n, i % 2 ? 0.002f : -0.002f, 0});
+        compileStrips(1, {strip});
+        const std::vector<Primitive> p = primitivesOf(streamOf([] { glCallList(1); }));
+        if (n == 195000) {
+            ASSERT_EQ(p.size(), 1u);
+            EXPECT_EQ(p[0].vertices, strip);
+            continue;
+        }
+        ASSERT_GT(p.size(), 1u);
+        std::vector<Point> joined = p[0].vertices;
+        for (size_t k = 0; k < p.size(); ++k) {
+            EXPECT_LE(p[k].vertices.size(), 33u);
+            if (k + 1 < p.size()) {
+                EXPECT_EQ(p[k].vertices.size() % 2, 0u);
+            }
+            if (k == 0)
+                continue;
+            ASSERT_FALSE(p[k].vertices.empty());
+            EXPECT_EQ(p[k].vertices.front(), joined.back());
+            joined.insert(joined.end(), p[k].vertices.begin() + 1, p[k].vertices.end());
+        }
+        EXPECT_EQ(joined, strip);
+        glDeleteLists(1, 1);
+    }
+}
+
+}  // namespace
