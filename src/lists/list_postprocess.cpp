@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 #include "context/context.h"
+#include "platform/win32_runtime.h"
 #include "driver/options.h"
 #include "gl/enums.h"
 #include "lists/list_execute.h"
@@ -307,7 +307,7 @@ uint32_t __ZIRCAOrbexTestSegmentTolerance(const uint32_t* p0, const uint32_t* p1
             out[k] = std::bit_cast<float>(w[k]);
     };
     const auto unit = [](const double* v, double* out) {
-        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        const double length = sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
         for (int k = 0; k < 3; ++k)
             out[k] = length > 0 ? v[k] / length : 0;
         return length;
@@ -334,7 +334,7 @@ uint32_t __ZIRCAOrbexTestSegmentTolerance(const uint32_t* p0, const uint32_t* p1
             return 0;
         const double c = dot(ua, d);
         const double s = 1 - c * c;
-        const double distance = s > 0 ? lengthA * std::sqrt(s) : 0;
+        const double distance = s > 0 ? lengthA * sqrt(s) : 0;
         if (distance > tolerance)
             return 0;
     }
@@ -344,5 +344,5 @@ uint32_t __ZIRCAOrbexTestSegmentTolerance(const uint32_t* p0, const uint32_t* p1
 double __glPointDistance(const float* a, const float* b)
 {
     const double dx = double{a[0]} - b[0], dy = double{a[1]} - b[1], dz = double{a[2]} - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return sqrt(dx * dx + dy * dy + dz * dz);
 }

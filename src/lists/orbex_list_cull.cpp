@@ -3,9 +3,9 @@
 // line-strip list learns how large its thinning tolerance is on screen, and the list learns
 // whether its packet runs may be replayed on the host.
 #include <algorithm>
-#include <cmath>
 
 #include "context/context.h"
+#include "platform/win32_runtime.h"
 #include "coproc/orbex_entry_points.h"
 #include "driver/options.h"
 #include "gl/enums.h"
@@ -28,6 +28,8 @@ constexpr uint32_t plainLineStrips = 0x2080008;
 constexpr int32_t fewestTestedVertices = 100;
 // The factor of a list that has no thinned copy to choose.
 constexpr float noCopyScreenSize = 1000000.0f;
+
+double distance2D(double dx, double dy) { return sqrt(dx * dx + dy * dy); }
 
 void transform(GLContextRecord* ctx, const float* p, float* out)
 {
@@ -55,7 +57,7 @@ float __ZIRCAOrbexProjectBoxPoint(GLContextRecord* ctx, const float* p, float a,
     }
     double longest = 0;
     for (int i = 1; i < 4; ++i)
-        longest = std::max(longest, std::hypot(sx[i] - sx[0], sy[i] - sy[0]));
+        longest = std::max(longest, distance2D(sx[i] - sx[0], sy[i] - sy[0]));
     return static_cast<float>(longest);
 }
 

@@ -1,7 +1,7 @@
 // Drawing a bounding-volume tree: the walk that culls subtrees against the view frustum and,
 // optionally, by an occlusion test on the board, and sends the runs of the leaves it keeps, runs
 // that follow one another in a segment as one send.
-#include <cmath>
+#include <bit>
 #include <cstring>
 
 #include "context/context.h"
@@ -52,7 +52,8 @@ void sendPendingNormal(GLContextRecord* ctx)
     o.normalPending = 0;
 }
 
-bool negative(double v) { return std::signbit(static_cast<float>(v)); }
+// The sign bit of the single-precision value, so that -0.0 counts as negative.
+bool negative(double v) { return std::bit_cast<uint32_t>(static_cast<float>(v)) >> 31 != 0; }
 
 // One vertex of the occlusion box: L takes the minimum, H the maximum of each packet word.
 void putCorner(PacketWriter& out, const VolumeNode* node, const char* pick)

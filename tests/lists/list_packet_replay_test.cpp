@@ -60,12 +60,14 @@ size_t fetches()
     return n;
 }
 
+// A strip that reaches past the right edge of the view when it is long: a list wholly inside it
+// needs no host decomposition (the list-box test says so), one that crosses an edge does.
 void strip(int n)
 {
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i < n; ++i) {
         glColor3f(static_cast<float>(i % 3) / 2.0f, 1.0f, 0.5f);
-        glVertex3f(-0.9f + 1.8f * static_cast<float>(i / 2) / static_cast<float>(n),
+        glVertex3f(-0.9f + 4.0f * static_cast<float>(i / 2) / static_cast<float>(n),
                    i % 2 == 0 ? -0.5f : 0.5f, 0.0f);
     }
     glEnd();

@@ -160,13 +160,18 @@ TEST_P(ListReplay, PackedRunsAndTheirBoxDrawWhatTheirCallsDraw)
     glTranslatef(10, 0, 0);
     glCallList(1);
     const std::vector<Draw> moved = takeDrawn();
-    // The coprocessor clips what the host's box test leaves out; either way it is what the calls
-    // draw there.
+    // Either box test leaves the list out. The coprocessor logs its Begin and End commands also
+    // for what it clips, so the calls made directly draw nothing more than the list.
     if (GetParam().find("orbex") == std::string::npos) {
         EXPECT_TRUE(moved.empty());
     } else {
         scene();
-        EXPECT_EQ(moved, takeDrawn());
+        const auto drawing = [](std::vector<Draw> d) {
+            std::erase_if(d, [](const Draw& x) { return x.tag == 690 || x.tag == 691; });
+            return d;
+        };
+        EXPECT_TRUE(moved.empty());
+        EXPECT_EQ(drawing(takeDrawn()), drawing(moved));
     }
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
