@@ -198,6 +198,29 @@ TEST_F(ThinnedCopies, NothingToThinLeavesTheListAsItIs)
     EXPECT_EQ(p[0].vertices, strips[0]);
 }
 
+// A stray vertex before the first glBegin gives the copy up, and the list runs its own records,
+// every vertex of the straight strip included. (A stray End would keep the list from being
+// measured at all: such a list always runs its own records.)
+TEST_F(ThinnedCopies, AVertexOutsideABeginGivesUpTheCopy)
+{
+    start({.board = board});
+    const std::vector<std::vector<Point>> strips = thinningStrips();
+    glNewList(1, GL_COMPILE);
+    glVertex3f(0, 0, 0);
+    for (const std::vector<Point>& strip : strips) {
+        glBegin(GL_LINE_STRIP);
+        for (const Point& v : strip)
+            glVertex3f(v[0], v[1], v[2]);
+        glEnd();
+    }
+    glEndList();
+    glScalef(0.0001f, 0.0001f, 0.0001f);
+    std::vector<std::vector<Point>> sent;
+    for (const Primitive& p : primitivesOf(streamOf([] { glCallList(1); })))
+        sent.push_back(p.vertices);
+    EXPECT_EQ(sent, strips);
+}
+
 // Under "OpenGL.ShowBBoxes" the copy is drawn red and leaves the colour white.
 TEST_F(ThinnedCopies, ShownBoxesColourTheCopy)
 {
