@@ -32,6 +32,8 @@ void takeRun(ListObject* list, ListPacketReader* reader)
 
 constexpr uint32_t headBytes = 4 + 8;
 constexpr uint32_t runRecordBytes = 4 + packetRunArgBytes;
+static_assert(listOpCatalogue[ListOp::PacketRun].bytes == packetRunArgBytes);
+static_assert(listOpCatalogue[ListOp::AlternateHead].bytes + 4 == headBytes);
 
 }  // namespace
 

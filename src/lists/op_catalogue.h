@@ -382,7 +382,7 @@ inline constexpr std::array<ListOpRow, ListOp::Count> listOpCatalogue = [] {
     F(4), F(4),                                                     // 233, 234
     F(8), F(8), F(12), F(12), F(8), F(12), F(16), F(20),
     F(8), F(12), F(16), F(20), F(12), F(20), F(28), F(36),
-    F(12), {0, EndOfList, 0, 0}, F(8), F(sizeof(void*)),           // 251-254 coprocessor lists
+    F(8 + sizeof(void*)), {0, EndOfList, 0, 0}, F(8), F(sizeof(void*)),  // 251-254 coprocessor lists
     F(4), F(8), F(12), F(12), F(24),                                // 255-259 facet normals
     }};
 }();

@@ -12,6 +12,7 @@
 #include "hw/packet_writer.h"
 #include "hw/registers.h"
 #include "lists/list_namespace.h"
+#include "lists/op_catalogue.h"
 #include "lists/packet_segments.h"
 #include "lists/volume_tree.h"
 #include "pipeline/state_validation.h"
@@ -92,6 +93,8 @@ int32_t occlusionSubmit(GLContextRecord* ctx, KernelLinkBlock* link)
     }
     return 0;
 }
+
+static_assert(listOpCatalogue[ListOp::BoundingVolume].bytes == sizeof(ListOpBoundingVolumeArgs));
 
 }  // namespace
 
