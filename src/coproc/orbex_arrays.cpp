@@ -118,25 +118,7 @@ ArrayElementProc findElement(const ElementRow (&rows)[N], int32_t size, GLenum t
 
 const ClientArray& record(const GLContextRecord* ctx, ClientArrayKind kind)
 {
-    const ClientArrayBlock& b = ctx->pipe.arrays;
-    switch (kind) {
-    case ArrayVertex:
-        return b.vertexArray;
-    case ArrayNormal:
-        return b.normalArray;
-    case ArrayColor:
-        return b.colorArray;
-    case ArrayTexCoord0:
-        return b.texCoordArrays[0];
-    case ArrayTexCoord1:
-        return b.texCoordArrays[1];
-    case ArrayEdgeFlag:
-        return b.edgeFlagArray;
-    case ArrayIndex:
-        return b.indexArray;
-    default:
-        return b.facetNormalArray;
-    }
+    return clientArrayRecord(ctx->pipe.arrays, kind);
 }
 
 void forget(CoprocFields& o, ClientArrayKind kind)
@@ -304,31 +286,10 @@ namespace {
 // enabled before any pointer call is left out as if disabled.
 bool enabled(const GLContextRecord* ctx, ClientArrayKind kind)
 {
-    const ClientArrayFlags& f = ctx->state.enables.clientArrays;
-    uint8_t on = 0;
-    switch (kind) {
-    case ArrayVertex:
-        on = f.vertexArray;
-        break;
-    case ArrayNormal:
-        on = f.normalArray;
-        break;
-    case ArrayColor:
-        on = f.colorArray;
-        break;
-    case ArrayTexCoord0:
-        on = f.texCoordArray[0];
-        break;
-    case ArrayTexCoord1:
-        on = f.texCoordArray[1];
-        break;
-    case ArrayEdgeFlag:
-        on = f.edgeFlagArray;
-        break;
-    default:
-        return false;  // the index array is never sent on this path
-    }
-    return on != 0 && ctx->orbex.orbexElementProcs[kind] != nullptr;
+    if (kind == ArrayIndex || kind == ArrayFacetNormal)
+        return false;  // never sent on this path
+    return clientArrayEnable(ctx->state.enables.clientArrays, kind) != 0 &&
+           ctx->orbex.orbexElementProcs[kind] != nullptr;
 }
 
 int32_t unitCount(const GLContextRecord* ctx) { return ctx->tex.textureUnitCount >= 2 ? 2 : 1; }

@@ -31,48 +31,12 @@ constexpr ClientArrayKind dataOrder[ClientArrayKinds] = {
 
 uint8_t& enableByte(GLContextRecord* ctx, int32_t kind)
 {
-    ClientArrayFlags& f = ctx->state.enables.clientArrays;
-    switch (kind) {
-    case ArrayVertex:
-        return f.vertexArray;
-    case ArrayNormal:
-        return f.normalArray;
-    case ArrayFacetNormal:
-        return f.facetNormalArray;
-    case ArrayColor:
-        return f.colorArray;
-    case ArrayIndex:
-        return f.indexArray;
-    case ArrayTexCoord0:
-        return f.texCoordArray[0];
-    case ArrayTexCoord1:
-        return f.texCoordArray[1];
-    default:
-        return f.edgeFlagArray;
-    }
+    return clientArrayEnable(ctx->state.enables.clientArrays, static_cast<ClientArrayKind>(kind));
 }
 
 ClientArray& arrayRecord(GLContextRecord* ctx, int32_t kind)
 {
-    ClientArrayBlock& b = ctx->pipe.arrays;
-    switch (kind) {
-    case ArrayVertex:
-        return b.vertexArray;
-    case ArrayNormal:
-        return b.normalArray;
-    case ArrayFacetNormal:
-        return b.facetNormalArray;
-    case ArrayColor:
-        return b.colorArray;
-    case ArrayIndex:
-        return b.indexArray;
-    case ArrayTexCoord0:
-        return b.texCoordArrays[0];
-    case ArrayTexCoord1:
-        return b.texCoordArrays[1];
-    default:
-        return b.edgeFlagArray;
-    }
+    return clientArrayRecord(ctx->pipe.arrays, static_cast<ClientArrayKind>(kind));
 }
 
 uint32_t elementSize(int32_t kind)

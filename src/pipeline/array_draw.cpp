@@ -10,6 +10,7 @@
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "pipeline/array_fetchers.h"
+#include "pipeline/host_arrays.h"
 #include "pipeline/vertex_batch.h"
 #include "pipeline/vertex_store.h"
 #include "platform/current_context.h"
@@ -22,48 +23,12 @@ constexpr uint32_t texture0 = 0x84C0;  // GL_TEXTURE0_ARB
 
 uint8_t enableByte(const GLContextRecord* ctx, ClientArrayKind kind)
 {
-    const ClientArrayFlags& f = ctx->state.enables.clientArrays;
-    switch (kind) {
-    case ArrayVertex:
-        return f.vertexArray;
-    case ArrayNormal:
-        return f.normalArray;
-    case ArrayFacetNormal:
-        return f.facetNormalArray;
-    case ArrayColor:
-        return f.colorArray;
-    case ArrayIndex:
-        return f.indexArray;
-    case ArrayTexCoord0:
-        return f.texCoordArray[0];
-    case ArrayTexCoord1:
-        return f.texCoordArray[1];
-    default:
-        return f.edgeFlagArray;
-    }
+    return clientArrayEnable(ctx->state.enables.clientArrays, kind);
 }
 
 const ClientArray& record(const GLContextRecord* ctx, ClientArrayKind kind)
 {
-    const ClientArrayBlock& b = ctx->pipe.arrays;
-    switch (kind) {
-    case ArrayVertex:
-        return b.vertexArray;
-    case ArrayNormal:
-        return b.normalArray;
-    case ArrayFacetNormal:
-        return b.facetNormalArray;
-    case ArrayColor:
-        return b.colorArray;
-    case ArrayIndex:
-        return b.indexArray;
-    case ArrayTexCoord0:
-        return b.texCoordArrays[0];
-    case ArrayTexCoord1:
-        return b.texCoordArrays[1];
-    default:
-        return b.edgeFlagArray;
-    }
+    return clientArrayRecord(ctx->pipe.arrays, kind);
 }
 
 // An array takes part when its byte is exactly 1 and a pointer call gave it its procedures; one

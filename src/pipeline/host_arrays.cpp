@@ -162,25 +162,7 @@ ArrayElementProc elementProcOf(ClientArrayKind kind, int32_t size, uint32_t type
 
 ClientArray& record(GLContextRecord* ctx, ClientArrayKind kind)
 {
-    ClientArrayBlock& b = ctx->pipe.arrays;
-    switch (kind) {
-    case ArrayVertex:
-        return b.vertexArray;
-    case ArrayNormal:
-        return b.normalArray;
-    case ArrayFacetNormal:
-        return b.facetNormalArray;
-    case ArrayColor:
-        return b.colorArray;
-    case ArrayIndex:
-        return b.indexArray;
-    case ArrayTexCoord0:
-        return b.texCoordArrays[0];
-    case ArrayTexCoord1:
-        return b.texCoordArrays[1];
-    default:
-        return b.edgeFlagArray;
-    }
+    return clientArrayRecord(ctx->pipe.arrays, kind);
 }
 
 // Components of one element: normals and facet normals have three, indexes one.

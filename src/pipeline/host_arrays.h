@@ -8,6 +8,54 @@
 #include "gl/types.h"
 #include "platform/abi.h"
 
+// The enable byte and the record of one client array, by kind. Templates over the group, so that
+// const and non-const contexts share them.
+template <class Flags>
+auto& clientArrayEnable(Flags& f, ClientArrayKind kind)
+{
+    switch (kind) {
+    case ArrayVertex:
+        return f.vertexArray;
+    case ArrayNormal:
+        return f.normalArray;
+    case ArrayFacetNormal:
+        return f.facetNormalArray;
+    case ArrayColor:
+        return f.colorArray;
+    case ArrayIndex:
+        return f.indexArray;
+    case ArrayTexCoord0:
+        return f.texCoordArray[0];
+    case ArrayTexCoord1:
+        return f.texCoordArray[1];
+    default:
+        return f.edgeFlagArray;
+    }
+}
+
+template <class Block>
+auto& clientArrayRecord(Block& b, ClientArrayKind kind)
+{
+    switch (kind) {
+    case ArrayVertex:
+        return b.vertexArray;
+    case ArrayNormal:
+        return b.normalArray;
+    case ArrayFacetNormal:
+        return b.facetNormalArray;
+    case ArrayColor:
+        return b.colorArray;
+    case ArrayIndex:
+        return b.indexArray;
+    case ArrayTexCoord0:
+        return b.texCoordArrays[0];
+    case ArrayTexCoord1:
+        return b.texCoordArrays[1];
+    default:
+        return b.edgeFlagArray;
+    }
+}
+
 void STDCALL glFacetNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer);
 
 struct GLContextRecord;
