@@ -119,7 +119,7 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build/fuzz/corpus build/fuzz/findings
-	build/fuzz/fuzz/fuzz_gl -max_len=4096 -timeout=30 -rss_limit_mb=4096 -fork=$(FUZZ_JOBS) \
+	cmake/fixed-layout.sh build/fuzz/fuzz/fuzz_gl -max_len=4096 -timeout=30 -rss_limit_mb=4096 -fork=$(FUZZ_JOBS) \
 	    -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time=$(FUZZ_SECONDS) \
 	    -artifact_prefix=build/fuzz/findings/ build/fuzz/corpus tests/fuzz/inputs
 
