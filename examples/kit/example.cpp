@@ -38,7 +38,8 @@ std::string absolute(const std::string& path)
 
 HDC exampleStart(int argc, char** argv, int width, int height)
 {
-    std::string board = boardList().front().name;
+    // Nothing has chosen a board yet, so this is the machine's default one.
+    std::string board = boardSelected().name;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 < argc && (option == "--board" || option == "--dll" || option == "--png")) {

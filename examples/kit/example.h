@@ -9,10 +9,11 @@
 extern "C" {
 #endif
 
-/* Reads the options --board NAME (a board of the table), --dll PATH (the driver file) and
-   --png PATH (where the picture goes); sets up a Windows NT 4.0 machine with one window of the
-   given client size, selects the board and loads the driver. Returns the window's device
-   context, or null after saying on stderr what went wrong (an unknown board lists the names). */
+/* Reads the options --board NAME (a board of the table; without it, the machine's default
+   board), --dll PATH (the driver file) and --png PATH (where the picture goes); sets up a
+   Windows NT 4.0 machine with one window of the given client size, selects the board and loads
+   the driver. Returns the window's device context, or null after saying on stderr what went
+   wrong (an unknown board lists the names). */
 HDC exampleStart(int argc, char** argv, int width, int height);
 
 /* Prints the driver file and, when --png was given, writes the board's front buffer there and
