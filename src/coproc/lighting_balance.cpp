@@ -300,9 +300,12 @@ void __ZIRCAOrbexCheckLightingBalance(GLContextRecord* ctx)
         putReversed(out, ctx->pipe.currentNormal, 3);
         o.normalPending = 0;
     }
-    // The host lights with the context's values, so they must be the coprocessor's.
+    // The host lights with the context's values, so they must be the coprocessor's. The
+    // materials are newer there only while lists or colour material have changed them; a
+    // restored lighting group has just made the context's the newer ones.
     __ZIRCAOrbexReadCurrentState(ctx);
-    __ZIRCAOrbexReadMaterials(ctx);
+    if (o.orbexMaterialsStale)
+        __ZIRCAOrbexReadMaterials(ctx);
     o.lightingBalanceArmed = 1;
     o.currentAttribsInContext = 1;
 }
@@ -310,13 +313,20 @@ void __ZIRCAOrbexCheckLightingBalance(GLContextRecord* ctx)
 void __ZIRCAOrbexRecheckLightingBalance(GLContextRecord* ctx)
 {
     CoprocFields& o = ctx->orbex;
-    if (!o.lightingBalanceArmed) {
-        __ZIRCAOrbexCheckLightingBalance(ctx);
+    if (!o.lightingBalanceArmed)
         return;
-    }
-    // A restored state may break any condition of arming, not only the lights.
-    if (!balanceAllowed(ctx))
+    if (!ctx->state.enables.lighting || enabledLightCount(ctx) < 2)
         disarm(ctx);
+}
+
+void __ZIRCAOrbexRestoredLightingBalance(GLContextRecord* ctx)
+{
+    CoprocFields& o = ctx->orbex;
+    if (!o.lightingBalanceArmed)
+        __ZIRCAOrbexCheckLightingBalance(ctx);
+    else if (!balanceAllowed(ctx))  // a restored state may break any condition, not only the lights
+        disarm(ctx);
+    __ZIRCAOrbexHostLightingChanged(ctx);
 }
 
 void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord* ctx)

@@ -21,9 +21,13 @@ void __ZIRCAOrbexEmitHostVertex(GLContextRecord* ctx);
 void __ZIRCAOrbexCheckLightingBalance(GLContextRecord* ctx);
 void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord* ctx);
 void __ZIRCAOrbexHostLightingChanged(GLContextRecord* ctx);
-// After the lighting group was restored: arms the balance when it is disarmed, else checks again
-// whether the restored state still allows it.
+// After lighting or a light was switched off: disarms an armed balance when lighting is off or
+// fewer than two lights are on.
 void __ZIRCAOrbexRecheckLightingBalance(GLContextRecord* ctx);
+// After a pop or a copy restored lighting or enable state: arms the balance when it is disarmed,
+// else disarms it when the restored state breaks any condition of arming; then brings the host
+// lighting state up to date.
+void __ZIRCAOrbexRestoredLightingBalance(GLContextRecord* ctx);
 
 // Held around words that bypass the host catchers (array batches, rectangles, raster positions,
 // list packets): lighting that runs on the host comes back to the coprocessor first, and no

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "context/context.h"
-#include "coproc/lighting_balance.h"
 #include "coproc/orbex_current_state.h"
 #include "driver/options.h"
 #include "gl/entry_points.h"
@@ -241,12 +240,9 @@ uint32_t restoreLighting(GLContextRecord* ctx, const AttribStackEntry& e, Restor
         __glNormalize(l.lightStates[i].eyeSpotDirection, l.lightDerived[i].spotDirection);
     __glPickColorMaterialProc(ctx);
     __glRefreshMaterialCopies(ctx);
-    if (orbex()) {
-        // The restored materials are newer than what colour material left in the coprocessor.
+    // The restored materials are newer than what colour material left in the coprocessor.
+    if (orbex())
         ctx->orbex.orbexMaterialsStale = 0;
-        __ZIRCAOrbexRecheckLightingBalance(ctx);
-        __ZIRCAOrbexHostLightingChanged(ctx);
-    }
     return Derive::Lights | Derive::Pick;
 }
 

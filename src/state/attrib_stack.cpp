@@ -5,6 +5,7 @@
 #include "state/attrib_stack.h"
 
 #include "context/context.h"
+#include "coproc/lighting_balance.h"
 #include "coproc/orbex_arrays.h"
 #include "coproc/orbex_current_state.h"
 #include "coproc/orbex_entry_points.h"
@@ -100,6 +101,9 @@ void resendToCoprocessor(GLContextRecord* ctx, uint32_t asks)
         glViewport_Orbex(saturateToInt32(v[0]), saturateToInt32(v[1]), saturateToInt32(v[2]),
                          saturateToInt32(v[3]));
     }
+    // Once every group is back, so that the balance sees the whole restored state.
+    if (asks & Derive::Lights)
+        __ZIRCAOrbexRestoredLightingBalance(ctx);
 }
 
 void recomputeClip(GLContextRecord* ctx)

@@ -206,4 +206,164 @@ TEST_F(LightingBalance, PopWhileTheHostLightsKeepsTheCoprocessorsLightingOff)
         }
 }
 
+// The balance arms with the materials that are newest: the coprocessor's after colour material
+// changed them there, the context's right after a pop restored them. Host-lit vertices show which
+// it took: light 0 adds its diffuse (white) times the material's diffuse to the scene colour.
+struct ArmingMaterialCase {
+    const char* name;
+    void (*arrange)();
+    float lit[3];
+};
+
+void PrintTo(const ArmingMaterialCase& c, std::ostream* os) { *os << c.name; }
+
+class ArmingMaterials : public LightingBalance,
+                        public testing::WithParamInterface<ArmingMaterialCase> {};
+
+const ArmingMaterialCase armingMaterialCases[] = {
+    // Restored diffuse (0.2, 0.4, 0.6); scene colour 0.2 x the default ambient 0.2.
+    {"PopThatArmsKeepsTheRestoredMaterial",
+     [] {
+         const GLfloat restored[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+         const GLfloat later[4] = {0.9f, 0.1f, 0.3f, 1.0f};
+         glMaterialfv(GL_FRONT, GL_DIFFUSE, restored);
+         glPushAttrib(GL_LIGHTING_BIT);
+         glDisable(GL_LIGHT1);  // one light: disarmed
+         glMaterialfv(GL_FRONT, GL_DIFFUSE, later);
+         glPopAttrib();  // two lights again: armed
+     },
+     {0.04f + 0.2f, 0.04f + 0.4f, 0.04f + 0.6f}},
+    // Colour material made ambient and diffuse (0.5, 0.25, 0.125) in the coprocessor alone;
+    // scene colour 0.2 x that ambient.
+    {"ArmingAfterColourMaterialTakesTheCoprocessorsMaterial",
+     [] {
+         glEnable(GL_COLOR_MATERIAL);  // disarmed
+         glBegin(GL_POINTS);
+         glColor3f(0.5f, 0.25f, 0.125f);
+         glVertex3f(0.25f, 0.5f, 0.0f);
+         glEnd();
+         glDisable(GL_COLOR_MATERIAL);
+         glEnable(GL_LIGHT2);  // armed again
+     },
+     {0.1f + 0.5f, 0.05f + 0.25f, 0.025f + 0.125f}},
+};
+
+TEST_P(ArmingMaterials, HostLightsWithTheNewestMaterial)
+{
+    begin(8);
+    GetParam().arrange();
+    finish();
+    simClearKernelLogs();
+    glBegin(GL_POINTS);
+    pointsAtDepth(5);
+    glEnd();
+    const Words w = stream();
+    auto lit = std::find(w.begin(), w.end(), 0x9cb88300u);
+    ASSERT_LT(lit + 9, w.end());
+    EXPECT_NEAR(value(lit[4]), GetParam().lit[0], 1e-4);
+    EXPECT_NEAR(value(lit[3]), GetParam().lit[1], 1e-4);
+    EXPECT_NEAR(value(lit[2]), GetParam().lit[2], 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArmingMaterials, testing::ValuesIn(armingMaterialCases),
+                         [](const testing::TestParamInfo<ArmingMaterialCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// States in which the balance must stay disarmed: a deep queue then moves nothing to the host.
+struct DisarmedCase {
+    const char* name;
+    void (*arrange)();
+};
+
+void PrintTo(const DisarmedCase& c, std::ostream* os) { *os << c.name; }
+
+class StaysDisarmed : public LightingBalance, public testing::WithParamInterface<DisarmedCase> {};
+
+const DisarmedCase disarmedCases[] = {
+    // Switching a light off only ever disarms; it does not arm a balance colour material let go.
+    {"LightSwitchedOffDoesNotArm",
+     [] {
+         glEnable(GL_LIGHT2);
+         glEnable(GL_COLOR_MATERIAL);
+         glDisable(GL_COLOR_MATERIAL);
+         glDisable(GL_LIGHT2);  // lights 0 and 1 stay on
+     }},
+    // A pop of the enable group that switches lighting off disarms.
+    {"EnablePopThatSwitchesLightingOffDisarms",
+     [] {
+         glDisable(GL_LIGHTING);
+         glPushAttrib(GL_ENABLE_BIT);
+         glEnable(GL_LIGHTING);  // armed again
+         glPopAttrib();
+     }},
+};
+
+TEST_P(StaysDisarmed, DeepQueueMovesNothing)
+{
+    begin(8);
+    GetParam().arrange();
+    finish();
+    simClearKernelLogs();
+    glBegin(GL_POINTS);
+    pointsAtDepth(6);
+    glEnd();
+    const Words w = stream();
+    EXPECT_TRUE(switches(w).empty());
+    EXPECT_EQ(std::count(w.begin(), w.end(), 0x9cb88300u), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaysDisarmed, testing::ValuesIn(disarmedCases),
+                         [](const testing::TestParamInfo<DisarmedCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// A context armed before it took a shared name space can replay a compiled draw while the host
+// lights. The draw's packets carry no normal, so the normal given meanwhile must reach the
+// coprocessor after lighting is handed back, which marks it pending again.
+TEST_F(LightingBalance, ReplayedBlockDrawGetsTheNormalAfterLightingComesBack)
+{
+    start({.board = "K3+orbex", .current = false});
+    simSetDmaSubBuffers(8);
+    HGLRC lists = createContext();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, lists));
+    std::vector<GLfloat> v(3 * 1000, 0.5f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v.data());
+    glNewList(1, GL_COMPILE);
+    glDrawArrays(GL_POINTS, 0, 1000);
+    glEndList();
+    finish();
+
+    context_ = createContext();
+    ASSERT_NE(context_, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, context_));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glBegin(GL_POINTS);  // armed here
+    glEnd();
+    ASSERT_TRUE(wglShareLists(lists, context_));
+    finish();
+    simClearKernelLogs();
+    glBegin(GL_POINTS);
+    pointsAtDepth(5);
+    glEnd();
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    glCallList(1);
+    const Words w = stream();
+    const auto nested = std::find(w.begin(), w.end(), 1328u);
+    ASSERT_NE(nested, w.end());
+    const std::vector<Switch> s = switches(Words(w.begin(), nested));
+    ASSERT_FALSE(s.empty());
+    ASSERT_TRUE(s.back().on);
+    const Words normal = {0x00078300u, bits(0.0f), bits(1.0f), bits(0.0f)};
+    EXPECT_NE(std::search(w.begin() + static_cast<std::ptrdiff_t>(s.back().at), nested,
+                          normal.begin(), normal.end()),
+              nested);
+}
+
 }  // namespace
