@@ -460,13 +460,10 @@ uint32_t indexAt(const void* indices, int32_t form, int64_t i)
 }
 
 // The checks the two draws share; false when nothing is to be drawn.
-bool drawAccepted(GLContextRecord* ctx, GLenum mode, GLsizei count)
+// The argument checks of the draws, in the host's order: mode, count, then (for indexed draws)
+// the index type; only an accepted call looks at the vertex array.
+bool drawArgumentsValid(GLContextRecord* ctx, GLenum mode, GLsizei count, bool indexTypeValid)
 {
-    PipelineFields& p = ctx->pipe;
-    if (p.modeWord != p.validModeWord)
-        __glValidateState(ctx);
-    if (p.insideBeginEnd)
-        return false;
     if (mode > GL_POLYGON) {
         __glSetError(ctx, GL_INVALID_ENUM);
         return false;
@@ -475,7 +472,21 @@ bool drawAccepted(GLContextRecord* ctx, GLenum mode, GLsizei count)
         __glSetError(ctx, GL_INVALID_VALUE);
         return false;
     }
-    return enabled(ctx, ArrayVertex);
+    if (!indexTypeValid) {
+        __glSetError(ctx, GL_INVALID_ENUM);
+        return false;
+    }
+    return true;
+}
+
+bool drawAccepted(GLContextRecord* ctx, GLenum mode, GLsizei count, bool indexTypeValid = true)
+{
+    PipelineFields& p = ctx->pipe;
+    if (p.modeWord != p.validModeWord)
+        __glValidateState(ctx);
+    if (p.insideBeginEnd)
+        return false;
+    return drawArgumentsValid(ctx, mode, count, indexTypeValid) && enabled(ctx, ArrayVertex);
 }
 
 }  // namespace
@@ -524,13 +535,9 @@ void STDCALL glDrawArrays_Orbex(GLenum mode, GLint first, GLsizei count)
 void STDCALL glDrawElements_Orbex(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)
 {
     GLContextRecord* ctx = liveContext();
-    if (ctx == nullptr || !drawAccepted(ctx, mode, count))
-        return;
     const int32_t form = indexFormOf(type);
-    if (form < 0) {
-        __glSetError(ctx, GL_INVALID_ENUM);
+    if (ctx == nullptr || !drawAccepted(ctx, mode, count, form >= 0))
         return;
-    }
     if (perElement(ctx, mode)) {
         glBegin_Orbex(mode);
         for (int64_t i = 0; i < count; ++i)
@@ -695,17 +702,9 @@ bool copiedBytes(const ListArrayHeader& h, GLsizei count, uint64_t& total)
     return total <= 0x7FFFFFFFu;
 }
 
-bool compileChecks(GLContextRecord* ctx, GLenum mode, GLsizei count)
+bool compileChecks(GLContextRecord* ctx, GLenum mode, GLsizei count, bool indexTypeValid = true)
 {
-    if (mode > GL_POLYGON) {
-        __glSetError(ctx, GL_INVALID_ENUM);
-        return false;
-    }
-    if (count < 0) {
-        __glSetError(ctx, GL_INVALID_VALUE);
-        return false;
-    }
-    return enabled(ctx, ArrayVertex);
+    return drawArgumentsValid(ctx, mode, count, indexTypeValid) && enabled(ctx, ArrayVertex);
 }
 
 }  // namespace
@@ -775,16 +774,14 @@ void STDCALL glDrawElements_OrbexCompile(GLenum mode, GLsizei count, GLenum type
     const bool executes = __glListExecutes(ctx);
     if (executes)
         glDrawElements_Orbex(mode, count, type, indices);
-    if (mode > GL_POLYGON || count < 0 || indexFormOf(type) < 0) {
-        if (!executes) {
-            if (compileChecks(ctx, mode, count) && indexFormOf(type) < 0)
-                __glSetError(ctx, GL_INVALID_ENUM);
-        }
+    const int32_t form = indexFormOf(type);
+    if (mode > GL_POLYGON || count < 0 || form < 0) {
+        if (!executes)  // else the immediate form has recorded the error
+            compileChecks(ctx, mode, count, form >= 0);
         return;
     }
     if (!compileChecks(ctx, mode, count))
         return;
-    const int32_t form = indexFormOf(type);
     ListArrayHeader h = headerFor(ctx, mode, 0, count);
     uint64_t data = 0;
     if (!copiedBytes(h, count, data)) {
@@ -945,12 +942,13 @@ uint32_t replayDraw(GLContextRecord* ctx, uint8_t* args, bool interleaved)
     if ((e.lighting || e.textureUnits[0].texturingOn || e.textureUnits[1].texturingOn) &&
         ctx->state.matrices.currentModelview->inverseState != 1)
         __glMatrixChanged(ctx);
+    // These packets bypass the host catchers, so the coprocessor lights them. Giving lighting
+    // back marks the normal pending again, so the normal goes after it, as in the immediate draws.
+    OrbexCoprocessorLighting coprocessorLighting(ctx);
     sendPendingNormal(ctx);
     const auto* block = static_cast<const uint32_t*>(h.blockHostAddress);
     CoprocFields& o = ctx->orbex;
     if (o.decompositionNeeded && __ZIRCAOrbexModeDecomposes(h.mode)) {
-        if (o.hostLightingActive == 1)
-            __ZIRCAOrbexLightingToCoprocessor(ctx);
         __ZIRCAOrbexStartDecomposition(ctx, h.mode);
         // Independent triangles without the bias set nothing up: they go out as recorded.
         if (o.decompositionActive) {
@@ -958,7 +956,6 @@ uint32_t replayDraw(GLContextRecord* ctx, uint8_t* args, bool interleaved)
             return sizeof h;
         }
     }
-    OrbexCoprocessorLighting coprocessorLighting(ctx);
     if (h.blockLocked == 1)
         replayNestedBlock(ctx, h);
     else

@@ -212,6 +212,31 @@ TEST_F(OrbexArrays, RefusedDrawsAndPointersChangeNothing)
     EXPECT_EQ(inside(), (Words{0x58008300, bits(3), bits(2), bits(1)}));
 }
 
+// A bad index type is refused before the vertex array is looked at, in every mode of the call:
+// with the vertex array off, glDrawElements of GL_FLOAT indices still records GL_INVALID_ENUM
+// (once), and no list op is recorded.
+TEST_F(OrbexArrays, BadIndexTypeIsRefusedBeforeTheVertexArrayTest)
+{
+    const GLuint indices[1] = {0};
+    for (const GLenum listMode : {GLenum(0), GLenum(GL_COMPILE), GLenum(GL_COMPILE_AND_EXECUTE)}) {
+        if (listMode != 0)
+            glNewList(1, listMode);
+        glDrawElements(GL_POINTS, 1, GL_FLOAT, indices);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM)) << listMode;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << listMode;
+        if (listMode != 0) {
+            glEndList();
+            glEnableClientState(GL_VERTEX_ARRAY);  // the replay would draw a recorded op
+            const GLfloat v[3] = {1, 2, 3};
+            glVertexPointer(3, GL_FLOAT, 0, v);
+            glCallList(1);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+    }
+    const Words sent = stream();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 690u), 0);
+}
+
 // An array switched on before it ever had a pointer has nothing to fetch with; it is left out.
 TEST_F(OrbexArrays, ArrayEnabledBeforeAnyPointerIsLeftOut)
 {
