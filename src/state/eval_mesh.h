@@ -10,12 +10,12 @@
 #include "gl/enums.h"
 
 // The grid value of index i: i steps of (end - start) / n from start, except that i = n gives
-// exactly the end.
+// exactly the end. The step is rounded to float first, so both paths step by the same float.
 inline float __glGridParameter(const EvalGridRecord& grid, int64_t i)
 {
     if (i == grid.n)
         return grid.end;
-    const double step = (static_cast<double>(grid.end) - grid.start) / grid.n;
+    const float step = static_cast<float>((static_cast<double>(grid.end) - grid.start) / grid.n);
     return static_cast<float>(static_cast<double>(i) * step + grid.start);
 }
 

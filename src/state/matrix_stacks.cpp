@@ -82,6 +82,16 @@ void afterTransformChange(GLContextRecord* ctx)
         __glComputeViewportTransform(ctx);
 }
 
+// The unit-screen-span flag depends on the viewport's x scale too. The coprocessor builds no
+// host window transform, so a changed viewport or depth range tests the span itself.
+void afterViewportChange(GLContextRecord* ctx)
+{
+    if (coprocessorInUse())
+        __glTestUnitScreenSpan(ctx);
+    else
+        __glComputeViewportTransform(ctx);
+}
+
 // The four kinds of change to a top matrix. Load and multiply rebuild the composite; the three
 // steps apply the same step to it in place.
 enum class Change { Load, Multiply, Step };
@@ -430,7 +440,7 @@ void __glSetDepthRange(GLContextRecord* ctx, double zNear, double zFar)
     m.depthRange[0] = clampUnit(zNear);
     m.depthRange[1] = clampUnit(zFar);
     computeZMapping(ctx);
-    afterTransformChange(ctx);
+    afterViewportChange(ctx);
 }
 
 int32_t __glIsCurrentMatrixEqual(GLContextRecord* ctx, const float* m)
@@ -505,7 +515,7 @@ void __glUpdateViewportTransform(GLContextRecord* ctx)
     computeXYMapping(ctx);
     computeZMapping(ctx);
     updateViewportIsWindow(ctx);
-    afterTransformChange(ctx);
+    afterViewportChange(ctx);
 }
 
 void __glResetMatrixSerials(GLContextRecord* ctx)
@@ -534,5 +544,5 @@ void __glSetViewport(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, 
         x == 0 && y == 0 && w == ctx->life.drawableWidth && h == ctx->life.drawableHeight;
     __ZIRCAUpdateWindowClip(ctx);
     __ZIRCANotifyClipChange(ctx);
-    afterTransformChange(ctx);
+    afterViewportChange(ctx);
 }

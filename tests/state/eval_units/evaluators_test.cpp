@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -324,6 +325,20 @@ TEST(EvalPoint1, TheLastGridIndexIsExactlyTheGridEnd)
     EXPECT_EQ(standIns.vertices[1].v[0], 0.25f);
 }
 
+// The grid step is rounded to float before it is multiplied: 9 x float(0.1) rounds to
+// 0x3F666667, where 9 x 0.1 in double would round to 0x3F666666.
+TEST(EvalPoint1, GridValuesStepByTheFloatStep)
+{
+    EvalContext ctx;
+    linearVertexMap1();
+    glMapGrid1f(10, 0.0f, 1.0f);
+    glEvalPoint1(9);
+    glEvalMesh1(GL_POINT, 9, 9);
+    ASSERT_EQ(standIns.vertices.size(), 2u);
+    for (const IssuedVertex& v : standIns.vertices)
+        EXPECT_EQ(std::bit_cast<uint32_t>(v.v[0]), 0x3F666667u);
+}
+
 TEST(EvalMesh1, PointsAndLineStripsOverTheGridAndNothingElse)
 {
     EvalContext ctx;
@@ -410,12 +425,13 @@ TEST(EvalMesh2, RowsLongerThanTheCacheGiveTheSamePoints)
     glMapGrid2f(2, 0.0f, 1.0f, rows, 0.0f, 1.0f);
     glEvalMesh2(GL_FILL, 0, 2, 0, rows);
     ASSERT_EQ(standIns.primitives.size(), 2u);
+    const float step = float(1.0 / rows);  // the grid steps by the float step
     for (int strip = 0; strip < 2; ++strip) {
         const Points got = xyOf(standIns.primitives[strip]);
         ASSERT_EQ(got.size(), 2u * (rows + 1));
         for (int k = 0; k <= rows; ++k) {
             const int j = rows - k;
-            const float v = j == rows ? 1.0f : float(j * (1.0 / rows));
+            const float v = j == rows ? 1.0f : float(j * double(step));
             ASSERT_EQ(got[2 * k], std::make_pair(strip * 0.5f, v)) << strip << " " << k;
             ASSERT_EQ(got[2 * k + 1], std::make_pair(strip * 0.5f + 0.5f, v)) << strip << " " << k;
         }

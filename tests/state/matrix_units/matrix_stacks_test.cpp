@@ -342,6 +342,30 @@ TEST_F(MatrixStacks, OnTheCoprocessorAModeChangeSendsThePendingMatrixFirst)
     EXPECT_EQ(standIns.matrixUploads, 1);
 }
 
+// The unit-screen-span flag follows the viewport's x scale. The coprocessor builds no host window
+// transform, so each call that changes the viewport or depth range tests the span itself, as the
+// host's window transform does on the other path.
+TEST_F(MatrixStacks, ViewportAndDepthRangeTestTheUnitScreenSpanOnBothPaths)
+{
+    for (const bool coprocessor : {false, true}) {
+        setSwitches(ProcessorSwitches{false, false, coprocessor});
+        const struct {
+            const char* name;
+            void (*change)(GLContextRecord*);
+        } changes[] = {
+            {"viewport", [](GLContextRecord*) { glViewport(0, 0, 100, 50); }},
+            {"depth range", [](GLContextRecord*) { glDepthRange(0.25, 0.75); }},
+            {"viewport update", [](GLContextRecord* c) { __glUpdateViewportTransform(c); }},
+        };
+        for (const auto& change : changes) {
+            const int before = standIns.spanTests;
+            change.change(ctx.get());
+            EXPECT_EQ(standIns.spanTests, before + 1)
+                << change.name << (coprocessor ? " on the coprocessor" : " on the host");
+        }
+    }
+}
+
 struct ScissorCase {
     const char* name;
     ScissorRect rect;

@@ -74,7 +74,7 @@ void __ZIRCAOrbexCheckLightingBalance(GLContextRecord*) { ++standIns.balanceChec
 void __ZIRCAOrbexDisarmLightingBalance(GLContextRecord*) { ++standIns.balanceDisarms; }
 void __ZIRCAOrbexHostLightingChanged(GLContextRecord*) {}
 void __ZIRCAOrbexUploadMatrix(GLContextRecord*) { ++standIns.matrixUploads; }
-void __glTestUnitScreenSpan(GLContextRecord*) {}
+void __glTestUnitScreenSpan(GLContextRecord*) { ++standIns.spanTests; }
 void __glTexGenNone(GLContextRecord*, VertexRecord*, int32_t) {}
 void __glInitClipPool(GLContextRecord*) {}
 void __ZIRCAUpdateWindowClip(GLContextRecord*) { ++standIns.windowClipUpdates; }

@@ -15,6 +15,7 @@ struct StandInLog {
     int windowClipUpdates;
     int batchFlushes;
     int matrixUploads;
+    int spanTests;
 };
 
 extern StandInLog standIns;
