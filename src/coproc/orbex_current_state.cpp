@@ -10,6 +10,7 @@
 #include "coproc/lighting_balance.h"
 #include "coproc/orbex_current_state.h"
 #include "coproc/orbex_stream.h"
+#include "driver/startup.h"
 #include "hw/command_buffer.h"
 #include "hw/hardware_interface.h"
 
@@ -32,9 +33,14 @@ int32_t activeUnit(const GLContextRecord* ctx)
     return e == nullptr ? 0 : static_cast<int32_t>(e - ctx->state.enables.textureUnits);
 }
 
-// Asks for one block and returns the area's words, or null when the kernel refused.
+// Asks for one block and returns the area's words, or null when the kernel refused or cannot be
+// asked. On Windows 95/98 the escapes outside the hardware table end in the stub, which answers
+// 1 and writes nothing: the area would hold only what was there before, so the context keeps its
+// own values.
 const uint32_t* readBlock(GLContextRecord* ctx, uint32_t block)
 {
+    if (isWin9x)
+        return nullptr;
     __ZIRCASubmitDMA(ctx);
     ctx->dma.dmaRunKind = 0;
     ctx->dma.dmaLastRunKind = 0;

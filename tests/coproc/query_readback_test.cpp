@@ -29,4 +29,35 @@ TEST_F(OrbexIndexQueries, TheRasterIndexIsTheCoprocessors)
     EXPECT_EQ(index, 9.0f);
 }
 
+// On Windows 95/98 the state read-back cannot reach the kernel: the escape ends in the stub and
+// nothing is written. The queries then answer from the context's own copies (the normal is always
+// kept there), not from whatever the read-back area held before.
+class OrbexOnWin9x : public OrbexState, public testing::WithParamInterface<SimPlatform> {
+protected:
+    AppSetup setup() const override
+    {
+        AppSetup s = OrbexState::setup();
+        s.platform = GetParam();
+        return s;
+    }
+};
+
+TEST_P(OrbexOnWin9x, QueriesKeepTheContextsValues)
+{
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    GLfloat normal[3] = {-7, -7, -7};
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    EXPECT_EQ(normal[0], 0.0f);
+    EXPECT_EQ(normal[1], 1.0f);
+    EXPECT_EQ(normal[2], 0.0f);
+    glEdgeFlag(GL_FALSE);
+    GLboolean edge = GL_TRUE;
+    glGetBooleanv(GL_EDGE_FLAG, &edge);
+    EXPECT_EQ(edge, GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, OrbexOnWin9x,
+                         testing::Values(SimPlatform::Win95, SimPlatform::Win98));
+
 }  // namespace
