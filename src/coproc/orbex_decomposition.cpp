@@ -491,19 +491,19 @@ void __ZIRCAOrbexEndDecomposition(GLContextRecord* ctx)
     }
 }
 
-void __ZIRCAOrbexCatchVertex2(GLContextRecord* ctx, float x, float y)
+void __ZIRCAOrbexCatchVertex2f(GLContextRecord* ctx, float x, float y)
 {
     catchVertex<2>(ctx, x, y, 0.0f, 1.0f);
 }
-void __ZIRCAOrbexCatchVertex3(GLContextRecord* ctx, float x, float y, float z)
+void __ZIRCAOrbexCatchVertex3f(GLContextRecord* ctx, float x, float y, float z)
 {
     catchVertex<3>(ctx, x, y, z, 1.0f);
 }
-void __ZIRCAOrbexCatchVertex4(GLContextRecord* ctx, float x, float y, float z, float w)
+void __ZIRCAOrbexCatchVertex4f(GLContextRecord* ctx, float x, float y, float z, float w)
 {
     catchVertex<4>(ctx, x, y, z, w);
 }
-void __ZIRCAOrbexCatchVertex3v(GLContextRecord* ctx, const float* v)
+void __ZIRCAOrbexCatchVertex3fv(GLContextRecord* ctx, const float* v)
 {
     float p[3];
     std::memcpy(p, v, sizeof p);

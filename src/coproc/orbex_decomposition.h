@@ -22,7 +22,7 @@ void __ZIRCAOrbexEndDecomposition(GLContextRecord* ctx);
 inline constexpr uint32_t decompositionPacketWords = 0x4;
 
 // The host catchers: take the vertices of a decomposed or host-lit primitive.
-void __ZIRCAOrbexCatchVertex2(GLContextRecord* ctx, float x, float y);
-void __ZIRCAOrbexCatchVertex3(GLContextRecord* ctx, float x, float y, float z);
-void __ZIRCAOrbexCatchVertex4(GLContextRecord* ctx, float x, float y, float z, float w);
-void __ZIRCAOrbexCatchVertex3v(GLContextRecord* ctx, const float* v);
+void __ZIRCAOrbexCatchVertex2f(GLContextRecord* ctx, float x, float y);
+void __ZIRCAOrbexCatchVertex3f(GLContextRecord* ctx, float x, float y, float z);
+void __ZIRCAOrbexCatchVertex4f(GLContextRecord* ctx, float x, float y, float z, float w);
+void __ZIRCAOrbexCatchVertex3fv(GLContextRecord* ctx, const float* v);

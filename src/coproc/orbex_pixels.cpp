@@ -204,11 +204,13 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord* ctx, GLint x, GLint y, GLsi
     __ZIRCABeginPixelOperation(ctx);
     for (GLsizei r = 0; r < height; ++r)
         __ZIRCAReadSpan(ctx, records + int64_t{r} * width, x, y + r, kind, width);
-    PixelRecord first{};
-    first.format = kind == GL_STENCIL ? GL_STENCIL_INDEX
-                   : kind == GL_DEPTH ? GL_DEPTH_COMPONENT
-                                      : GL_RGBA;
-    __ZIRCASetupPixelWrite(ctx, &first);
+    // The write is set up for what the read gave (colour indexes in colour-index mode); with
+    // nothing read there is nothing to draw.
+    const PixelRecord* first = records;
+    while (first < records + count && first->format == unread)
+        ++first;
+    if (first < records + count)
+        __ZIRCASetupPixelWrite(ctx, first);
     for (GLsizei r = 0; r < height; ++r)
         for (GLsizei c = 0; c < width; ++c) {
             PixelRecord& record = records[int64_t{r} * width + c];

@@ -321,7 +321,7 @@ void STDCALL glVertex2f_Orbex(GLfloat x, GLfloat y)
         return;
     ctx->dma.dmaBeginRun(ctx, 12, DataRunKind);
     if (ctx->orbex.hostVertexCatch) {
-        __ZIRCAOrbexCatchVertex2(ctx, x, y);
+        __ZIRCAOrbexCatchVertex2f(ctx, x, y);
         return;
     }
     writeVertex<2>(ctx, {x, y});
@@ -343,7 +343,7 @@ void STDCALL glVertex3f_Orbex(GLfloat x, GLfloat y, GLfloat z)
         }
     }
     if (o.hostVertexCatch) {
-        __ZIRCAOrbexCatchVertex3(ctx, x, y, z);
+        __ZIRCAOrbexCatchVertex3f(ctx, x, y, z);
         return;
     }
     writeVertex<3>(ctx, {x, y, z});
@@ -356,7 +356,7 @@ void STDCALL glVertex4f_Orbex(GLfloat x, GLfloat y, GLfloat z, GLfloat w)
         return;
     ctx->dma.dmaBeginRun(ctx, 14, DataRunKind);
     if (ctx->orbex.hostVertexCatch) {
-        __ZIRCAOrbexCatchVertex4(ctx, x, y, z, w);
+        __ZIRCAOrbexCatchVertex4f(ctx, x, y, z, w);
         return;
     }
     writeVertex<4>(ctx, {x, y, z, w});
@@ -369,7 +369,7 @@ void STDCALL glVertex3fv_Orbex(const GLfloat* v)
         return;
     ctx->dma.dmaBeginRun(ctx, 13, DataRunKind);
     if (ctx->orbex.hostVertexCatch) {
-        __ZIRCAOrbexCatchVertex3v(ctx, v);
+        __ZIRCAOrbexCatchVertex3fv(ctx, v);
         return;
     }
     float p[3];

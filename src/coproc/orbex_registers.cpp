@@ -71,7 +71,7 @@ bool textureMatrixInUse(GLContextRecord* ctx)
     if (chip == ChipVestrane || chip == ChipVestrane2)
         return true;
     const MatrixEntry* t = ctx->state.matrices.textureMatrixStacks[0].current;
-    return __glClassifyMatrix(ctx, t->matrix.matrix) != 4;
+    return __glClassifyMatrix(ctx, t->matrix.matrix) != MatrixKind::Identity;
 }
 
 void writeWord(GLContextRecord* ctx, uint32_t tag)

@@ -307,6 +307,28 @@ TEST_F(OrbexEvaluators, MeshIndicesRunToTheIntegerLimit)
     EXPECT_EQ(countOf(stream(), 0x58008300u), 2u);
 }
 
+// The grid step is rounded to float before it is multiplied: 9 x float(0.1) rounds to
+// 0x3F666667, where 9 x 0.1 in double would round to 0x3F666666.
+TEST_F(OrbexEvaluators, GridValuesStepByTheFloatStep)
+{
+    const float points[2][3] = {{0, 0, 0}, {1, 0, 0}};
+    glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 2, &points[0][0]);
+    glEnable(GL_MAP1_VERTEX_3);
+    glMapGrid1f(10, 0, 1);
+    finish();
+    simClearKernelLogs();
+    glEvalMesh1(GL_POINT, 9, 9);
+    glEvalPoint1(9);
+    const Words w = stream();
+    size_t seen = 0;
+    for (size_t i = 0; i + 3 < w.size(); ++i)
+        if (w[i] == 0x58008300u) {
+            EXPECT_EQ(w[i + 3], 0x3F666667u);
+            ++seen;
+        }
+    EXPECT_EQ(seen, 2u);
+}
+
 // An evaluated colour with no vertex map leaves no pointer to the evaluation's values behind:
 // it is written before the restore tag.
 TEST_F(OrbexEvaluators, EvaluatedColourWithoutAVertexIsWrittenAtOnce)
