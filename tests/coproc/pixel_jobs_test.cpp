@@ -277,6 +277,28 @@ TEST_F(OrbexPixelsOnTheBoard, DrawnImageLandsAtTheRasterPosition)
     EXPECT_THAT(s.at(0, 2), IsColor(untouched));
 }
 
+// The block of a zoomed pixel is clipped in the window's own pixels, the space the raster
+// position comes back in and the rectangles are drawn in: one that crosses the top right corner
+// is drawn up to the last column and row.
+TEST_F(OrbexPixelsOnTheBoard, ZoomedBlockAcrossTheCornerIsDrawnUpToTheEdges)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRasterPos2f(60.0f, 60.0f);
+    glPixelZoom(10.0f, 10.0f);
+    const GLubyte value = 204;
+    glDrawPixels(1, 1, GL_LUMINANCE, GL_UNSIGNED_BYTE, &value);
+    const Screen s = screen();
+    const Rgba grey{0.8f, 0.8f, 0.8f};
+    EXPECT_THAT(s.at(60, 60), IsColor(grey));
+    EXPECT_THAT(s.at(63, 63), IsColor(grey));
+    EXPECT_THAT(s.at(59, 60), IsColor(untouched));
+    EXPECT_THAT(s.at(60, 59), IsColor(untouched));
+}
+
 TEST_F(OrbexPixelsOnTheBoard, ZoomedLuminancePixelCoversItsBlock)
 {
     glPixelZoom(3.0f, 3.0f);
