@@ -58,6 +58,9 @@ TEST_P(OrbexOnWin9x, QueriesKeepTheContextsValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OrbexOnWin9x,
-                         testing::Values(SimPlatform::Win95, SimPlatform::Win98));
+                         testing::Values(SimPlatform::Win95, SimPlatform::Win98),
+                         [](const testing::TestParamInfo<SimPlatform>& i) {
+                             return std::string(i.param == SimPlatform::Win95 ? "Win95" : "Win98");
+                         });
 
 }  // namespace
