@@ -365,8 +365,16 @@ BoardVertex boardVertex(const BoardContext& c, const Window& w, const Coprocesso
     for (int k = 0; k < 4; ++k)
         b.colour[k] = colour[k];
     // The rasteriser interpolates S, T and Q over the window in step with 1 / w, so that the
-    // texture comes out perspective-correct; it divides by Q at each fragment.
+    // texture comes out perspective-correct; it divides by Q at each fragment. Chip type 12's
+    // takes S and T divided by q already, with q / w as the weight.
     const double inverseW = v.clip[3] != 0 ? 1 / v.clip[3] : 0;
+    if (boardSelected().chipType == 12) {
+        const double q = v.tex[3];
+        b.tex[0][0] = q != 0 ? v.tex[0] / q : 0;
+        b.tex[0][1] = q != 0 ? v.tex[1] / q : 0;
+        b.tex[0][2] = q * inverseW;
+        return b;
+    }
     b.tex[0][0] = v.tex[0] * inverseW;
     b.tex[0][1] = v.tex[1] * inverseW;
     b.tex[0][2] = v.tex[3] * inverseW;

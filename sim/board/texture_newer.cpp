@@ -21,8 +21,9 @@
 // on, 208 is one stage of unit 0 blending towards 1637: bits 8-10 the colour (0 kept, 4 mixed by
 // the texel colour), 18-20 the alpha (0 kept, 3 multiplied, 4 mixed by the texel alpha).
 //
-// Texture coordinates of the slots: S/Q and T/Q on chip types 10 and 13; S and T themselves on
-// chip type 12, which takes them divided already.
+// Texture coordinates of the slots: S/Q and T/Q on chip types 10 and 13. Chip type 12 takes S and
+// T divided already and Q as the perspective weight (q x 1/w): it interpolates S x Q, T x Q and Q
+// across the screen and divides, as the others do with their slot values.
 #include <algorithm>
 #include <cmath>
 
@@ -198,8 +199,6 @@ Channels stage(const StageInputs& in, uint32_t colourWord, uint32_t alphaWord)
 
 TexelPosition slotPositionOf(const TextureView& view, const double stq[3])
 {
-    if (boardSelected().chipType == 12)
-        return {stq[0] * view.width, stq[1] * view.height, 0.0};
     return {stq[0] / stq[2] * view.width, stq[1] / stq[2] * view.height, 0.0};
 }
 
@@ -211,11 +210,17 @@ bool unitTexel(const BoardContext& c, int unit, const BoardVertex* v, int n, con
     const TextureView view = newerTextureView(c, unit);
     if (!view.on || view.form == TexelForm::None)
         return false;
+    const bool dividedAlready = boardSelected().chipType == 12;
     auto at = [&](const double* weights, const double* step) {
         double stq[3] = {};
-        for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < n; ++i)
-                stq[k] += (weights[i] + (step ? step[i] : 0.0)) * v[i].tex[unit][k];
+        for (int i = 0; i < n; ++i) {
+            const double* slot = v[i].tex[unit];
+            const double weight = weights[i] + (step ? step[i] : 0.0);
+            const double q = dividedAlready ? slot[2] : 1.0;
+            stq[0] += weight * slot[0] * q;
+            stq[1] += weight * slot[1] * q;
+            stq[2] += weight * slot[2];
+        }
         return slotPositionOf(view, stq);
     };
     TexelPosition p = at(w, nullptr);
