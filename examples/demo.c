@@ -38,19 +38,26 @@ static void loadChecker(void)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
-/* One corner of the floor grid: its colour blends the four corner colours of the whole floor. */
+/* One corner of the floor grid: its colour blends the four corner colours of the whole floor.
+   The arithmetic is done in double and each value rounded once into memory, so that the 32-bit
+   and the 64-bit builds of this program hand the driver the same floats. */
 static void floorCorner(int i, int j, int n)
 {
     static const GLfloat colours[4][3] = {
         {0.2f, 0.7f, 0.3f}, {0.3f, 0.5f, 0.9f}, {0.8f, 0.8f, 0.3f}, {0.9f, 0.3f, 0.3f}};
-    GLfloat u = (GLfloat)i / n, v = (GLfloat)j / n;
-    GLfloat c[3];
+    const double u = (double)i / n, v = (double)j / n;
+    GLfloat c[3], t[2], p[3];
     for (int k = 0; k < 3; ++k)
-        c[k] = (1 - u) * (1 - v) * colours[0][k] + u * (1 - v) * colours[1][k] +
-               u * v * colours[2][k] + (1 - u) * v * colours[3][k];
+        c[k] = (GLfloat)((1 - u) * (1 - v) * colours[0][k] + u * (1 - v) * colours[1][k] +
+                         u * v * colours[2][k] + (1 - u) * v * colours[3][k]);
+    t[0] = (GLfloat)(12.0 * u);
+    t[1] = (GLfloat)(12.0 * v);
+    p[0] = (GLfloat)(-30.0 + 60.0 * u);
+    p[1] = -0.4f;
+    p[2] = (GLfloat)(30.0 - 60.0 * v);
     glColor3fv(c);
-    glTexCoord2f(12.0f * u, 12.0f * v);
-    glVertex3f(-30.0f + 60.0f * u, -0.4f, 30.0f - 60.0f * v);
+    glTexCoord2fv(t);
+    glVertex3fv(p);
 }
 
 /* The floor reaches far past the view on every side, as a grid of quads, so that the fog and
