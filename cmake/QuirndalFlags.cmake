@@ -32,6 +32,10 @@ endif()
 # Flags of the driver itself: no exceptions, no RTTI, no runtime start-up code.
 set(QUIRNDAL_DRIVER_FLAGS ${QUIRNDAL_WARNINGS} ${QUIRNDAL_FLOAT_FLAGS} ${QUIRNDAL_ABI_FLAGS}
     -fno-exceptions -fno-rtti -fno-threadsafe-statics)
+# The optimised driver is built at -O2, not the -O3 of a release build: -O3's cloning, unrolling
+# and wider inlining of the many vertex-format instantiations make the DLL about a sixth larger,
+# and the benchmarks run no faster for it.
+list(APPEND QUIRNDAL_DRIVER_FLAGS $<$<CONFIG:Release>:-O2>)
 if(QUIRNDAL_BUILD STREQUAL "dll")
   # A plain Pentium; the x87 unit does the floating point. No stack probes or guards: they would
   # need the toolchain's runtime.

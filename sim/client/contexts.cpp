@@ -15,7 +15,7 @@ namespace {
 std::mutex contextGuard;  // the list of contexts and their owner fields
 std::vector<HGLRC> liveContexts;
 DWORD offeredVersion = clientVersion;
-void* validatedModule = nullptr;
+unsigned validatedGeneration = 0;  // the driver whose version check passed; 0 for none
 
 // Callbacks the library offers the driver before its first context. The driver needs none of
 // them; they answer for the calling thread.
@@ -29,7 +29,7 @@ bool driverReady()
     if (drv.validateVersion == nullptr || simDriverModule() == nullptr) {
         return false;
     }
-    if (validatedModule == simDriverModule()) {
+    if (validatedGeneration == simDriverGeneration()) {
         return true;
     }
     if (!drv.validateVersion(offeredVersion)) {
@@ -42,7 +42,7 @@ bool driverReady()
         };
         drv.setCallbackProcs(2, callbacks);
     }
-    validatedModule = simDriverModule();
+    validatedGeneration = simDriverGeneration();
     return true;
 }
 
@@ -83,7 +83,7 @@ void clearCurrent()
 void simClientSetVersion(DWORD version)
 {
     offeredVersion = version;
-    validatedModule = nullptr;
+    validatedGeneration = 0;  // no loaded driver has the count 0
 }
 
 DriverContextHandle simClientDriverHandle(HGLRC context)

@@ -1,4 +1,4 @@
-// Finds the driver's exports by their plain names, once per loaded driver module.
+// Finds the driver's exports by their plain names, again whenever a driver was loaded or unloaded.
 #include "client/drv.h"
 
 #include <mutex>
@@ -19,10 +19,10 @@ const DrvExports& simDrv()
 {
     static std::mutex guard;
     static DrvExports exports = {};
-    static void* module = nullptr;
+    static unsigned generation = 0;
     std::lock_guard<std::mutex> hold(guard);
-    if (simDriverModule() != module) {
-        module = simDriverModule();
+    if (simDriverGeneration() != generation) {
+        generation = simDriverGeneration();
         find(exports.validateVersion, "DrvValidateVersion");
         find(exports.setCallbackProcs, "DrvSetCallbackProcs");
         find(exports.createContext, "DrvCreateContext");

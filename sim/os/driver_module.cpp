@@ -28,6 +28,7 @@ struct LoadedDriver {
 };
 
 LoadedDriver loaded;
+unsigned generation = 0;
 
 void callEntry(unsigned reason)
 {
@@ -51,12 +52,14 @@ bool simLoadDriver(const char* path)
     if (!image)
         return false;
     loaded.handle = image;
+    ++generation;
     loaded.module = peImageBase(image);
     loaded.entry = reinterpret_cast<EntryPoint>(peEntryPoint(image));
     if (loaded.entry && !loaded.entry(loaded.module, ProcessAttach, nullptr)) {
         std::fprintf(stderr, "driver: %s: the entry point refused the process attach\n", path);
         peUnload(image);
         loaded = {};
+        ++generation;
         return false;
     }
     return true;
@@ -74,6 +77,7 @@ void simUnloadDriver()
     callEntry(ProcessDetach);
     peUnload(static_cast<PeImage*>(loaded.handle));
     loaded = {};
+    ++generation;
 }
 
 #else
@@ -98,12 +102,14 @@ bool simLoadDriver(const char* path)
         return false;
     }
     loaded.handle = handle;
+    ++generation;
     loaded.module = handle;
     loaded.entry = reinterpret_cast<EntryPoint>(entry);
     if (!loaded.entry(loaded.module, ProcessAttach, nullptr)) {
         std::fprintf(stderr, "driver: %s: the entry point refused the process attach\n", path);
         dlclose(handle);
         loaded = {};
+        ++generation;
         return false;
     }
     return true;
@@ -121,11 +127,14 @@ void simUnloadDriver()
     callEntry(ProcessDetach);
     dlclose(loaded.handle);
     loaded = {};
+    ++generation;
 }
 
 #endif
 
 void* simDriverModule() { return loaded.module; }
+
+unsigned simDriverGeneration() { return generation; }
 
 void simDriverThreadAttach() { callEntry(ThreadAttach); }
 

@@ -15,6 +15,11 @@ void* simDriverExport(const char* name);
 // The module handle that the entry point was given; null when no driver is loaded.
 void* simDriverModule();
 
+// A count that changes with every load and every unload of a driver. What is found in one load is
+// kept by this count, not by the module handle: a later load can be given the same handle at
+// another address.
+unsigned simDriverGeneration();
+
 // Thread attach and detach (reasons 2 and 3), for threads started after the load. The thread
 // service calls these on the new thread itself.
 void simDriverThreadAttach();
