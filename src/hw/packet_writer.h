@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "context/context.h"
 
@@ -63,6 +64,18 @@ public:
     {
         for (uint32_t i = 0; i < count; ++i)
             put(words[i]);
+    }
+    // `count` words taken from client bytes as they lie: each word is the little-endian word of
+    // four bytes, which may sit at any alignment.
+    void putByteWords(const void* bytes, uint32_t count)
+    {
+        static_assert(std::endian::native == std::endian::little);
+#ifndef NDEBUG
+        if (count > static_cast<uint32_t>(end_ - cursor_))
+            __builtin_trap();
+#endif
+        std::memcpy(cursor_, bytes, size_t(count) * sizeof(uint32_t));
+        cursor_ += count;
     }
     // Passes over reserved words that the reader is told to ignore, leaving them unwritten.
     void skip(uint32_t count)

@@ -6,6 +6,7 @@
 #include "pipeline/batch_transforms.h"
 
 #include <bit>
+#include <cstring>
 
 #include "context/context.h"
 #include "pipeline/clip_codes.h"
@@ -68,8 +69,12 @@ template <Kind K, bool FourCoords, bool ClipCodes>
 uint32_t transformBatch(GLContextRecord* ctx, MatrixRecord* record)
 {
     PipelineFields& p = ctx->pipe;
-    const float* m = record->matrix;
+    // Copies of what the loop reads: it stores floats into the records, which the compiler would
+    // otherwise take for stores that may change the matrix and the offsets.
+    float m[16];
+    std::memcpy(m, record->matrix, sizeof m);
     const ViewportTransform& vt = ctx->state.matrices.viewportTransform;
+    const double xOffset = vt.xOffset, yOffset = vt.yOffset, zOffset = record->zOffset;
     const ClipBounds bounds = clipBoundsOf(vt.xScale, vt.yScale, record->zScale);
     const uint32_t needs = p.vertexNeeds;
     const ValidateVertexProc validate = ctx->procs.validateVertexProcs[FourCoords ? 2 : 1];
@@ -120,10 +125,10 @@ uint32_t transformBatch(GLContextRecord* ctx, MatrixRecord* record)
             codeAnd &= code;
             codeOr |= code;
         }
-        v->window[0] = f32(double(x) + vt.xOffset);
-        v->window[1] = f32(double(y) + vt.yOffset);
+        v->window[0] = f32(double(x) + xOffset);
+        v->window[1] = f32(double(y) + yOffset);
         if (windowZ)
-            v->window[2] = f32(double(z) + record->zOffset);
+            v->window[2] = f32(double(z) + zOffset);
     }
     if constexpr (!ClipCodes) {
         return p.listBoxClipCodes;

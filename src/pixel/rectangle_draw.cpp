@@ -75,10 +75,11 @@ uint32_t orderedPixel(GLContextRecord* ctx, const ChannelOrder& o, GLenum type, 
     return packBytes(value(o.red), value(o.green), value(o.blue), a);
 }
 
-// One row of a data run whose words a function makes, cut into pieces that fit a sub-buffer.
-template <typename WordOf>
-void writeRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog, uint32_t tag,
-              WordOf wordOf)
+// One row of a data run, cut into pieces that fit a sub-buffer; `putRun(out, first, n)` puts the
+// words of pixels first .. first + n - 1.
+template <typename PutRun>
+void writeRuns(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog, uint32_t tag,
+               PutRun putRun)
 {
     const uint32_t limit = __ZIRCAPixelRunLimit(ctx);
     for (int32_t done = 0; done < width;) {
@@ -86,10 +87,39 @@ void writeRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fo
         PacketWriter out = reserveData(ctx, n + 10);
         __ZIRCAWriteRectanglePacket(out, x + done, y, static_cast<int32_t>(n), 1, fog);
         out.put(dataRunHeader(tag, n));
-        for (uint32_t i = 0; i < n; ++i)
-            out.put(wordOf(done + static_cast<int32_t>(i)));
+        putRun(out, done, n);
         done += static_cast<int32_t>(n);
     }
+}
+
+// The same, each word made by a function of the pixel.
+template <typename WordOf>
+void writeRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog, uint32_t tag,
+              WordOf wordOf)
+{
+    writeRuns(ctx, x, y, width, fog, tag, [&](PacketWriter& out, int32_t first, uint32_t n) {
+        for (uint32_t i = 0; i < n; ++i)
+            out.put(wordOf(first + static_cast<int32_t>(i)));
+    });
+}
+
+// A row of RGB(A) bytes, the commonest image: RGBA bytes are already the words the chip takes,
+// and the other orders are repacked without converting through element values.
+void writeByteRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog, uint32_t tag,
+                  const ChannelOrder& o, const uint8_t* bytes, bool zeroAlpha)
+{
+    if (&o == &rgbaOrder && !zeroAlpha) {
+        writeRuns(ctx, x, y, width, fog, tag, [&](PacketWriter& out, int32_t first, uint32_t n) {
+            out.putByteWords(bytes + size_t(first) * 4, n);
+        });
+        return;
+    }
+    const uint32_t components = o.components, red = o.red, green = o.green, blue = o.blue;
+    writeRow(ctx, x, y, width, fog, tag, [&](int32_t pixel) {
+        const uint8_t* p = bytes + size_t(pixel) * components;
+        const uint32_t a = components == 4 ? (zeroAlpha ? 0 : p[3]) : 255;
+        return packBytes(p[red], p[green], p[blue], a);
+    });
 }
 
 uint32_t recordWord(GLContextRecord* ctx, const PixelRecord& r)
@@ -128,6 +158,9 @@ void drawUnzoomedRows(GLContextRecord* ctx, int32_t xs, int32_t ys, GLsizei w, G
             writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
                 return static_cast<uint32_t>(__glFetchIndexPixel(ctx, type, rowElement + x, image));
             });
+        } else if (order != nullptr && colorIdentity && type == GL_UNSIGNED_BYTE) {
+            writeByteRow(ctx, xs, y, w, fog, tag, *order,
+                         static_cast<const uint8_t*>(image) + rowElement, zeroAlpha);
         } else if (order != nullptr && colorIdentity) {
             writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
                 return orderedPixel(ctx, *order, type, image, rowElement, x, zeroAlpha);

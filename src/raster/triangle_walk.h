@@ -53,12 +53,13 @@ inline uint32_t edgeWord(float v) { return static_cast<uint32_t>(windowToFixed(v
 // a full channel stays 0x7F8000. Magnitudes of 256 and more (and NaN) are sent as 0.
 inline uint32_t colourWord(float v)
 {
-    if ((std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) >= 0x43800000u)
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    if ((bits & 0x7FFFFFFFu) >= 0x43800000u)
         return 0;
-    int64_t w = roundScaled(double(v) * 8388608.0);
-    if (w > 0x7F8000)
-        w -= 0x8000;
-    return static_cast<uint32_t>(w);
+    const uint32_t magnitude = roundedMagnitude<23>(bits);
+    if ((bits & 0x80000000u) != 0)
+        return 0u - magnitude;
+    return magnitude > 0x7F8000u ? magnitude - 0x8000u : magnitude;
 }
 
 inline uint32_t fogWord(float v) { return static_cast<uint32_t>(__ZIRCAFloatToFixed22(v)); }

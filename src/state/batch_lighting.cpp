@@ -212,6 +212,44 @@ void halfVectorToViewer(const float* l, const LightDerived& light, bool object, 
 
 enum class Single : uint8_t { Rgb, Grey, ColorMaterial, AmbientDiffuse };
 
+// What the loop of a batch reads from the context for every record, read once: the loops store
+// floats into the records, and the compiler must take such a store for one that may change any
+// byte-sized field of the context, so it would read them all again for each record.
+struct BatchReads {
+    bool unclipped;
+    uint32_t needs;
+    bool mayLieAtInfinity;  // eye space under a projective modelview
+    bool clamp;
+    bool fogOrTexture;  // the last steps that finishRecord alone takes
+};
+
+BatchReads batchReads(GLContextRecord* ctx, bool object)
+{
+    const PipelineFields& p = ctx->pipe;
+    return {p.batchUnclipped != 0, p.vertexNeeds, !object && !modelview(ctx).matrix.isAffine,
+            p.clampLitColours != 0, ctx->state.enables.fog != 0 || p.texturingOn != 0};
+}
+
+bool skipped(const BatchReads& b, const VertexRecord* r)
+{
+    return !b.unclipped && r->needs == b.needs;
+}
+
+// finishRecord for a front-lit record, its plain case written out.
+void finishFront(GLContextRecord* ctx, VertexRecord* r, bool object, const BatchReads& b)
+{
+    if (b.fogOrTexture) {
+        finishRecord(ctx, r, Has::Front, object);
+        return;
+    }
+    if (!object)
+        r->has |= Has::EyeNormal;
+    if (b.clamp)
+        for (int32_t k = 0; k < 3; ++k)
+            r->frontColor[k] = clampToOneBits(r->frontColor[k]);
+    r->has |= Has::Front;
+}
+
 template <Single S>
 void oneInfinite(GLContextRecord* ctx, VertexRecord* first, int32_t count)
 {
@@ -219,21 +257,27 @@ void oneInfinite(GLContextRecord* ctx, VertexRecord* first, int32_t count)
     const LightDerived& light = *l.enabledLights;
     const bool object = objectSpace(ctx);
     prepareNormals(ctx, first, count, object);
+    const BatchReads b = batchReads(ctx, object);
     const float* dir = object ? light.objDirection : light.direction;
     const float* half = object ? light.objHalfVector : light.halfVector;
+    const double dirX = dir[0], dirY = dir[1], dirZ = dir[2];
     float A[3];
     if constexpr (S == Single::AmbientDiffuse)
         modelPlusLightAmbient(ctx, light, A);
+    // Without colour tracking nothing in the loop changes the products: a copy of them serves.
+    MaterialProducts fixed;
+    if constexpr (S == Single::Rgb || S == Single::Grey)
+        fixed = l.frontProducts;
     for (VertexRecord* r = first; r != first + count; ++r) {
-        if ((r->has & (Has::Front | Has::Back)) != 0 || skipped(ctx, r))
+        if ((r->has & (Has::Front | Has::Back)) != 0 || skipped(b, r))
             continue;
         if constexpr (S != Single::Grey)
-            if (litAtInfinity(ctx, r, object))
+            if (b.mayLieAtInfinity && litAtInfinity(ctx, r, object))
                 continue;
         if constexpr (S == Single::ColorMaterial)
             ctx->procs.colorMaterialProc(ctx, r->frontColor);
-        const MaterialProducts& p = l.frontProducts;
-        const double d = lightDot3(r->normal, dir);
+        const MaterialProducts& p = S == Single::Rgb || S == Single::Grey ? fixed : l.frontProducts;
+        const double d = dirX * r->normal[0] + dirY * r->normal[1] + dirZ * r->normal[2];
         const float f = lightPositive(static_cast<float>(d))
                             ? specularFactor(p, lightDot3(r->normal, half))
                             : 0.0f;
@@ -251,7 +295,7 @@ void oneInfinite(GLContextRecord* ctx, VertexRecord* first, int32_t count)
             shade(r->frontColor, p.ambientTerm, d, p.diffuseProduct, f, p.specularProduct);
             r->frontColor[3] = p.diffuseAlpha;
         }
-        finishRecord(ctx, r, Has::Front, object);
+        finishFront(ctx, r, object, b);
     }
 }
 

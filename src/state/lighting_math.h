@@ -46,9 +46,9 @@ inline uint32_t tableIndexRounded(double v)
         return 256u;
     if (v <= 0.0)
         return 0u;
-    const double f = floor(v);
-    const double frac = v - f;
-    uint32_t i = static_cast<uint32_t>(f);
+    // v is positive and in range, so truncation gives its floor.
+    uint32_t i = static_cast<uint32_t>(v);
+    const double frac = v - static_cast<double>(i);
     if (frac > 0.5 || (frac == 0.5 && (i & 1u) != 0))
         i += 1;
     return i;
