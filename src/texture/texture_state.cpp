@@ -137,8 +137,11 @@ bool __glInitTextureState(GLContextRecord* ctx)
     t.maxTextureSizeLog2 = board.textureSizeLog2;
     t.maxTextureBytes = board.textureImageWords * 4;
     t.texProcs = __glTextureProcsFor(ctx->life.chipType);
-    t.texels16Bit = (driverOptions.forceTrueColorTexturesTo16bit ||
-                     (!driverOptions.preserveTrueColorTextures && ctx->life.redBits != 8))
+    // Chip type 1 writes no format register, so nothing would tell the board of 16-bit texels:
+    // its true-colour levels stay 32-bit.
+    t.texels16Bit = ctx->life.chipType != ChipK1 &&
+                            (driverOptions.forceTrueColorTexturesTo16bit ||
+                             (!driverOptions.preserveTrueColorTextures && ctx->life.redBits != 8))
                         ? 1
                         : 0;
     p.lastTextureComponents = 0;

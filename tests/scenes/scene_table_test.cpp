@@ -5,6 +5,7 @@
 // equation, the fog formulas, the lighting equation, clipping, perspective-correct texel
 // addresses and the bitmap and pixel-rectangle rules. Where a chip type differs by its nature (one
 // stencil bit on the value chips), the scene's expectation says so for that chip.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,21 +20,44 @@ constexpr int side = 64;  // the window is side x side pixels
 
 // ---- The machine a scene runs on -------------------------------------------------------------
 
+// The Windows and the pixel format: 8 bits a channel with alpha, 24 depth and 8 stencil bits, or
+// 16-bit colour (5-6-5, no alpha) with 16 depth bits and no stencil.
+struct Setting {
+    SimPlatform platform;
+    bool sixteenBit;
+};
+
 struct Machine {
     int chipType;
     bool coprocessor;
     bool setupEngine;
     SimPlatform platform;
+    bool sixteenBit;
 };
 
-Machine machineOf(const std::string& board, SimPlatform platform)
+Machine machineOf(const std::string& board, const Setting& setting)
 {
     const BoardSpec* spec = boardFind(board);
     if (spec == nullptr)
-        return {0, false, false, platform};
+        return {0, false, false, setting.platform, setting.sixteenBit};
     constexpr uint32_t setupEngineFlag = 0x08, coprocessorFlag = 0x20;
     return {spec->chipType, (spec->flags & coprocessorFlag) != 0,
-            (spec->flags & setupEngineFlag) != 0, platform};
+            (spec->flags & setupEngineFlag) != 0, setting.platform, setting.sixteenBit};
+}
+
+PixelFormatSpec pixelFormatOf(const Setting& setting)
+{
+    if (setting.sixteenBit)
+        return {.color = ColorForm::Rgb565, .depthBits = 16, .stencilBits = 0};
+    return {};
+}
+
+// Bits of red, green, blue and alpha in the colour buffer.
+std::array<int, 4> channelBits(const Machine& m)
+{
+    if (m.sixteenBit)
+        return {5, 6, 5, 0};
+    return {8, 8, 8, 8};
 }
 
 // The host computes the triangle set-up on the older chip types without the set-up engine and
@@ -47,7 +71,12 @@ bool hostSetup(const Machine& m)
 
 // The value chips keep depth and stencil in a 16-bit word: a format that asks for stencil gets
 // 15 depth bits and a single stencil bit.
-int stencilBitsOf(const Machine& m) { return m.chipType == 4 || m.chipType == 7 ? 1 : 8; }
+int stencilBitsOf(const Machine& m)
+{
+    if (m.sixteenBit)
+        return 0;
+    return m.chipType == 4 || m.chipType == 7 ? 1 : 8;
+}
 
 // ---- Geometry, and the three ways of handing it over -----------------------------------------
 
@@ -366,6 +395,9 @@ void stencilDraw(const Painter& p)
 
 Expected stencilExpect(const Machine& m)
 {
+    // Without a stencil buffer the test passes everywhere, so the last quad covers the window.
+    if (stencilBitsOf(m) == 0)
+        return {{{12, 12, blue}, {12, 52, blue}, {52, 12, blue}, {52, 52, blue}, {32, 32, blue}}};
     const bool oneBit = stencilBitsOf(m) == 1;
     const Rgba once = oneBit ? green : red;
     return {{{12, 12, green},
@@ -804,10 +836,11 @@ int steps(float want)
     return static_cast<int>(std::lround((want < 0 ? 0 : want > 1 ? 1 : want) * 255));
 }
 
-void drawAndCompare(const Scene& scene, const std::string& board, SimPlatform platform)
+void drawAndCompare(const Scene& scene, const std::string& board, const Setting& setting)
 {
-    start({.board = board, .platform = platform});
-    const Machine machine = machineOf(board, platform);
+    start({.board = board, .platform = setting.platform, .pixelFormat = pixelFormatOf(setting)});
+    const Machine machine = machineOf(board, setting);
+    const std::array<int, 4> bits = channelBits(machine);
     const Expected expected = scene.expect(machine);
     if (expected.unchecked == nullptr) {
         ASSERT_FALSE(expected.probes.empty());
@@ -823,6 +856,17 @@ void drawAndCompare(const Scene& scene, const std::string& board, SimPlatform pl
             continue;
         SCOPED_TRACE(roadName(road));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (machine.sixteenBit && road == Road::Immediate) {
+            // The buffer holds 5-6-5 colour: the clear colour rounded to those bits, which the
+            // board reports shifted up into 8.
+            const auto held = [&](float v, int c) {
+                return static_cast<int>(std::lround(v * ((1 << bits[c]) - 1))) << (8 - bits[c]);
+            };
+            const BoardColor cleared = backBuffer().at(0, 0);
+            EXPECT_EQ(cleared.r, held(background.r, 0));
+            EXPECT_EQ(cleared.g, held(background.g, 1));
+            EXPECT_EQ(cleared.b, held(background.b, 2));
+        }
         boardClearPrimitives();
         if (road == Road::List) {
             const GLuint list = glGenLists(1);
@@ -845,8 +889,13 @@ void drawAndCompare(const Scene& scene, const std::string& board, SimPlatform pl
                                  steps(probe.want.a)};
             const int have[4] = {got.r, got.g, got.b, got.a};
             bool near = true;
-            for (int c = 0; c < 4; ++c)
-                near = near && std::abs(want[c] - have[c]) <= tolerance;
+            for (int c = 0; c < 4; ++c) {
+                // A channel of fewer bits reads back as its 8-bit value, truncated or rounded to
+                // one step of its own (8 in 8 for 5 bits); a buffer without alpha reads 1.
+                const int want8 = bits[c] == 0 ? 255 : want[c];
+                const int step = bits[c] == 0 || bits[c] == 8 ? 0 : (1 << (8 - bits[c])) - 1;
+                near = near && std::abs(want8 - have[c]) <= tolerance + step;
+            }
             if (!near && ++wrong <= 4)
                 ADD_FAILURE() << scene.name << " on " << board << " by " << roadName(road)
                               << ": pixel (" << probe.x << ", " << probe.y << ") is rgba("
@@ -860,18 +909,18 @@ void drawAndCompare(const Scene& scene, const std::string& board, SimPlatform pl
     stop();
 }
 
-using Case = std::tuple<std::string, SimPlatform>;
+using Case = std::tuple<std::string, Setting>;
 
 class SceneTable : public MachineTest, public testing::WithParamInterface<Case> {};
 
 TEST_P(SceneTable, InteriorPixelsMatchTheRules)
 {
-    const auto& [board, platform] = GetParam();
+    const auto& [board, setting] = GetParam();
     std::string unchecked;
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
-        drawAndCompare(scene, board, platform);
-        if (const char* why = scene.expect(machineOf(board, platform)).unchecked)
+        drawAndCompare(scene, board, setting);
+        if (const char* why = scene.expect(machineOf(board, setting)).unchecked)
             unchecked += std::string(unchecked.empty() ? "" : "; ") + scene.name + ": " + why;
     }
     if (!unchecked.empty())
@@ -888,8 +937,9 @@ std::vector<std::string> allBoardNames()
 
 std::string caseName(const testing::TestParamInfo<Case>& info)
 {
-    const auto& [board, platform] = info.param;
-    std::string name = board + (platform == SimPlatform::Win95 ? "_Win95" : "_Nt");
+    const auto& [board, setting] = info.param;
+    std::string name = board + (setting.platform == SimPlatform::Win95 ? "_Win95" : "_Nt") +
+                       (setting.sixteenBit ? "16" : "");
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
@@ -898,7 +948,9 @@ std::string caseName(const testing::TestParamInfo<Case>& info)
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneTable,
                          testing::Combine(testing::ValuesIn(allBoardNames()),
-                                          testing::Values(SimPlatform::Nt1381, SimPlatform::Win95)),
+                                          testing::Values(Setting{SimPlatform::Nt1381, false},
+                                                          Setting{SimPlatform::Win95, false},
+                                                          Setting{SimPlatform::Nt1381, true})),
                          caseName);
 
 }  // namespace
