@@ -195,6 +195,23 @@ TEST_F(OrbexCurrentState, PopsKeepWhatColourMaterialSet)
     EXPECT_EQ(material(GL_BACK, GL_DIFFUSE), (Floats{0.25f, 0.5f, 0.75f, 1.0f}));
 }
 
+// A pop that leaves colour material on hands the materials back to the coprocessor: later colours
+// change them there, and the queries read them back.
+TEST_F(OrbexCurrentState, ColourMaterialLeftOnByAPopStillReachesTheQueries)
+{
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+    for (const GLbitfield group : {GLbitfield(GL_LIGHTING_BIT), GLbitfield(GL_ENABLE_BIT)}) {
+        glDisable(GL_COLOR_MATERIAL);
+        glMaterialf(GL_FRONT, GL_SHININESS, 3.0f);  // the context's materials are the newest
+        glEnable(GL_COLOR_MATERIAL);
+        glPushAttrib(group);
+        glPopAttrib();
+        const GLfloat c = group == GL_LIGHTING_BIT ? 0.25f : 0.75f;
+        glColor4f(c, 0.5f, 0.125f, 1.0f);
+        EXPECT_EQ(material(GL_FRONT, GL_DIFFUSE), (Floats{c, 0.5f, 0.125f, 1.0f})) << group;
+    }
+}
+
 // While the host lights, the coprocessor's current colour is the last lit one: the queries give
 // the application's colour and normal, and lighting stays on the host.
 class OrbexHostLitState : public MachineTest {
