@@ -89,7 +89,7 @@ struct Vertex {
 
 enum Attribute : unsigned { Color = 1, Normal = 2, TexCoord = 4 };
 
-enum class Road { Immediate, Arrays, List };
+enum class Road { Immediate, Arrays, List, ListOfArrays };
 
 const char* roadName(Road road)
 {
@@ -100,12 +100,15 @@ const char* roadName(Road road)
         return "vertex arrays";
     case Road::List:
         return "display list";
+    case Road::ListOfArrays:
+        return "display list of array draws";
     }
     return "?";
 }
 
-// Hands one primitive over by the road: the list road compiles the same immediate calls, so the
-// whole draw of a scene (its state changes between primitives too) lands in one list.
+// Hands one primitive over by the road. The list roads compile the same immediate calls or array
+// draws, so the whole draw of a scene (its state changes between primitives too) lands in one
+// list.
 class Painter {
 public:
     explicit Painter(Road road) : road_(road) {}
@@ -851,8 +854,8 @@ void drawAndCompare(const Scene& scene, const std::string& board, const Setting&
     pixelSpace();
     scene.state(machine);
     glClearColor(background.r, background.g, background.b, background.a);
-    for (Road road : {Road::Immediate, Road::Arrays, Road::List}) {
-        if (road == Road::Arrays && !scene.hasVertices)
+    for (Road road : {Road::Immediate, Road::Arrays, Road::List, Road::ListOfArrays}) {
+        if ((road == Road::Arrays || road == Road::ListOfArrays) && !scene.hasVertices)
             continue;
         SCOPED_TRACE(roadName(road));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -868,10 +871,10 @@ void drawAndCompare(const Scene& scene, const std::string& board, const Setting&
             EXPECT_EQ(cleared.b, held(background.b, 2));
         }
         boardClearPrimitives();
-        if (road == Road::List) {
+        if (road == Road::List || road == Road::ListOfArrays) {
             const GLuint list = glGenLists(1);
             glNewList(list, GL_COMPILE);
-            scene.draw(Painter(Road::Immediate));
+            scene.draw(Painter(road == Road::List ? Road::Immediate : Road::Arrays));
             glEndList();
             glCallList(list);
             glDeleteLists(list, 1);
