@@ -250,6 +250,7 @@ void recordCounted(GLContextRecord* ctx, uint32_t op, const uint32_t (&head)[2],
         __glRecordListError(static_cast<GLenum>(-count));
         return;
     }
+    // Taken in 64 bits: a pixel map's size can pass 2^32 bytes, which no record holds.
     const uint64_t bytes = 4 * Words + uint64_t(count) * sizeof(T);
     uint8_t* at = __glOpenListRecord(ctx, op, roundToWord(bytes), boxOff, true);
     if (at == nullptr)
@@ -258,7 +259,7 @@ void recordCounted(GLContextRecord* ctx, uint32_t op, const uint32_t (&head)[2],
         writeArg(at, head[i]);
     if (count > 0)
         memcpy(at, values, static_cast<size_t>(bytes) - 4 * Words);
-    __glCloseListRecord(ctx, roundToWord(bytes));
+    __glCloseListRecord(ctx, static_cast<uint32_t>(roundToWord(bytes)));
 }
 
 template <uint32_t Op, auto Entry, int32_t (*Counter)(GLenum)>

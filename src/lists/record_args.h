@@ -10,10 +10,9 @@
 
 #include "platform/abi.h"
 
-constexpr uint32_t roundToWord(uint64_t bytes)
-{
-    return static_cast<uint32_t>((bytes + 3) & ~3ull);
-}
+// Exact in 64 bits: a size made from the caller's counts must reach the record's size check
+// whole, not wrapped to a small one.
+constexpr uint64_t roundToWord(uint64_t bytes) { return (bytes + 3) & ~3ull; }
 
 // Bytes of the arguments, laid one after another.
 template <typename... A>

@@ -1,8 +1,11 @@
 // Opening and closing display lists, and calling them, as an application sees it: the table the
 // client library dispatches through, the errors of glNewList, glEndList and glCallLists, and
 // lists that replace one another.
+#include <functional>
+
 #include "client/client.h"
 #include "kit/kit.h"
+#include "os/failures.h"
 
 namespace {
 
@@ -124,6 +127,43 @@ TEST_F(ListCalls, AContextDeletedWithAListOpenFreesIt)
     ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
     EXPECT_TRUE(wglDeleteContext(other));
     EXPECT_EQ(glIsList(3), GL_FALSE);
+}
+
+// A record whose size, made from the caller's counts, passes what a list can hold gives
+// GL_OUT_OF_MEMORY at once and leaves no record; the list goes on taking what fits.
+TEST_F(ListCalls, ARecordTooLargeForAListGivesOutOfMemoryAndIsLeftOut)
+{
+    const GLfloat floats[2] = {1, 2};
+    const GLuint words[2] = {1, 2};
+    const GLushort shorts[2] = {1, 2};
+    const GLfloat pixels[4] = {};
+    struct Case {
+        const char* call;
+        std::function<void()> compile;
+    };
+    // Each size passes 2^32 bytes by a few bytes at most, or lands on it exactly.
+    const Case cases[] = {
+        {"glPixelMapfv", [&] { glPixelMapfv(GL_PIXEL_MAP_I_TO_I, 0x40000000, floats); }},
+        {"glPixelMapuiv", [&] { glPixelMapuiv(GL_PIXEL_MAP_I_TO_I, 0x3FFFFFFE, words); }},
+        {"glPixelMapusv", [&] { glPixelMapusv(GL_PIXEL_MAP_I_TO_I, 0x7FFFFFFC, shorts); }},
+        {"glDrawPixels", [&] { glDrawPixels(65536, 65536, GL_RGBA, GL_FLOAT, pixels); }},
+    };
+    GLuint name = 1;
+    for (const Case& c : cases) {
+        glNewList(name, GL_COMPILE);
+        c.compile();
+        EXPECT_EQ(glGetError(), GL_OUT_OF_MEMORY) << c.call;
+        glPixelMapuiv(GL_PIXEL_MAP_I_TO_I, 2, words);
+        glEndList();
+        EXPECT_EQ(glGetError(), GL_NO_ERROR) << c.call;
+        glPixelMapuiv(GL_PIXEL_MAP_I_TO_I, 1, words);
+        glCallList(name);
+        EXPECT_EQ(glGetError(), GL_NO_ERROR) << c.call;
+        GLint size = 0;
+        glGetIntegerv(GL_PIXEL_MAP_I_TO_I_SIZE, &size);
+        EXPECT_EQ(size, 2) << c.call;
+        ++name;
+    }
 }
 
 }  // namespace
