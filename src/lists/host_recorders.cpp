@@ -86,10 +86,15 @@ uint8_t* __glOpenListRecord(GLContextRecord* ctx, uint32_t op, uint64_t argBytes
     return at;
 }
 
-void __glCloseListRecord(GLContextRecord* ctx, uint32_t argBytes)
+void __glCommitListRecord(GLContextRecord* ctx, uint32_t argBytes)
 {
     ctx->lists.listFoldMatrix = 0;
     __glTakeSpaceInList(ctx, static_cast<int32_t>(4 + argBytes));
+}
+
+void __glCloseListRecord(GLContextRecord* ctx, uint32_t argBytes)
+{
+    __glCommitListRecord(ctx, argBytes);
     __glReserveListSpace(ctx, listRecordMargin);
 }
 
@@ -107,13 +112,18 @@ float coordinate(T v)
     return static_cast<float>(v);
 }
 
+// Commits the record and keeps the free margin; a vertex of two or three coordinates goes into
+// the box in between. The reservation may close the list when the block cannot grow, and the
+// vertex is in the list by then, so the box that the closing completes must hold it.
 template <Box B, typename... T>
-void growBox(GLContextRecord* ctx, T... coords)
+void closeRecord(GLContextRecord* ctx, uint32_t argBytes, T... coords)
 {
+    __glCommitListRecord(ctx, argBytes);
     if constexpr (B == Box::Grow) {
         const float v[4] = {coordinate(coords)..., 0.0f};
         __glGrowListBox(ctx->lists.listCompiling, v[0], v[1], sizeof...(T) == 3 ? v[2] : 0.0f);
     }
+    __glReserveListSpace(ctx, listRecordMargin);
 }
 
 // The arguments in call order, at their own widths.
@@ -135,8 +145,7 @@ struct Plain<Op, Entry, B> {
         if (at == nullptr)
             return;
         (writeArg(at, a), ...);
-        __glCloseListRecord(ctx, bytes);
-        growBox<B>(ctx, a...);
+        closeRecord<B>(ctx, bytes, a...);
     }
 };
 
@@ -152,9 +161,9 @@ struct Vec {
     static constexpr uint32_t bytes = roundToWord(N * sizeof(T));
     static_assert(bytes == listOpCatalogue[Op].bytes);
     template <size_t... I>
-    static void grow(GLContextRecord* ctx, const T* v, std::index_sequence<I...>)
+    static void close(GLContextRecord* ctx, const T* v, std::index_sequence<I...>)
     {
-        growBox<B>(ctx, readArg<T>(reinterpret_cast<const uint8_t*>(v + I))...);
+        closeRecord<B>(ctx, bytes, readArg<T>(reinterpret_cast<const uint8_t*>(v + I))...);
     }
     static void STDCALL entry(const T* v)
     {
@@ -167,8 +176,7 @@ struct Vec {
         if (at == nullptr)
             return;
         writeValues(at, v, std::make_index_sequence<N>{});
-        __glCloseListRecord(ctx, bytes);
-        grow(ctx, v, std::make_index_sequence<N>{});
+        close(ctx, v, std::make_index_sequence<N>{});
     }
 };
 
@@ -216,11 +224,12 @@ struct Narrowed {
         if (at == nullptr)
             return;
         memcpy(at, f, sizeof f);
-        __glCloseListRecord(ctx, 4 * N);
         if constexpr (N == 2)
-            growBox<B>(ctx, f[0], f[1]);
-        if constexpr (N == 3)
-            growBox<B>(ctx, f[0], f[1], f[2]);
+            closeRecord<B>(ctx, 4 * N, f[0], f[1]);
+        else if constexpr (N == 3)
+            closeRecord<B>(ctx, 4 * N, f[0], f[1], f[2]);
+        else
+            closeRecord<B>(ctx, 4 * N);
     }
     static void STDCALL scalar2(GLdouble a, GLdouble b)
     {

@@ -18,5 +18,8 @@ bool __glListExecutes(GLContextRecord* ctx);
 // or a size beyond 2 GB gave GL_OUT_OF_MEMORY).
 uint8_t* __glOpenListRecord(GLContextRecord* ctx, uint32_t op, uint64_t argBytes, bool boxOff,
                             bool reserve = false);
-// Commits the record opened last, ends a matrix fold and keeps the free margin.
+// Commits the record opened last and ends a matrix fold.
+void __glCommitListRecord(GLContextRecord* ctx, uint32_t argBytes);
+// The same, then keeps the free margin. When the block cannot grow this closes the list, so a
+// caller reads the list being compiled again, if at all, before it.
 void __glCloseListRecord(GLContextRecord* ctx, uint32_t argBytes);

@@ -166,4 +166,49 @@ TEST_F(ListCalls, ARecordTooLargeForAListGivesOutOfMemoryAndIsLeftOut)
     }
 }
 
+// A list that cannot grow behind a vertex is closed with what it holds, GL_OUT_OF_MEMORY, and
+// the immediate table back; the vertex recorders do not touch it after that.
+TEST_F(ListCalls, AListThatCannotGrowBehindAVertexIsClosedOnce)
+{
+    const GLfloat f[3] = {1, 2, 3};
+    const GLdouble d[3] = {1, 2, 3};
+    const GLint i[3] = {1, 2, 3};
+    const GLshort s[3] = {1, 2, 3};
+    struct Case {
+        const char* call;
+        std::function<void()> vertex;
+    };
+    const Case cases[] = {
+        {"glVertex2f", [] { glVertex2f(1, 2); }}, {"glVertex3f", [] { glVertex3f(1, 2, 3); }},
+        {"glVertex2d", [] { glVertex2d(1, 2); }}, {"glVertex3d", [] { glVertex3d(1, 2, 3); }},
+        {"glVertex2i", [] { glVertex2i(1, 2); }}, {"glVertex3s", [] { glVertex3s(1, 2, 3); }},
+        {"glVertex2fv", [&] { glVertex2fv(f); }}, {"glVertex3dv", [&] { glVertex3dv(d); }},
+        {"glVertex3iv", [&] { glVertex3iv(i); }}, {"glVertex2sv", [&] { glVertex2sv(s); }},
+    };
+    const ClientProcTable* immediate = simClientTable();
+    GLuint name = 1;
+    for (const Case& c : cases) {
+        glNewList(name, GL_COMPILE);
+        glBegin(GL_POINTS);
+        simFailAlways(SimService::GlobalReAlloc);
+        // Far more vertices than the first block holds.
+        int given = 0;
+        while (simClientTable() != immediate && given < 10000) {
+            c.vertex();
+            ++given;
+        }
+        simClearFailures();
+        EXPECT_EQ(simClientTable(), immediate) << c.call;
+        EXPECT_EQ(glGetError(), GL_OUT_OF_MEMORY) << c.call;
+        glEndList();
+        EXPECT_EQ(glGetError(), GL_INVALID_OPERATION) << c.call;
+        EXPECT_EQ(glIsList(name), GL_TRUE) << c.call;
+        // The list holds its glBegin and the vertices that fitted.
+        glCallList(name);
+        glEnd();
+        EXPECT_EQ(glGetError(), GL_NO_ERROR) << c.call;
+        ++name;
+    }
+}
+
 }  // namespace
