@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "os/services.h"
+#include "os/threads.h"
 #include "platform/win32_kernel.h"
 
 namespace {
@@ -33,7 +35,42 @@ std::recursive_mutex* lockOf(CriticalSection* section)
     return lock;
 }
 
+struct SectionHook {
+    std::mutex lock;
+    std::function<void()> body;
+    std::atomic<bool> armed = false;
+};
+
+SectionHook& sectionHook()
+{
+    static auto* hook = new SectionHook;
+    return *hook;
+}
+
+void runSectionHook()
+{
+    SectionHook& hook = sectionHook();
+    if (!hook.armed.load(std::memory_order_acquire))
+        return;
+    std::function<void()> body;
+    {
+        std::lock_guard guard(hook.lock);
+        body.swap(hook.body);
+        hook.armed.store(false, std::memory_order_release);
+    }
+    if (body)
+        body();
+}
+
 }  // namespace
+
+void simBeforeNextCriticalSection(std::function<void()> body)
+{
+    SectionHook& hook = sectionHook();
+    std::lock_guard guard(hook.lock);
+    hook.body = std::move(body);
+    hook.armed.store(true, std::memory_order_release);
+}
 
 extern "C" {
 
@@ -46,6 +83,7 @@ void STDCALL InitializeCriticalSection(CriticalSection* section)
 
 void STDCALL EnterCriticalSection(CriticalSection* section)
 {
+    runSectionHook();
     lockOf(section)->lock();
     ++section->recursionCount;
     section->owningThread = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentThreadId()));

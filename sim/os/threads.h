@@ -19,3 +19,7 @@ DWORD simThreadId(const SimThread* thread);
 
 // Runs the body on a new thread and waits for it.
 void simRunOnThread(std::function<void()> body);
+
+// Runs the body once, on the next thread that enters a critical section, just before that thread
+// takes it: a test puts work of its own between a lock's choice and its taking.
+void simBeforeNextCriticalSection(std::function<void()> body);

@@ -137,14 +137,6 @@ constexpr ListExecTable makeTable(TableKind kind)
     return table;
 }
 
-struct SpaceLock {
-    explicit SpaceLock(ListNamespace* space) : space(space) { space->lock(); }
-    ~SpaceLock() { space->unlock(); }
-    SpaceLock(const SpaceLock&) = delete;
-    SpaceLock& operator=(const SpaceLock&) = delete;
-    ListNamespace* space;
-};
-
 // Finds the list and counts one more run of it in the same hold of the lock, so that nothing can
 // free it in between; null for a name without a list and for a doomed list.
 ListObject* beginRun(GLContextRecord* ctx, uint32_t name)

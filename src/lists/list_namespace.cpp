@@ -38,14 +38,6 @@ uint64_t endOf(const ListNameRange* range) { return uint64_t{range->first} + ran
 void lockMutex() { __wglLock(); }
 void unlockMutex() { __wglUnlock(); }
 
-struct SpaceLock {
-    explicit SpaceLock(ListNamespace* space) : space(space) { space->lock(); }
-    ~SpaceLock() { space->unlock(); }
-    SpaceLock(const SpaceLock&) = delete;
-    SpaceLock& operator=(const SpaceLock&) = delete;
-    ListNamespace* space;
-};
-
 struct SharedSection {
     SharedSection() { __wglLockShared(); }
     ~SharedSection() { __wglUnlockShared(); }
@@ -135,6 +127,25 @@ void __glEnterListSection() { __wglLockShared(); }
 
 void __glLeaveListSection() { __wglUnlockShared(); }
 
+// The pair changes once, from the critical section to the mutex, inside the critical section and
+// with the release stored first. So a thread that holds the lock the space still names reads the
+// pair whole; one that finds the mutex named once it holds the critical section lets the section
+// go and takes the mutex.
+SpaceLock::SpaceLock(ListNamespace* space)
+{
+    for (;;) {
+        const ListLockProc taken = __atomic_load_n(&space->lock, __ATOMIC_ACQUIRE);
+        taken();
+        if (__atomic_load_n(&space->lock, __ATOMIC_ACQUIRE) == taken) {
+            release = __atomic_load_n(&space->unlock, __ATOMIC_ACQUIRE);
+            return;
+        }
+        __glLeaveListSection();
+    }
+}
+
+SpaceLock::~SpaceLock() { release(); }
+
 ListNamespace* __glNewListNamespace(GLContextRecord* ctx)
 {
     auto* space = static_cast<ListNamespace*>(__glAllocZero(ctx, sizeof(ListNamespace)));
@@ -153,10 +164,11 @@ ListNamespace* __glShareListNamespace(GLContextRecord* ctx)
         return nullptr;
     SharedSection section;
     space->shareCount += 1;
-    // Contexts of other threads that share the space already read these; they are set once.
+    // Set once, the release first: a thread that finds the mutex named finds its release too
+    // (SpaceLock).
     if (space->lock != &lockMutex) {
-        space->lock = &lockMutex;
-        space->unlock = &unlockMutex;
+        __atomic_store_n(&space->unlock, &unlockMutex, __ATOMIC_RELEASE);
+        __atomic_store_n(&space->lock, &lockMutex, __ATOMIC_RELEASE);
     }
     return space;
 }

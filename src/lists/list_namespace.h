@@ -101,6 +101,17 @@ void __glReleaseListNamespace(GLContextRecord* ctx);
 void __glEnterListSection();
 void __glLeaveListSection();
 
+// Holds the space's lock for its scope. Sharing may move the space from the critical section to
+// the mutex while a thread waits for the critical section: the holder then takes the mutex, and
+// releases the lock it took, never one it read later.
+struct SpaceLock {
+    explicit SpaceLock(ListNamespace* space);
+    ~SpaceLock();
+    SpaceLock(const SpaceLock&) = delete;
+    SpaceLock& operator=(const SpaceLock&) = delete;
+    ListLockProc release;
+};
+
 // The bucket slot that holds the list, after moving it to the front of its chain; null when the
 // name has no list. The caller holds the space's lock.
 ListObject** __glLookupList(GLContextRecord* ctx, uint32_t name);

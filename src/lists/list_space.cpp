@@ -31,14 +31,6 @@ constexpr uint32_t firstCapacity = 32000;
 constexpr uint32_t growthStep = 32000;
 constexpr uint32_t doublingLimit = 512000;
 
-struct SpaceLock {
-    explicit SpaceLock(ListNamespace* space) : space(space) { space->lock(); }
-    ~SpaceLock() { space->unlock(); }
-    SpaceLock(const SpaceLock&) = delete;
-    SpaceLock& operator=(const SpaceLock&) = delete;
-    ListNamespace* space;
-};
-
 // Enters the list into the name space, unless a list of its name runs elsewhere: that one stays
 // and the new one goes, with all it owns. So does a list that finds no bucket array.
 void enterList(GLContextRecord* ctx, ListObject* list)

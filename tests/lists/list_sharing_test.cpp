@@ -1,7 +1,10 @@
 // Contexts that share their display lists and texture objects through wglShareLists: what one
 // makes the other sees, a shared space outlives every context but the last, and sharing refuses
 // a context that holds names of its own.
+#include <functional>
+
 #include "kit/kit.h"
+#include "os/leaks.h"
 #include "os/threads.h"
 #include "platform/win32_kernel.h"
 
@@ -169,6 +172,53 @@ TEST(SharingThreads, ListsAreMadeAndCalledOnTwoThreadsAtOnce)
     EXPECT_EQ(glIsList(1), GL_TRUE);
     EXPECT_EQ(glIsList(299), GL_TRUE);
     stop();
+}
+
+// Sharing moves a space from the critical section to the process-wide mutex. A call that chose
+// the critical section just before the move and takes it just after works under the mutex and
+// releases what it took; another thread can then take the critical section.
+class SharingSwitch : public GLTest {};
+
+TEST_F(SharingSwitch, ACallCaughtByTheSwitchReleasesTheLockItTook)
+{
+    struct Case {
+        const char* call;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"glIsList", [] { EXPECT_EQ(glIsList(1), GL_TRUE); }},
+        {"glGenLists", [] { EXPECT_EQ(glGenLists(1), 2u); }},
+        {"glCallList", [] { glCallList(1); }},
+        {"glEndList", [] { glEndList(); }},
+    };
+    for (const Case& c : cases) {
+        const HGLRC giving = createContext();
+        const HGLRC taking = createContext();
+        ASSERT_NE(giving, nullptr);
+        ASSERT_NE(taking, nullptr);
+        ASSERT_TRUE(wglMakeCurrent(app().dc, giving));
+        glNewList(1, GL_COMPILE);
+        glEndList();
+        if (std::string(c.call) == "glEndList")
+            glNewList(3, GL_COMPILE);
+        bool shared = false;
+        simBeforeNextCriticalSection([&] { shared = wglShareLists(giving, taking); });
+        c.run();
+        EXPECT_TRUE(shared) << c.call;
+        ASSERT_EQ(simBadReleases(), 0u) << c.call;
+        EXPECT_EQ(glGetError(), GL_NO_ERROR) << c.call;
+        ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
+        bool seen = false;
+        simRunOnThread([&] {
+            if (!wglMakeCurrent(app().dc, taking))
+                return;
+            seen = glIsList(1) == GL_TRUE;
+            glDeleteLists(1, 1);
+            seen = seen && glIsList(1) == GL_FALSE;
+            wglMakeCurrent(nullptr, nullptr);
+        });
+        EXPECT_TRUE(seen) << c.call;
+    }
 }
 
 }  // namespace
