@@ -388,6 +388,19 @@ void STDCALL glDeleteLists(GLuint first, GLsizei range)
     const uint64_t low = first;
     const uint64_t high = std::min(low + static_cast<uint64_t>(range), pastHighestName);
 
+    // A range inside one run splits it: the node for the tail is had before anything changes,
+    // so that a call that cannot have it deletes nothing (the allocator records the error).
+    ListNameRange* tail = nullptr;
+    for (const ListNameRange* run = space->nameRanges; run && run->first < low; run = run->next) {
+        if (endOf(run) > high) {
+            tail = newRange(ctx, nullptr, static_cast<uint32_t>(high),
+                            static_cast<uint32_t>(endOf(run) - high));
+            if (tail == nullptr)
+                return;
+            break;
+        }
+    }
+
     // Only the names in use are visited: those of the runs that meet the range.
     for (const ListNameRange* run = space->nameRanges; run && run->first < high; run = run->next)
         markListsIn(space, std::max<uint64_t>(low, run->first), std::min(high, endOf(run)));
@@ -407,11 +420,7 @@ void STDCALL glDeleteLists(GLuint first, GLsizei range)
         deleteListsIn(ctx, space, cutLow, cutHigh);
         if (cutLow > runFirst) {
             if (cutHigh < runEnd) {
-                // Without a node for the tail the whole run stays reserved.
-                ListNameRange* tail = newRange(ctx, run->next, static_cast<uint32_t>(cutHigh),
-                                               static_cast<uint32_t>(runEnd - cutHigh));
-                if (tail == nullptr)
-                    return;
+                tail->next = run->next;
                 run->next = tail;
             }
             run->count = static_cast<uint32_t>(cutLow - runFirst);

@@ -1,6 +1,7 @@
 // Display-list names as an application sees them: glGenLists, glIsList and glDeleteLists, the
 // names that glEndList enters, and the calls that refuse their arguments.
 #include "kit/kit.h"
+#include "os/failures.h"
 
 namespace {
 
@@ -64,6 +65,35 @@ TEST_F(ListNames, DeletingARangeCutsTheRunsItMeets)
     EXPECT_EQ(glIsList(21), GL_FALSE);
     // The gap 4 .. 6 takes three names exactly.
     EXPECT_EQ(glGenLists(3), 4u);
+}
+
+// A delete inside a run needs a node for the run's tail; when none can be had the call gives
+// GL_OUT_OF_MEMORY and deletes nothing, and the same call succeeds once memory is back.
+TEST_F(ListNames, ADeleteThatCannotSplitARunChangesNothing)
+{
+    ASSERT_EQ(glGenLists(10), 1u);  // 1 .. 10
+    glNewList(5, GL_COMPILE);
+    glColor3f(0, 1, 0);
+    glEndList();
+    glColor3f(1, 1, 1);
+    simFailAlways(SimService::Allocation);
+    glDeleteLists(4, 3);
+    simClearFailures();
+    EXPECT_EQ(glGetError(), GL_OUT_OF_MEMORY);
+    for (GLuint name = 1; name <= 10; ++name)
+        EXPECT_EQ(glIsList(name), GL_TRUE) << name;
+    glCallList(5);
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0], 0.0f);
+    EXPECT_EQ(colour[1], 1.0f);
+
+    glDeleteLists(4, 3);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    for (GLuint name : {4u, 5u, 6u})
+        EXPECT_EQ(glIsList(name), GL_FALSE) << name;
+    EXPECT_EQ(glIsList(3), GL_TRUE);
+    EXPECT_EQ(glIsList(7), GL_TRUE);
 }
 
 TEST_F(ListNames, ANameBetweenTwoRunsJoinsThem)
