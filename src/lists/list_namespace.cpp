@@ -254,25 +254,27 @@ void __glLinkListObject(ListNamespace* space, ListObject* list)
     *head = list;
 }
 
-void __glAddListName(GLContextRecord* ctx, uint32_t name)
+bool __glAddListName(GLContextRecord* ctx, uint32_t name)
 {
     ListNamespace* space = ctx->lists.listNamespace;
     const uint64_t n = name;
     ListNameRange* range = space->nameRanges;
     if (range == nullptr || n + 1 < range->first) {
-        if (ListNameRange* added = newRange(ctx, range, name, 1))
-            space->nameRanges = added;
-        return;
+        ListNameRange* added = newRange(ctx, range, name, 1);
+        if (added == nullptr)
+            return false;
+        space->nameRanges = added;
+        return true;
     }
     while (range->next != nullptr && n > endOf(range) && n + 1 >= range->next->first)
         range = range->next;
     const uint64_t end = endOf(range);
     if (n >= range->first && n < end)
-        return;
+        return true;
     if (n + 1 == range->first) {
         range->first = name;
         range->count += 1;
-        return;
+        return true;
     }
     if (n == end) {
         range->count += 1;
@@ -282,10 +284,13 @@ void __glAddListName(GLContextRecord* ctx, uint32_t name)
             range->next = next->next;
             __glFree(ctx, next);
         }
-        return;
+        return true;
     }
-    if (ListNameRange* added = newRange(ctx, range->next, name, 1))
-        range->next = added;
+    ListNameRange* added = newRange(ctx, range->next, name, 1);
+    if (added == nullptr)
+        return false;
+    range->next = added;
+    return true;
 }
 
 bool __glDeleteListObject(GLContextRecord* ctx, uint32_t name)

@@ -115,8 +115,9 @@ struct SpaceLock {
 // The bucket slot that holds the list, after moving it to the front of its chain; null when the
 // name has no list. The caller holds the space's lock.
 ListObject** __glLookupList(GLContextRecord* ctx, uint32_t name);
-// Adds one name to the runs in use; the caller holds the space's lock.
-void __glAddListName(GLContextRecord* ctx, uint32_t name);
+// Adds one name to the runs in use; the caller holds the space's lock. False when the node of a
+// new run could not be had (GL_OUT_OF_MEMORY is recorded).
+bool __glAddListName(GLContextRecord* ctx, uint32_t name);
 // Unlinks the list of that name and frees it with all it owns, or, while it runs, leaves that to
 // the run that ends last. The caller holds the space's lock. TRUE when the list existed.
 bool __glDeleteListObject(GLContextRecord* ctx, uint32_t name);

@@ -47,14 +47,14 @@ void enterList(GLContextRecord* ctx, ListObject* list)
         old->executionCount = -1;
         __glDeleteListObject(ctx, list->name);
     }
+    // A list whose name is not in use could be called but never deleted, so it goes as well.
     const bool linked = __glEnsureListBuckets(ctx, space);
-    if (linked)
-        __glLinkListObject(space, list);
-    __glAddListName(ctx, list->name);
-    if (!linked) {
+    const bool named = __glAddListName(ctx, list->name);
+    if (!linked || !named) {
         __glFreeListObject(ctx, list);
         return;
     }
+    __glLinkListObject(space, list);
     ListDataBlock* data = list->data;
     const uint32_t used = data->used;
     if (auto* shrunk = static_cast<ListDataBlock*>(__glReallocBlock(ctx, data, used + 8))) {

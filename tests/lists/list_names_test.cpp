@@ -96,6 +96,34 @@ TEST_F(ListNames, ADeleteThatCannotSplitARunChangesNothing)
     EXPECT_EQ(glIsList(7), GL_TRUE);
 }
 
+// A list whose name cannot be entered into the runs in use would be callable but never deleted:
+// glEndList gives GL_OUT_OF_MEMORY and the list goes.
+TEST_F(ListNames, AListWhoseNameCannotBeEnteredIsDropped)
+{
+    compileEmpty(1);
+    glColor3f(1, 1, 1);
+    glNewList(5, GL_COMPILE);
+    glColor3f(0, 1, 0);
+    simFailAlways(SimService::GlobalAlloc);
+    glEndList();
+    simClearFailures();
+    EXPECT_EQ(glGetError(), GL_OUT_OF_MEMORY);
+    EXPECT_EQ(glIsList(5), GL_FALSE);
+    glCallList(5);
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0], 1.0f);
+    // The name is free: the next list of that name is entered as usual.
+    glNewList(5, GL_COMPILE);
+    glColor3f(0, 1, 0);
+    glEndList();
+    EXPECT_EQ(glIsList(5), GL_TRUE);
+    glCallList(5);
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0], 0.0f);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
 TEST_F(ListNames, ANameBetweenTwoRunsJoinsThem)
 {
     compileEmpty(6);
