@@ -137,6 +137,7 @@ TEST_F(ListCalls, ARecordTooLargeForAListGivesOutOfMemoryAndIsLeftOut)
     const GLuint words[2] = {1, 2};
     const GLushort shorts[2] = {1, 2};
     const GLfloat pixels[4] = {};
+    const GLubyte bits[4] = {};
     struct Case {
         const char* call;
         std::function<void()> compile;
@@ -147,6 +148,17 @@ TEST_F(ListCalls, ARecordTooLargeForAListGivesOutOfMemoryAndIsLeftOut)
         {"glPixelMapuiv", [&] { glPixelMapuiv(GL_PIXEL_MAP_I_TO_I, 0x3FFFFFFE, words); }},
         {"glPixelMapusv", [&] { glPixelMapusv(GL_PIXEL_MAP_I_TO_I, 0x7FFFFFFC, shorts); }},
         {"glDrawPixels", [&] { glDrawPixels(65536, 65536, GL_RGBA, GL_FLOAT, pixels); }},
+        {"glDrawPixels of bytes",
+         [&] { glDrawPixels(65536, 16384, GL_RGBA, GL_UNSIGNED_BYTE, pixels); }},
+        {"glBitmap", [&] { glBitmap(65536, 524288, 0, 0, 0, 0, bits); }},
+        // One array of 3-byte colours: 2^32 - 1 bytes, a word short of 2^32 once rounded.
+        {"glDrawArrays",
+         [&] {
+             glColorPointer(3, GL_UNSIGNED_BYTE, 0, bits);
+             glEnableClientState(GL_COLOR_ARRAY);
+             glDrawArrays(GL_POINTS, 0, 1431655765);
+             glDisableClientState(GL_COLOR_ARRAY);
+         }},
     };
     GLuint name = 1;
     for (const Case& c : cases) {
