@@ -39,8 +39,10 @@ using CopyPixelsHook = void (*)(GLContextRecord* ctx, GLint x, GLint y, GLsizei 
                                 GLsizei height, GLenum kind);
 using DrawPixelsHook = void (*)(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
                                 GLenum type, const GLvoid* pixels);
-using ReadPixelsHook = void (*)(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
-                                GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
+// Reads the rectangle into a packed image and returns how many of its rows, from the bottom, the
+// read reached; the rows above them hold nothing that was read.
+using ReadPixelsHook = GLsizei (*)(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
+                                   GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
 // Normalises three components: in, out.
 using NormaliseProc = void (*)(const float* in, float* out);
 using MatrixAnalysisProc = void (*)(GLContextRecord* ctx, MatrixRecord* record);

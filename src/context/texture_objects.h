@@ -132,7 +132,6 @@ struct TextureUnitState {
     TextureObject** boundObjects;   // five, by target index
     TextureObject* defaultObjects;  // five, by target index
     TextureState* stateInUse;
-    uint8_t texturingOn;
     uint32_t targetInUse;
     uint8_t perTriangleLod;
     // The texture whose size and format the unit's registers describe: a bind or a load of a

@@ -758,11 +758,8 @@ void switchTexImage(GLContextRecord* ctx, uint32_t op, GLenum target, TextureSta
 // Whether the active unit textures, and the component count of the texture it draws with.
 uint32_t revalidationKey(const GLContextRecord* ctx)
 {
-    const TextureUnitState* unit = ctx->tex.activeTextureUnit;
-    uint32_t key = uint32_t(unit->texturingOn & 1) << 3;
-    if (unit->stateInUse != nullptr)
-        key |= unit->stateInUse->levels[0].components & 7;
-    return key;
+    const TextureState* inUse = ctx->tex.activeTextureUnit->stateInUse;
+    return __glTextureRevalidationKey(ctx, inUse != nullptr ? inUse->levels[0].components : 0);
 }
 
 void describeBoardFormat(GLContextRecord* ctx, TextureState* state)

@@ -99,7 +99,10 @@ void __ZIRCAWriteRasteriserCopy(GLContextRecord* ctx, GLint x, GLint y, GLsizei 
     const int32_t endX = dx > x ? dx : dx + width;
     const int32_t startRow = dy > y ? dy + height - 1 : dy;
     const int32_t yStep = dy > y ? -1 : 1;
-    const int64_t pitch = ctx->life.frontColorDesc.frameBufferWidth;
+    // The source offset counts rows of the draw buffer's pitch.
+    const BufferDescriptor* draw =
+        ctx->pipe.drawBase != nullptr ? ctx->pipe.drawBase : &ctx->life.frontColorDesc;
+    const int64_t pitch = draw->frameBufferWidth;
     const int64_t linear = dy > y ? int64_t((dy - y) >> halve) * pitch - dx + x
                                   : int64_t{x} - int64_t((y - dy) >> halve) * pitch - dx;
     uint32_t offset = static_cast<uint32_t>(linear);

@@ -140,7 +140,9 @@ void __ZIRCAGetReadScales(GLContextRecord* ctx, float* red, float* green, float*
     *red = scaleOfBits(l.redBits);
     *green = scaleOfBits(l.greenBits);
     *blue = scaleOfBits(l.blueBits);
-    *alpha = l.alphaBits == 1 ? 1.0f / 255.0f : scaleOfBits(l.alphaBits);
+    // Without alpha bits the framebuffer's alpha reads as the full 255, which must come back as
+    // 1.0, as a 1-bit alpha does.
+    *alpha = l.alphaBits <= 1 ? 1.0f / 255.0f : scaleOfBits(l.alphaBits);
 }
 
 void __ZIRCAUnpackReadbackWord(GLContextRecord* ctx, uint32_t word, PixelRecord* record,
@@ -212,15 +214,15 @@ void __ZIRCAConvertReadback(GLContextRecord* ctx, uint32_t rows, uint32_t* rowCo
     }
 }
 
-void __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
-                       GLenum type, GLvoid* destination)
+GLsizei __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei w, GLsizei h,
+                          GLenum format, GLenum type, GLvoid* destination)
 {
     __glValidateIfChanged(ctx);
     if (w < 1 || h < 1)
-        return;
+        return 0;
     // A rectangle wholly left of the window reads nothing.
     if (int64_t{x} + w <= 0)
-        return;
+        return 0;
     const PipelineFields& p = ctx->pipe;
     const int32_t chip = ctx->life.chipType;
     const bool fast = (format == GL_COLOR_INDEX || format == GL_RGB || format == GL_RGBA) &&
@@ -237,7 +239,7 @@ void __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei w, GLsize
         __ZIRCAGetReadScales(ctx, &scales[0], &scales[1], &scales[2], &scales[3]);
     }
     if (code == codeNone)
-        return;
+        return 0;
 
     RegisterShadow& s = *ctx->shadow.registerShadow;
     uint32_t mode = readModeWord(ctx);
@@ -329,6 +331,7 @@ void __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei w, GLsize
         s.writeMode = keptWriteMode;
         __ZIRCAWriteRegister304(ctx);
     }
+    return static_cast<GLsizei>(rowCounter);
 }
 
 bool __ZIRCAReadPixelsDirect(GLContextRecord* ctx, GLint x, GLint y, GLsizei w, GLsizei h,

@@ -15,12 +15,12 @@ void __glCopyPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
                            GLenum kind);
 void __glDrawPixelsGeneric(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
                            GLenum type, const GLvoid* pixels);
-void __glReadPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
-                           GLenum format, GLenum type, GLvoid* pixels);
+GLsizei __glReadPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                              GLenum format, GLenum type, GLvoid* pixels);
 
 // The hardware pixel paths of the host tables.
-void __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
-                       GLenum format, GLenum type, GLvoid* pixels);
+GLsizei __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                          GLenum format, GLenum type, GLvoid* pixels);
 void __ZIRCADrawBitmap(GLContextRecord* ctx, GLsizei width, GLsizei height, GLfloat xOrigin,
                        GLfloat yOrigin, GLfloat xMove, GLfloat yMove, const GLubyte* bitmap);
 void __ZIRCADrawPixels(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,

@@ -14,9 +14,9 @@ void __ZIRCAReadSpan(GLContextRecord* ctx, PixelRecord* records, GLint x, GLint 
 void __ZIRCAReadSpanRGBA(GLContextRecord* ctx, GLfloat* rgba, GLint x, GLint y, GLenum kind,
                          GLsizei count);
 
-// The glReadPixels hook of every board.
-void __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
-                       GLenum format, GLenum type, GLvoid* pixels);
+// The glReadPixels hook of every board: the rows read, from the bottom.
+GLsizei __ZIRCAReadPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                          GLenum format, GLenum type, GLvoid* pixels);
 // The scale of each channel that makes its largest framebuffer value 1.0.
 void __ZIRCAGetReadScales(GLContextRecord* ctx, float* red, float* green, float* blue,
                           float* alpha);

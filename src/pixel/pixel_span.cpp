@@ -92,8 +92,11 @@ double fetchComponent(GLenum type, int64_t e, const void* image)
         return (2.0 * readAt<int32_t>(image, e) + 1.0) * uint32ToFloat;
     case GL_UNSIGNED_INT:
         return readAt<uint32_t>(image, e) * uint32ToFloat;
-    default:
-        return readAt<float>(image, e);
+    default: {
+        // A value that is not a number has no component to give: it counts as 0.
+        const float v = readAt<float>(image, e);
+        return v != v ? 0.0 : double(v);
+    }
     }
 }
 
@@ -164,7 +167,7 @@ void storeIndex(const PixelRecord* r, GLenum type, int64_t e, void* image)
     }
 }
 
-float clamp01(double v) { return v > 1.0 ? 1.0f : v < 0.0 ? 0.0f : float(v); }
+float clamp01(double v) { return v > 1.0 ? 1.0f : v >= 0.0 ? float(v) : 0.0f; }
 
 // Entry [i] of a map; the index maps are masked into their power-of-two sizes by the caller.
 int32_t indexEntry(const PixelMap& m, int32_t masked)
@@ -189,25 +192,25 @@ const PixelMap& mapOf(const GLContextRecord* ctx, GLenum map)
 
 // The index as a signed 32.16 fixed-point number, multiplied or divided by 2^shift. Bits that
 // leave the 32-bit integer part to the left are lost; a right shift is arithmetic, and the bits
-// that leave the integer part enter the fraction. A left shift of 32 places or more moves every
-// bit out.
+// that leave the integer part enter the fraction. A shift of 32 places or more, either way,
+// moves every bit out.
 void shiftIndex(PixelRecord* r, int32_t shift)
 {
     if (shift == 0)
         return;
+    if (shift >= 32 || shift <= -32) {
+        r->index = 0;
+        r->indexFraction = 0;
+        return;
+    }
     const int64_t fixed = int64_t(r->index) * 65536 + (r->indexFraction & 0xFFFF);
     if (shift > 0) {
-        if (shift >= 32) {
-            r->index = 0;
-            r->indexFraction = 0;
-            return;
-        }
         const uint64_t moved = uint64_t(fixed) << shift;
         r->index = int32_t(uint32_t(moved >> 16));
         r->indexFraction = int32_t(moved & 0xFFFF);
         return;
     }
-    const int64_t moved = fixed >> (shift <= -63 ? 63 : -shift);
+    const int64_t moved = fixed >> -shift;
     r->index = int32_t(moved >> 16);
     r->indexFraction = int32_t(moved & 0xFFFF);
 }

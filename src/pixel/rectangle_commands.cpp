@@ -193,8 +193,13 @@ void STDCALL glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenu
     if (!__glGrowPixelScratch(ctx, bytes))
         return;
     void* scratch = ctx->life.pixelScratchBuffer;
-    ctx->procs.readPixelsHook(ctx, static_cast<GLint>(x + skipX), static_cast<GLint>(y + skipY), w,
-                              h, format, type, scratch);
+    // Only the rows the read reached are packed: the scratch image holds older pixels above them,
+    // and the client's memory keeps what it held there.
+    const GLsizei rowsRead =
+        ctx->procs.readPixelsHook(ctx, static_cast<GLint>(x + skipX), static_cast<GLint>(y + skipY),
+                                  w, h, format, type, scratch);
+    if (rowsRead <= 0)
+        return;
     PixelStoreMode& pack = ctx->pixel.state.pack;
     const PixelStoreMode kept = pack;
     if (skipX || skipY) {
@@ -202,7 +207,7 @@ void STDCALL glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenu
         pack.skipPixels = static_cast<int32_t>(pack.skipPixels + skipX);
         pack.skipRows = static_cast<int32_t>(pack.skipRows + skipY);
     }
-    __glPackImage(ctx, w, h, format, type, scratch, pixels);
+    __glPackImage(ctx, w, std::min(rowsRead, h), format, type, scratch, pixels);
     pack = kept;
 }
 
@@ -322,8 +327,8 @@ void __glCopyPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
     __glFree(ctx, records);
 }
 
-void __glReadPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
-                           GLenum format, GLenum type, GLvoid* pixels)
+GLsizei __glReadPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                              GLenum format, GLenum type, GLvoid* pixels)
 {
     const GLenum kind = format == GL_STENCIL_INDEX     ? GL_STENCIL
                         : format == GL_DEPTH_COMPONENT ? GL_DEPTH
@@ -335,4 +340,5 @@ void __glReadPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
             __glTransferPixel(ctx, &record);
             __glStorePixel(ctx, &record, c, r, type, format, width, height, pixels);
         }
+    return height > 0 ? height : 0;
 }

@@ -125,7 +125,7 @@ void __ZIRCAV3KXCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
                            GLenum kind)
 {
     __glValidateIfChanged(ctx);
-    const bool coprocessor = driverOptions.orbexPresent != 0;
+    const bool coprocessor = driverOptions.orbexPresent == 1;
     if (coprocessor && ctx->orbex.orbexStateStale)
         __ZIRCAOrbexReadCurrentState(ctx);
     PipelineFields& p = ctx->pipe;

@@ -113,6 +113,9 @@ void saveDownloadRegisters(GLContextRecord* ctx, uint32_t* save)
 {
     const RegisterShadow& s = shadowOf(ctx);
     const int32_t chip = ctx->life.chipType;
+    // Chip type 1 loads without touching a register, so it has nothing to put back.
+    if (chip == ChipK1)
+        return;
     if (chip == ChipK2 || chip == ChipK3) {
         save[0] = s.readWidth;
         return;
@@ -126,6 +129,8 @@ void restoreDownloadRegisters(GLContextRecord* ctx, const uint32_t* save)
 {
     RegisterShadow& s = shadowOf(ctx);
     const int32_t chip = ctx->life.chipType;
+    if (chip == ChipK1)
+        return;
     if (chip == ChipK2 || chip == ChipK3) {
         s.readWidth = save[0];
         __ZIRCASendRegisters(ctx, {{Reg::ReadWidth, s.readWidth}});

@@ -62,11 +62,9 @@ void writeBackParams(GLContextRecord* ctx, TextureParams& to, const TextureParam
 // re-picks every procedure.
 uint32_t revalidationKey(const GLContextRecord* ctx)
 {
-    const uint32_t unit = ctx->tex.activeTextureIndex;
-    uint32_t key = (ctx->state.enables.textureUnits[unit].texturingOn & 1u) << 3;
-    if (const TextureObject* inUse = ctx->pipe.textureInUse)
-        key |= inUse->state.levels[0].components & 7u;
-    return key;
+    const TextureObject* inUse = ctx->pipe.textureInUse;
+    return __glTextureRevalidationKey(ctx,
+                                      inUse != nullptr ? inUse->state.levels[0].components : 0);
 }
 
 bool isMipmapFilter(uint32_t filter) { return filter != GL_NEAREST && filter != GL_LINEAR; }
@@ -314,8 +312,10 @@ bool __glIsTextureComplete(GLContextRecord* ctx, const TextureState* state, bool
 
 bool __glAreTextureLevelsLoaded(GLContextRecord* ctx, const TextureState* state)
 {
-    const bool baseOnly = driverOptions.disableMipMaps || ctx->life.chipType == ChipVestrane2 ||
-                          !isMipmapFilter(state->params.minFilter);
+    // The value chips draw from level 0 alone, as their completeness says.
+    const int32_t chip = ctx->life.chipType;
+    const bool baseOnly = driverOptions.disableMipMaps || chip == ChipVestrane2 ||
+                          chip == ChipVestrane || !isMipmapFilter(state->params.minFilter);
     for (const TextureLevel& level : state->levels) {
         if (level.loaded == 0)
             return false;

@@ -23,6 +23,10 @@ uint32_t* __glLookupTexNamePriority(GLContextRecord* ctx, GLenum target);
 // The state bound at a target of the active unit, for the five targets; null otherwise.
 TextureState* __glLookupBoundTexState(GLContextRecord* ctx, GLenum target);
 
+// The revalidation key of the active unit: whether it textures (the enable byte the texture
+// picker sets) and a texture's component count. A change of it re-picks every procedure.
+uint32_t __glTextureRevalidationKey(const GLContextRecord* ctx, uint32_t components);
+
 // Before a bind or a deletion: the open batch is drawn, and chip type 7's line texture is
 // switched out, so that its restore cannot undo what follows.
 void __glPrepareTextureBinding(GLContextRecord* ctx);

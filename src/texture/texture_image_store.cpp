@@ -40,15 +40,11 @@ int32_t floorLog2(int64_t n)
 
 int64_t powerOfTwo(int32_t e) { return e <= 0 ? 1 : int64_t(1) << e; }
 
-// The revalidation key of the active unit: whether it textures, and the component count of the
-// texture it draws with.
+// The key with the component count of the texture the active unit draws with.
 uint32_t revalidationKey(GLContextRecord* ctx)
 {
-    const TextureUnitState* unit = ctx->tex.activeTextureUnit;
-    uint32_t key = uint32_t(unit->texturingOn & 1) << 3;
-    if (unit->stateInUse != nullptr)
-        key |= unit->stateInUse->levels[0].components & 7;
-    return key;
+    const TextureState* inUse = ctx->tex.activeTextureUnit->stateInUse;
+    return __glTextureRevalidationKey(ctx, inUse != nullptr ? inUse->levels[0].components : 0);
 }
 
 void settleAfterWholeImage(GLContextRecord* ctx, TextureState* state, GLint level,
@@ -65,9 +61,7 @@ void settleAfterWholeImage(GLContextRecord* ctx, TextureState* state, GLint leve
     if (holdDownload)
         state->downloadState = savedDownload;
     if (level == 0) {
-        const uint32_t key = uint32_t(ctx->tex.activeTextureUnit->texturingOn & 1) << 3 |
-                             (state->levels[0].components & 7);
-        if (key != rememberedKey)
+        if (__glTextureRevalidationKey(ctx, state->levels[0].components) != rememberedKey)
             runPickAll(ctx);
     }
 }
@@ -235,6 +229,13 @@ GLfloat* readRectangle(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GL
 
 }  // namespace
 
+uint32_t __glTextureRevalidationKey(const GLContextRecord* ctx, uint32_t components)
+{
+    const uint32_t unit = ctx->tex.activeTextureIndex;
+    return (uint32_t(ctx->state.enables.textureUnits[unit].texturingOn & 1u) << 3) |
+           (components & 7u);
+}
+
 bool __glImageNeedsUnpack(GLContextRecord* ctx, GLsizei width, GLenum format, GLenum type)
 {
     const PixelStoreMode& u = ctx->pixel.state.unpack;
@@ -278,8 +279,9 @@ bool __glStoreTexImage(GLenum target, GLint level, GLint internalFormat, GLsizei
         l.loaded = 0;
         return false;
     }
-    // A proxy never reads the application's pixels.
-    if (isProxy(target))
+    // A target whose levels never hold an image (the proxies and the shared palette) never
+    // reads the application's pixels.
+    if (isProxy(target) || target == GL_SHARED_TEXTURE_PALETTE_EXT)
         pixels = nullptr;
     bool result = false;
     const Unpacked unpacked = unpackIfNeeded(ctx, width, height, format, type, pixels, fromClient);

@@ -148,12 +148,13 @@ int64_t __glAnalyzeTexFormat(GLContextRecord* ctx, TextureState*, TextureLevel* 
         return 0;
     const int64_t b = border;
     const int64_t innerW = int64_t(width) - 2 * b;
-    int64_t innerH = dimension == 1 ? 1 : int64_t(height) - 2 * b;
-    if (innerH < 1)
-        innerH = 1;
+    const int64_t innerH = dimension == 1 ? 1 : int64_t(height) - 2 * b;
+    // An image without texels inside its border on either axis empties the level.
+    if (innerW <= 0 || innerH <= 0)
+        return 0;
     // The bound holds on every board, so that no level chain passes the twelve levels.
-    if (innerW <= 0 || (innerW << level) > maxTextureSide || (innerH << level) > maxTextureSide)
-        return innerW <= 0 ? 0 : -1;
+    if ((innerW << level) > maxTextureSide || (innerH << level) > maxTextureSide)
+        return -1;
     analyzeInto(ctx, out, internalFormat);
     const GLint baseW = GLint((innerW << level) + 2 * b);
     const GLint baseH = dimension == 1 ? 1 : GLint((innerH << level) + 2 * b);

@@ -116,6 +116,23 @@ uint32_t boardRegister(uint32_t tag)
 
 class TextureRegisters : public MachineTest {};
 
+// Chip type 1 has no texture registers: a load hands the texels to the kernel and sends no
+// register word before or after it.
+TEST_F(TextureRegisters, ChipType1LoadsWithoutARegisterWord)
+{
+    start({.board = "K1"});
+    finish();
+    simClearKernelLogs();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    finish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(simKernelRequestCount(uint32_t(EscapeCommand::LoadTextureLevel)), 1u);
+    size_t words = 0;
+    for (const KernelSubmit& submit : simKernelSubmits())
+        words += submit.words.size();
+    EXPECT_EQ(words, 0u);
+}
+
 // Register 144 of chip type 2 for a 64 x 32 RGBA image of 32-bit texels: log2 sizes 6 and 5,
 // 5 (32 bits a texel) in bits 9-11, the long-row layout (5 + 6 >= 10, 5 >= 4) and 2D; GL_REPLACE
 // is code 0 with bit 4 there, and code 3 without it on chip type 7.

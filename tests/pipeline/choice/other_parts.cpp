@@ -78,8 +78,10 @@ WEAK void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
 WEAK void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 WEAK void __ZIRCAOrbexWriteViewport(GLContextRecord*) {}
 WEAK uint64_t __ZIRCAPackColorWord(GLContextRecord*, unsigned int) { return {}; }
-WEAK void __ZIRCAReadPixels(GLContextRecord*, int, int, int, int, unsigned int, unsigned int, void*)
-{}
+WEAK int __ZIRCAReadPixels(GLContextRecord*, int, int, int, int, unsigned int, unsigned int, void*)
+{
+    return 0;
+}
 WEAK void __ZIRCASetupTriangle_Depth_Flat(GLContextRecord*, VertexRecord*, VertexRecord*,
                                           VertexRecord*, TriangleSetup*)
 {}

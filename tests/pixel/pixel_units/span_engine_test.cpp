@@ -57,6 +57,8 @@ TEST(SpanEngine, ComponentsFetchByTheirTypesRules)
         {GL_INT, bytesOf<int32_t>({1073741824}), 2147483649.0 * 2.3283076812034557e-10},
         {GL_UNSIGNED_INT, bytesOf<uint32_t>({0xFFFFFFFFu}), 4294967295.0 * 2.3283076812034557e-10},
         {GL_FLOAT, bytesOf<float>({-3.5f}), -3.5},
+        {GL_FLOAT, bytesOf<uint32_t>({0x7FC00000u}), 0.0},  // not a number
+        {GL_FLOAT, bytesOf<uint32_t>({0xFFFFFFFFu}), 0.0},
     };
     for (const ComponentCase& c : cases) {
         const PixelRecord r = fetch(unit, c.element, GL_RED, c.type);
@@ -216,9 +218,19 @@ TEST(SpanEngine, IndexShiftIsAFixedPointShift)
         int32_t wantIndex, wantFraction;
     };
     const ShiftCase cases[] = {
-        {2, 3, 0x8000, 14, 0},    {-1, 3, 0, 1, 0x8000},   {17, 1, 0x8000, 0x30000, 0},
-        {-4, -16, 0, -1, 0},      {-1, -1, 0, -1, 0x8000}, {32, 0x7FFF, 0xFFFF, 0, 0},
-        {31, 1, 0, INT32_MIN, 0}, {-40, 5, 0, 0, 0},
+        {2, 3, 0x8000, 14, 0},
+        {-1, 3, 0, 1, 0x8000},
+        {17, 1, 0x8000, 0x30000, 0},
+        {-4, -16, 0, -1, 0},
+        {-1, -1, 0, -1, 0x8000},
+        {32, 0x7FFF, 0xFFFF, 0, 0},
+        {31, 1, 0, INT32_MIN, 0},
+        {-40, 5, 0, 0, 0},
+        // 32 places or more to the right move every bit out, the sign's too.
+        {-32, 0x7FFFFFFF, 0, 0, 0},
+        {-32, -1, 0xFFFF, 0, 0},
+        {-33, INT32_MIN, 0, 0, 0},
+        {-31, 0x7FFFFFFF, 0, 0, 0xFFFF},
     };
     for (const ShiftCase& c : cases) {
         glPixelTransferi(GL_INDEX_SHIFT, c.shift);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "driver/options.h"
@@ -169,6 +170,70 @@ TEST(TextureImage, EmptyImagesEmptyTheLevelAndTakeTheOldImageOutOfUse)
     EXPECT_EQ(standIns.loads.size(), 1u);  // the empty image is not loaded
 }
 
+TEST(TextureImage, ImagesWithoutInnerTexelsOnEitherAxisEmptyTheLevel)
+{
+    // Width, height and border of a 2D image whose inside is empty on one axis or both.
+    struct Case {
+        GLsizei width, height;
+        GLint border;
+    };
+    const Case cases[] = {{4, 2, 1}, {2, 4, 1}, {2, 2, 1}, {0, 4, 0}, {4, 0, 0}};
+    for (const Case& c : cases) {
+        ImageUnit unit;
+        const std::vector<uint8_t> image = rgbaImage(8, 8);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+        ASSERT_EQ(unit.level(TexTarget::Tex2D, 0).width, 4);
+        unit.state(TexTarget::Tex2D).downloadState = 1;
+        glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        ASSERT_EQ(unit.level(TexTarget::Proxy2D, 0).width, 4);
+
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, c.width, c.height, c.border, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.data());
+        glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA, c.width, c.height, c.border, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " b" +
+                                 std::to_string(c.border);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << what;
+        const TextureLevel& level = unit.level(TexTarget::Tex2D, 0);
+        EXPECT_EQ(level.width, 0) << what;
+        EXPECT_EQ(level.height, 0) << what;
+        EXPECT_EQ(level.innerWidth, 0) << what;
+        EXPECT_EQ(level.innerHeight, 0) << what;
+        EXPECT_EQ(level.loaded, 0u) << what;
+        EXPECT_EQ(unit.state(TexTarget::Tex2D).downloadState, 0u) << what;
+        EXPECT_EQ(standIns.loads.size(), 1u) << what;  // only the first image was loaded
+        EXPECT_EQ(unit.level(TexTarget::Proxy2D, 0).width, 0) << what;
+        EXPECT_EQ(unit.level(TexTarget::Proxy2D, 0).height, 0) << what;
+    }
+}
+
+// The picker turns texturing off while the component count stays: every procedure is re-picked.
+TEST(TextureImage, ALevelZeroImageAfterWhichTheUnitStopsTexturingRepicksEverything)
+{
+    ImageUnit unit;
+    GLContextRecord* ctx = unit.ctx();
+    const std::vector<uint8_t> image = rgbaImage(4, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    // The unit draws with that RGBA texture.
+    ctx->state.enables.textureUnits[0].texturingOn = 1;
+    ctx->tex.activeTextureUnit->stateInUse = &unit.state(TexTarget::Tex2D);
+    // The picker of this test finds the unit no longer texturing.
+    ctx->procs.pickTextureProc = [](GLContextRecord* c) {
+        standIns.calls.push_back("pickTexture");
+        c->state.enables.textureUnits[0].texturingOn = 0;
+    };
+    standIns.calls.clear();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    EXPECT_THAT(standIns.calls, ElementsAre("pickTexture", "pickAll"));
+
+    // Texturing stays on with the same component count: the texture picker alone runs.
+    ctx->state.enables.textureUnits[0].texturingOn = 1;
+    ctx->procs.pickTextureProc = [](GLContextRecord*) { standIns.calls.push_back("pickTexture"); };
+    standIns.calls.clear();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    EXPECT_THAT(standIns.calls, ElementsAre("pickTexture"));
+}
+
 TEST(TextureImage, TheMipMapSwitchRecordsHigherLevelsWithoutLoadingThem)
 {
     ImageUnit unit;
@@ -244,6 +309,28 @@ TEST(TextureImage, ProxiesNeverReadThePixels)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(unit.level(TexTarget::Proxy2D, 0).width, 64);
     EXPECT_EQ(unit.level(TexTarget::Proxy2D, 0).redSize, 8u);
+    EXPECT_TRUE(standIns.loads.empty());
+
+    // With a row length the image would be gathered through the unpack store, whose block the
+    // heap refuses here: neither the proxies nor the shared palette target ask for it.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 64);
+    const struct {
+        GLenum target;
+        uint32_t index;
+        bool twoD;
+    } targets[] = {{GL_PROXY_TEXTURE_1D, TexTarget::Proxy1D, false},
+                   {GL_PROXY_TEXTURE_2D, TexTarget::Proxy2D, true},
+                   {GL_SHARED_TEXTURE_PALETTE_EXT, TexTarget::SharedPalette, false}};
+    for (const auto& t : targets) {
+        standIns.failAllocations = 1;
+        if (t.twoD)
+            glTexImage2D(t.target, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_SHORT, one);
+        else
+            glTexImage1D(t.target, 0, GL_RGBA, 64, 0, GL_RGBA, GL_UNSIGNED_SHORT, one);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << std::hex << t.target;
+        EXPECT_EQ(standIns.failAllocations, 1) << std::hex << t.target;
+        EXPECT_EQ(unit.level(t.index, 0).width, 64) << std::hex << t.target;
+    }
     EXPECT_TRUE(standIns.loads.empty());
 }
 

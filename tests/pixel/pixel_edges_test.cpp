@@ -1,0 +1,122 @@
+// Pixel paths at their edges: a read that reads nothing leaves the client's memory alone, a
+// framebuffer without alpha bits reads its alpha as 1.0 before the transfer scales it, and a
+// coprocessor board told to run without its coprocessor copies as a host board does.
+#include <vector>
+
+#include "kit/kit.h"
+#include "os/failures.h"
+
+namespace {
+
+void pixelProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void drawRedSquare()
+{
+    pixelProjection();
+    glDrawBuffer(GL_FRONT);
+    glReadBuffer(GL_FRONT);
+    const std::vector<uint8_t> red = [] {
+        std::vector<uint8_t> v(8 * 8 * 4, 0);
+        for (size_t i = 0; i < v.size(); i += 4)
+            v[i] = v[i + 3] = 255;
+        return v;
+    }();
+    glRasterPos2f(0, 0);
+    glDrawPixels(8, 8, GL_RGBA, GL_UNSIGNED_BYTE, red.data());
+}
+
+// Chip type 10 reads whole rectangles through a scratch block of its own.
+class RectangleReads : public GLTest {
+    AppSetup setup() const override { return {.board = "K4"}; }
+};
+
+TEST_F(RectangleReads, AReadWhoseScratchCannotGrowLeavesTheClientsMemoryAlone)
+{
+    drawRedSquare();
+    // A first read leaves red in the packed scratch image: 16 RGBA floats, 256 bytes.
+    std::vector<float> first(4 * 4 * 4, 0.0f);
+    glReadPixels(0, 0, 4, 4, GL_RGBA, GL_FLOAT, first.data());
+    ASSERT_EQ(first[0], 1.0f);
+    // 8 x 8 red floats fit that scratch image, but the word block must grow to 256 bytes.
+    simFailCall(SimService::Allocation);
+    std::vector<float> out(8 * 8, -7.0f);
+    glReadPixels(0, 0, 8, 8, GL_RED, GL_FLOAT, out.data());
+    EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(out[i], -7.0f) << i;
+    // Once memory is there again the same read delivers the pixels.
+    glReadPixels(0, 0, 8, 8, GL_RED, GL_FLOAT, out.data());
+    EXPECT_EQ(out[63], 1.0f);
+}
+
+// Formats without alpha bits: the framebuffer's alpha is full, and reads as 1.0.
+class WithoutAlphaBits : public GLTest, public testing::WithParamInterface<ColorForm> {
+    AppSetup setup() const override
+    {
+        AppSetup s;
+        s.pixelFormat.color = GetParam();
+        return s;
+    }
+};
+
+TEST_P(WithoutAlphaBits, AlphaReadsAsOneBeforeItsScaleAndBias)
+{
+    drawRedSquare();
+    // Each case: the alpha scale and bias, and the alpha read back as a float.
+    struct Case {
+        float scale, bias, alpha;
+    };
+    const Case cases[] = {{1.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.5f}, {0.25f, 0.125f, 0.375f}};
+    for (const Case& c : cases) {
+        glPixelTransferf(GL_ALPHA_SCALE, c.scale);
+        glPixelTransferf(GL_ALPHA_BIAS, c.bias);
+        float rgba[4] = {-1, -1, -1, -1};
+        glReadPixels(2, 2, 1, 1, GL_RGBA, GL_FLOAT, rgba);
+        EXPECT_EQ(rgba[0], 1.0f);
+        EXPECT_FLOAT_EQ(rgba[3], c.alpha) << c.scale << " " << c.bias;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, WithoutAlphaBits,
+                         testing::Values(ColorForm::Rgb888, ColorForm::Rgb565),
+                         [](const testing::TestParamInfo<ColorForm>& info) {
+                             return info.param == ColorForm::Rgb888 ? std::string("Rgb888")
+                                                                    : std::string("Rgb565");
+                         });
+
+// "OpenGL.OrbexPresent" at a value other than 1 leaves the coprocessor out of every path.
+TEST_F(MachineTest, ACoprocessorBoardRunWithoutItCopiesAsAHostBoard)
+{
+    start({.board = "K4+orbex", .options = {{"OpenGL.OrbexPresent", 2}}});
+    drawRedSquare();
+    finish();
+    // No copy is drawn in selection mode.
+    GLuint hits[8] = {};
+    glSelectBuffer(8, hits);
+    glRenderMode(GL_SELECT);
+    glRasterPos2f(20, 20);
+    glCopyPixels(0, 0, 4, 4, GL_COLOR);
+    glRenderMode(GL_RENDER);
+    EXPECT_EQ(screen().at(21, 21), (BoardColor{0, 0, 0, 0}));
+    // In feedback mode the copy gives its token and the raster position.
+    GLfloat tokens[8] = {};
+    glFeedbackBuffer(8, GL_2D, tokens);
+    glRenderMode(GL_FEEDBACK);
+    glRasterPos2f(20, 30);
+    glCopyPixels(0, 0, 4, 4, GL_COLOR);
+    EXPECT_EQ(glRenderMode(GL_RENDER), 3);
+    EXPECT_EQ(tokens[0], float(GL_COPY_PIXEL_TOKEN));
+    EXPECT_EQ(tokens[1], 20.0f);
+    EXPECT_EQ(tokens[2], 30.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
