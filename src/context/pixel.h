@@ -7,12 +7,22 @@ struct GLContextRecord;
 struct AccumBufferRecord;
 
 using AccumBufferProc = void (*)(GLContextRecord* ctx, AccumBufferRecord* accum);
+// One accumulation operation with the value glAccum gives.
+using AccumOperationProc = void (*)(GLContextRecord* ctx, AccumBufferRecord* accum, float value);
 
 // The accumulation buffer: storage of float pixels in host memory, re-sized to the window when it
-// changes and released at deletion. The life cycle calls the two procedures.
+// changes and released at deletion. glAccum and the accumulation clear go through the record's
+// procedures; the life cycle calls the last two.
 struct AccumBufferRecord {
-    uint32_t kind;                 // 5
-    AccumBufferProc allocateProc;  // re-sizes the storage to the window
+    uint32_t kind;  // 5
+    AccumOperationProc nothingProc;
+    AccumBufferProc clearProc;
+    AccumOperationProc accumulateProc;  // GL_ACCUM
+    AccumOperationProc loadProc;        // GL_LOAD
+    AccumOperationProc returnProc;      // GL_RETURN
+    AccumOperationProc multProc;        // GL_MULT
+    AccumOperationProc addProc;         // GL_ADD
+    AccumBufferProc allocateProc;       // re-sizes the storage to the window
     AccumBufferProc freeProc;
     uint32_t allocated;  // storage has been asked for
     GLContextRecord* owner;

@@ -6,13 +6,14 @@
 #include "context/context.h"
 #include "hw/board_record.h"
 #include "driver/options.h"
+#include "pixel/software_buffers.h"
 
 namespace {
 
 void fillCommon(GLContextRecord* ctx, BufferDescriptor* desc)
 {
     *desc = {};
-    desc->owner = ctx;
+    __glSetBufferOwner(ctx, desc);
     desc->frameBufferWidth = ctx->life.boardRecord->frameBufferWidth;
 }
 

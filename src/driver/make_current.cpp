@@ -23,6 +23,7 @@
 #include "pipeline/state_validation.h"
 #include "pipeline/vertex_batch.h"
 #include "pixel/accumulation.h"
+#include "pixel/software_buffers.h"
 #include "platform/current_context.h"
 
 namespace {
@@ -98,8 +99,6 @@ bool bindDrawable(GLContextRecord* ctx)
     return result > 0;
 }
 
-void emptyProc(GLContextRecord*) {}
-
 bool firstMakeCurrent(GLContextRecord* ctx, uint32_t& reason)
 {
     ContextLife& life = ctx->life;
@@ -171,8 +170,8 @@ bool firstMakeCurrent(GLContextRecord* ctx, uint32_t& reason)
     __glInitContextDefaults(ctx);
     ctx->procs.stateChangeProc =
         driverOptions.orbexPresent == 1 ? &__ZIRCAOrbexDeriveState : &__glDeriveStateHost;
-    ctx->procs.stateChangeExtraProcs[0] = &emptyProc;
-    ctx->procs.stateChangeExtraProcs[1] = &emptyProc;
+    ctx->procs.stateChangeExtraProcs[0] = &__glEmptyProc<GLContextRecord*>;
+    ctx->procs.stateChangeExtraProcs[1] = &__glEmptyProc<GLContextRecord*>;
 
     __ZIRCALoadRegisters(ctx);
     if ((life.boardRecord->boardFlags & BoardFlag::Coprocessor) != 0 &&

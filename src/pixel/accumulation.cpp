@@ -14,6 +14,7 @@
 #include "pipeline/pickers.h"
 #include "pixel/pixel_operation.h"
 #include "pixel/pixel_readback.h"
+#include "pixel/software_buffers.h"
 #include "state/error_recorder.h"
 #include "state/state_calls.h"
 
@@ -101,6 +102,9 @@ void allocateIfNeeded(GLContextRecord* ctx)
     a.allocateProc(ctx, &a);
 }
 
+// The diagnostic channel "DIAG" of the software buffers prints nothing.
+void diagnostic(const char* /*channel*/, const char* /*line*/) {}
+
 void accumRead(GLContextRecord* ctx, float value, bool load)
 {
     PixelPathFields& p = ctx->pixel.paths;
@@ -116,7 +120,19 @@ void accumRead(GLContextRecord* ctx, float value, bool load)
     __ZIRCARestorePixelRegisters(ctx);
 }
 
-void accumReturn(GLContextRecord* ctx, float value)
+}  // namespace
+
+void __glAccumLoad(GLContextRecord* ctx, AccumBufferRecord*, float value)
+{
+    accumRead(ctx, value, true);
+}
+
+void __glAccumAccumulate(GLContextRecord* ctx, AccumBufferRecord*, float value)
+{
+    accumRead(ctx, value, false);
+}
+
+void __glAccumReturn(GLContextRecord* ctx, AccumBufferRecord*, float value)
 {
     if (ctx->pixel.paths.accumClearPending)
         fillPendingClear(ctx);
@@ -141,7 +157,7 @@ void accumReturn(GLContextRecord* ctx, float value)
     __ZIRCARestorePixelRegisters(ctx);
 }
 
-void accumMult(GLContextRecord* ctx, float value)
+void __glAccumMult(GLContextRecord* ctx, AccumBufferRecord*, float value)
 {
     PixelPathFields& p = ctx->pixel.paths;
     if (p.accumClearPending) {
@@ -159,7 +175,7 @@ void accumMult(GLContextRecord* ctx, float value)
     }
 }
 
-void accumAdd(GLContextRecord* ctx, float value)
+void __glAccumAdd(GLContextRecord* ctx, AccumBufferRecord*, float value)
 {
     PixelPathFields& p = ctx->pixel.paths;
     if (p.accumClearPending) {
@@ -177,7 +193,7 @@ void accumAdd(GLContextRecord* ctx, float value)
     }
 }
 
-void freeSoftwareBuffer(GLContextRecord* ctx, AccumBufferRecord* a)
+void __glFreeSoftwareBuffer(GLContextRecord* ctx, AccumBufferRecord* a)
 {
     __glFree(ctx, a->block);
     a->block = nullptr;
@@ -185,7 +201,7 @@ void freeSoftwareBuffer(GLContextRecord* ctx, AccumBufferRecord* a)
     a->byteSize = 0;
 }
 
-void allocSoftwareBuffer(GLContextRecord* ctx, AccumBufferRecord* a)
+void __glAllocSoftwareBuffer(GLContextRecord* ctx, AccumBufferRecord* a)
 {
     const int64_t width = ctx->life.drawableWidth, height = ctx->life.drawableHeight;
     const uint64_t size = uint64_t(width + 4) * uint64_t(height) * a->pixelBytes;
@@ -197,8 +213,10 @@ void allocSoftwareBuffer(GLContextRecord* ctx, AccumBufferRecord* a)
         if (size != 0) {
             void* block =
                 size + 16 <= UINT32_MAX ? __glAllocZero(ctx, uint32_t(size + 16)) : nullptr;
-            if (block == nullptr)
+            if (block == nullptr) {
+                diagnostic("DIAG", "software buffer allocation failed.\n");
                 __wglFatal("out of memory.");
+            }
             a->block = block;
             const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + 8 + 7) & ~uintptr_t{7};
             a->base = reinterpret_cast<float*>(start);
@@ -210,19 +228,24 @@ void allocSoftwareBuffer(GLContextRecord* ctx, AccumBufferRecord* a)
     a->rowPixels = (uint32_t(width) + 3) & ~3u;
 }
 
-}  // namespace
-
 void __glInitAccumBuffer(GLContextRecord* ctx, AccumBufferRecord* accum)
 {
     PixelPathFields& p = ctx->pixel.paths;
     accum->kind = accumKind;
     p.accumHasAlpha = ctx->life.alphaBits > 0 ? 1 : 0;
     accum->pixelBytes = p.accumHasAlpha ? 16 : 12;
-    accum->owner = ctx;
+    __glSetBufferOwner(ctx, accum);
     for (float& s : accum->scales)
         s = 1.0f;
-    accum->allocateProc = allocSoftwareBuffer;
-    accum->freeProc = freeSoftwareBuffer;
+    accum->nothingProc = &__glEmptyProc<GLContextRecord*, AccumBufferRecord*, float>;
+    accum->clearProc = &__glAccumClearBuffer;
+    accum->accumulateProc = &__glAccumAccumulate;
+    accum->loadProc = &__glAccumLoad;
+    accum->returnProc = &__glAccumReturn;
+    accum->multProc = &__glAccumMult;
+    accum->addProc = &__glAccumAdd;
+    accum->allocateProc = &__glAllocSoftwareBuffer;
+    accum->freeProc = &__glFreeSoftwareBuffer;
     accum->allocated = 0;
     p.accumClearPending = 0;
     p.accumClearIsZero = 1;
@@ -230,8 +253,14 @@ void __glInitAccumBuffer(GLContextRecord* ctx, AccumBufferRecord* accum)
 
 void __glAccumClearHook(GLContextRecord* ctx, uint32_t mask)
 {
-    if (!(mask & GL_ACCUM_BUFFER_BIT) || !ctx->life.hasAccum)
+    AccumBufferRecord& accum = ctx->pixel.accum;
+    if (!(mask & GL_ACCUM_BUFFER_BIT) || !ctx->life.hasAccum || accum.clearProc == nullptr)
         return;
+    accum.clearProc(ctx, &accum);
+}
+
+void __glAccumClearBuffer(GLContextRecord* ctx, AccumBufferRecord*)
+{
     allocateIfNeeded(ctx);
     PixelPathFields& p = ctx->pixel.paths;
     // A pending clear of another rectangle is filled before the new one replaces it.
@@ -272,26 +301,28 @@ void STDCALL glAccum(GLenum op, GLfloat value)
         return;
     flushBatch(ctx);
     allocateIfNeeded(ctx);
+    AccumBufferRecord& accum = ctx->pixel.accum;
+    AccumOperationProc operation = nullptr;
     switch (op) {
     case GL_ACCUM:
+        operation = accum.accumulateProc;
+        break;
     case GL_LOAD:
-        settleStaleClear(ctx);
-        accumRead(ctx, value, op == GL_LOAD);
+        operation = accum.loadProc;
         break;
     case GL_RETURN:
-        settleStaleClear(ctx);
-        accumReturn(ctx, value);
+        operation = accum.returnProc;
         break;
     case GL_MULT:
-        settleStaleClear(ctx);
-        accumMult(ctx, value);
+        operation = accum.multProc;
         break;
     case GL_ADD:
-        settleStaleClear(ctx);
-        accumAdd(ctx, value);
+        operation = accum.addProc;
         break;
     default:
         __glSetError(ctx, GL_INVALID_ENUM);
-        break;
+        return;
     }
+    settleStaleClear(ctx);
+    operation(ctx, &accum, value);
 }

@@ -32,6 +32,29 @@ void __ZIRCAV3KXCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
 void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei width, GLsizei height, GLenum format,
                             GLenum type, const GLvoid* pixels);
 
+// The span fetchers of zoomed RGB(A) rows: `count` packed colours 0xAABBGGRR from the source row,
+// destination pixel i taking source pixel (i x step) >> 16 (step in 16.16). The first four read
+// unsigned bytes, the typed ones any other type through its 0 .. 255 values, limited to a byte;
+// three-component formats give alpha 255.
+using ZoomSpanFetcher = void (*)(GLContextRecord* ctx, const void* row, uint32_t step,
+                                 uint32_t count, uint32_t* destination, GLenum type);
+void __ZIRCAZoomSpanRGBA(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                         uint32_t* destination, GLenum type);
+void __ZIRCAZoomSpanBGRA(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                         uint32_t* destination, GLenum type);
+void __ZIRCAZoomSpanRGB(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                        uint32_t* destination, GLenum type);
+void __ZIRCAZoomSpanBGR(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                        uint32_t* destination, GLenum type);
+void __ZIRCAZoomSpanRGBATyped(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                              uint32_t* destination, GLenum type);
+void __ZIRCAZoomSpanBGRATyped(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                              uint32_t* destination, GLenum type);
+void __ZIRCAZoomSpanRGBTyped(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                             uint32_t* destination, GLenum type);
+void __ZIRCAZoomSpanBGRTyped(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                             uint32_t* destination, GLenum type);
+
 // The private read-back format: each pixel's framebuffer word itself, with GL_UNSIGNED_INT only.
 inline constexpr GLenum privateReadbackFormat = 0xA1A100;
 

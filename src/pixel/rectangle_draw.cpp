@@ -193,6 +193,16 @@ uint32_t zoomStep(float zoom)
     return static_cast<uint32_t>(double(f) * 65536.0 + 0.5);
 }
 
+// How many of the first columns of a zoomed row have their source position (i x step) >> 16 on
+// one of the row's w pixels.
+uint32_t columnsInside(uint32_t columns, uint32_t step, int64_t w)
+{
+    if (step == 0)
+        return columns;
+    const uint64_t inside = (uint64_t(w) * 65536u + step - 1) / step;
+    return inside < columns ? uint32_t(inside) : columns;
+}
+
 // A zoomed size truncated toward zero and cut to the window's size, keeping its sign.
 int64_t cutToWindow(double size, int64_t window)
 {
@@ -201,13 +211,100 @@ int64_t cutToWindow(double size, int64_t window)
     return static_cast<int64_t>(std::clamp(size, -double(window), double(window)));
 }
 
+// The span fetcher of a channel order: destination pixel i takes source pixel (i x step) >> 16,
+// each source pixel converted once and repeated while the position stays on it. Byte fetchers
+// read the bytes themselves, the typed ones the 0 .. 255 element values of their type.
+template <const ChannelOrder& O, bool Bytes>
+void zoomSpan(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+              uint32_t* destination, GLenum type)
+{
+    uint64_t position = 0;
+    int64_t last = -1;
+    uint32_t word = 0;
+    for (uint32_t i = 0; i < count; ++i, position += step) {
+        const int64_t pixel = int64_t(position >> 16);
+        if (pixel != last) {
+            word =
+                orderedPixel(ctx, O, Bytes ? GLenum(GL_UNSIGNED_BYTE) : type, row, 0, pixel, false);
+            last = pixel;
+        }
+        destination[i] = word;
+    }
+}
+
+ZoomSpanFetcher zoomSpanFetcherOf(GLenum format, GLenum type)
+{
+    const bool bytes = type == GL_UNSIGNED_BYTE;
+    switch (format) {
+    case GL_RGBA:
+        return bytes ? &__ZIRCAZoomSpanRGBA : &__ZIRCAZoomSpanRGBATyped;
+    case GL_BGRA_EXT:
+        return bytes ? &__ZIRCAZoomSpanBGRA : &__ZIRCAZoomSpanBGRATyped;
+    case GL_RGB:
+        return bytes ? &__ZIRCAZoomSpanRGB : &__ZIRCAZoomSpanRGBTyped;
+    case GL_BGR_EXT:
+        return bytes ? &__ZIRCAZoomSpanBGR : &__ZIRCAZoomSpanBGRTyped;
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
+
+void __ZIRCAZoomSpanRGBA(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                         uint32_t* destination, GLenum type)
+{
+    zoomSpan<rgbaOrder, true>(ctx, row, step, count, destination, type);
+}
+
+void __ZIRCAZoomSpanBGRA(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                         uint32_t* destination, GLenum type)
+{
+    zoomSpan<bgraOrder, true>(ctx, row, step, count, destination, type);
+}
+
+void __ZIRCAZoomSpanRGB(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                        uint32_t* destination, GLenum type)
+{
+    zoomSpan<rgbOrder, true>(ctx, row, step, count, destination, type);
+}
+
+void __ZIRCAZoomSpanBGR(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                        uint32_t* destination, GLenum type)
+{
+    zoomSpan<bgrOrder, true>(ctx, row, step, count, destination, type);
+}
+
+void __ZIRCAZoomSpanRGBATyped(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                              uint32_t* destination, GLenum type)
+{
+    zoomSpan<rgbaOrder, false>(ctx, row, step, count, destination, type);
+}
+
+void __ZIRCAZoomSpanBGRATyped(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                              uint32_t* destination, GLenum type)
+{
+    zoomSpan<bgraOrder, false>(ctx, row, step, count, destination, type);
+}
+
+void __ZIRCAZoomSpanRGBTyped(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                             uint32_t* destination, GLenum type)
+{
+    zoomSpan<rgbOrder, false>(ctx, row, step, count, destination, type);
+}
+
+void __ZIRCAZoomSpanBGRTyped(GLContextRecord* ctx, const void* row, uint32_t step, uint32_t count,
+                             uint32_t* destination, GLenum type)
+{
+    zoomSpan<bgrOrder, false>(ctx, row, step, count, destination, type);
+}
 
 void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum format, GLenum type,
                             const GLvoid* image)
 {
     const ChannelOrder* order = orderOf(format);
-    if (order == nullptr || w <= 0 || h <= 0)
+    const ZoomSpanFetcher fetch = zoomSpanFetcherOf(format, type);
+    if (order == nullptr || fetch == nullptr || w <= 0 || h <= 0)
         return;
     const PixelState& ps = ctx->pixel.state;
     const VertexRecord& raster = ctx->pipe.rasterVertex;
@@ -229,6 +326,7 @@ void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum f
     if (span == nullptr)
         return;
     const bool fog = ctx->state.enables.fog;
+    const int64_t elementBytes = int64_t(__glTypeElementSize(type));
     uint64_t rowPosition = 0;
     int64_t previous = -1;
     for (uint32_t k = 0; k < rows; ++k) {
@@ -236,20 +334,16 @@ void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum f
         const int64_t source = std::min<int64_t>(int64_t(rowPosition >> 16), h - 1);
         rowPosition += yStep;
         if (source != previous) {
-            const int64_t rowElement =
-                __glImageElementOffset(ctx, 0, static_cast<GLint>(source), type, format, w, h);
-            uint64_t position = 0;
-            int64_t last = -1;
-            uint32_t word = 0;
-            for (uint32_t i = 0; i < columns; ++i) {
-                const int64_t pixel = std::min<int64_t>(int64_t(position >> 16), w - 1);
-                position += xStep;
-                if (pixel != last) {
-                    word = orderedPixel(ctx, *order, type, image, rowElement, pixel, false);
-                    last = pixel;
-                }
-                span[i] = word;
-            }
+            const uint8_t* row =
+                static_cast<const uint8_t*>(image) +
+                __glImageElementOffset(ctx, 0, static_cast<GLint>(source), type, format, w, h) *
+                    elementBytes;
+            // Columns whose rounded position would pass the last source pixel take that pixel.
+            const uint32_t inside = columnsInside(columns, xStep, w);
+            fetch(ctx, row, xStep, inside, span, type);
+            if (inside < columns)
+                fetch(ctx, row + int64_t(w - 1) * order->components * elementBytes, 0,
+                      columns - inside, span + inside, type);
             previous = source;
         }
         __ZIRCAWritePixelRow(ctx, xs, ys + yDirection * static_cast<int32_t>(k),

@@ -1,6 +1,8 @@
 // Pixel paths at their edges: a read that reads nothing leaves the client's memory alone, a
 // framebuffer without alpha bits reads its alpha as 1.0 before the transfer scales it, and a
-// coprocessor board told to run without its coprocessor copies as a host board does.
+// coprocessor board told to run without its coprocessor copies as a host board does; zoomed
+// RGB(A) images of every channel order and type draw the same blocks.
+#include <cstring>
 #include <vector>
 
 #include "kit/kit.h"
@@ -91,6 +93,58 @@ INSTANTIATE_TEST_SUITE_P(Forms, WithoutAlphaBits,
                              return info.param == ColorForm::Rgb888 ? std::string("Rgb888")
                                                                     : std::string("Rgb565");
                          });
+
+// Two pixels, (255, 128, 0, 64) then (0, 64, 255, 192), in each channel order and type, zoomed
+// by 2 x 3: each becomes a 2 x 3 block; the three-component orders draw alpha 255.
+TEST_F(MachineTest, ZoomedImagesOfEveryOrderAndTypeDrawTheSameBlocks)
+{
+    struct Case {
+        GLenum format, type;
+        std::vector<uint8_t> bytes;
+    };
+    const auto floats = [](std::initializer_list<float> v) {
+        std::vector<uint8_t> b(v.size() * 4);
+        std::memcpy(b.data(), std::data(v), b.size());
+        return b;
+    };
+    const auto shorts = [](std::initializer_list<uint16_t> v) {
+        std::vector<uint8_t> b(v.size() * 2);
+        std::memcpy(b.data(), std::data(v), b.size());
+        return b;
+    };
+    const float q = 128.0f / 255.0f, l = 64.0f / 255.0f, h = 192.0f / 255.0f;
+    const Case cases[] = {
+        {GL_RGBA, GL_UNSIGNED_BYTE, {255, 128, 0, 64, 0, 64, 255, 192}},
+        {GL_BGRA_EXT, GL_UNSIGNED_BYTE, {0, 128, 255, 64, 255, 64, 0, 192}},
+        {GL_RGB, GL_UNSIGNED_BYTE, {255, 128, 0, 0, 64, 255}},
+        {GL_BGR_EXT, GL_UNSIGNED_BYTE, {0, 128, 255, 255, 64, 0}},
+        {GL_RGBA, GL_FLOAT, floats({1, q, 0, l, 0, l, 1, h})},
+        {GL_BGRA_EXT, GL_FLOAT, floats({0, q, 1, l, 1, l, 0, h})},
+        {GL_RGB, GL_UNSIGNED_SHORT, shorts({65535, 32896, 0, 0, 16448, 65535})},
+        {GL_BGR_EXT, GL_UNSIGNED_SHORT, shorts({0, 32896, 65535, 65535, 16448, 0})},
+    };
+    start({.pixelFormat = {.doubleBuffer = false}});
+    pixelProjection();
+    glPixelZoom(2.0f, 3.0f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const int x = 4 + 6 * int(i);
+        glRasterPos2f(float(x), 10);
+        glDrawPixels(2, 1, c.format, c.type, c.bytes.data());
+        const bool alpha = c.format == GL_RGBA || c.format == GL_BGRA_EXT;
+        const BoardColor first{255, 128, 0, uint8_t(alpha ? 64 : 255)};
+        const BoardColor second{0, 64, 255, uint8_t(alpha ? 192 : 255)};
+        const Screen drawnTo = screen();
+        for (int dy = 0; dy < 3; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+                EXPECT_EQ(drawnTo.at(x + dx, 10 + dy), first) << "case " << i;
+                EXPECT_EQ(drawnTo.at(x + 2 + dx, 10 + dy), second) << "case " << i;
+            }
+        EXPECT_EQ(drawnTo.at(x + 4, 10), (BoardColor{0, 0, 0, 0})) << "case " << i;
+        EXPECT_EQ(drawnTo.at(x, 13), (BoardColor{0, 0, 0, 0})) << "case " << i;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
 
 // "OpenGL.OrbexPresent" at a value other than 1 leaves the coprocessor out of every path.
 TEST_F(MachineTest, ACoprocessorBoardRunWithoutItCopiesAsAHostBoard)
