@@ -746,7 +746,7 @@ void __glApplyTextureBias(GLContextRecord* ctx)
         p.textureBiasT[unit] = 0;
         if (ctx->state.enables.textureUnits[unit].texturingOn == 0)
             continue;
-        const TextureObject* texture = __glUnitTextureInUse(ctx, unit);
+        const TextureState* texture = __glUnitTextureInUse(ctx, unit);
         if (texture == nullptr)
             continue;
         uint32_t wrapS = 0, wrapT = 0;

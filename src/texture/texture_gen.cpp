@@ -263,12 +263,12 @@ void __glTexGenMixed(GLContextRecord* ctx, VertexRecord* v, int32_t unit)
 
 uint32_t __glEstimateTriangleLod(const VertexRecord* a, const VertexRecord* b,
                                  const VertexRecord* c, float area2, int unit,
-                                 const TextureObject* texture, uint32_t* send)
+                                 const TextureState* texture, uint32_t* send)
 {
     *send = 0;
-    if (texture == nullptr || !texture->state.mipmapComplete)
+    if (texture == nullptr || !texture->mipmapComplete)
         return 0;
-    const TextureState& state = texture->state;
+    const TextureState& state = *texture;
     const float* ta = a->texCoord[unit];
     const float* tb = b->texCoord[unit];
     const float* tc = c->texCoord[unit];

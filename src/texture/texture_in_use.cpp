@@ -1,32 +1,40 @@
-// What the pipeline reads of the texture a unit draws with: the texture the texture picker chose
-// for the active unit, its level-0 format and its coordinate scale.
+// What the pipeline reads of the texture a unit draws with: the texture state validation chose for
+// that unit (each unit keeps its own, whichever unit is active), its level-0 format and its
+// coordinate scale.
 #include "context/context.h"
 #include "texture/texture_state.h"
 
-const TextureObject* __glUnitTextureInUse(GLContextRecord* ctx, int unit)
+namespace {
+
+const TextureState* stateInUse(const GLContextRecord* ctx, int32_t unit)
 {
-    if (uint32_t(unit) != ctx->tex.activeTextureIndex)
+    if (uint32_t(unit) >= textureUnitSlots)
         return nullptr;
-    return ctx->pipe.textureInUse;
+    return ctx->tex.textureUnits[unit].stateInUse;
+}
+
+}  // namespace
+
+const TextureState* __glUnitTextureInUse(const GLContextRecord* ctx, int unit)
+{
+    return stateInUse(ctx, unit);
 }
 
 bool __glUnitLevel0Format(const GLContextRecord* ctx, int32_t unit, uint32_t* baseFormat,
                           uint32_t* components)
 {
-    const TextureObject* texture =
-        uint32_t(unit) == ctx->tex.activeTextureIndex ? ctx->pipe.textureInUse : nullptr;
-    if (texture == nullptr || texture->state.levels[0].image == nullptr)
+    const TextureState* state = stateInUse(ctx, unit);
+    if (state == nullptr || state->levels[0].image == nullptr)
         return false;
-    *baseFormat = texture->state.levels[0].baseFormat;
-    *components = texture->state.levels[0].components;
+    *baseFormat = state->levels[0].baseFormat;
+    *components = state->levels[0].components;
     return true;
 }
 
 TexCoordScale __glUnitTexCoordScale(const GLContextRecord* ctx, int32_t unit)
 {
-    const TextureObject* texture =
-        uint32_t(unit) == ctx->tex.activeTextureIndex ? ctx->pipe.textureInUse : nullptr;
-    if (texture == nullptr)
+    const TextureState* state = stateInUse(ctx, unit);
+    if (state == nullptr)
         return {};
-    return {texture->state.levels[0].widthBy2048, texture->state.levels[0].heightBy2048};
+    return {state->levels[0].widthBy2048, state->levels[0].heightBy2048};
 }

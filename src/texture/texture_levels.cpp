@@ -301,10 +301,10 @@ void __glTextureFilters(const TextureObject* texture, uint32_t* minFilter, uint3
     *magFilter = texture->state.params.magFilter;
 }
 
-void __glTextureWraps(const TextureObject* texture, uint32_t* wrapS, uint32_t* wrapT)
+void __glTextureWraps(const TextureState* state, uint32_t* wrapS, uint32_t* wrapT)
 {
-    *wrapS = texture->state.params.wrapS;
-    *wrapT = texture->state.params.wrapT;
+    *wrapS = state->params.wrapS;
+    *wrapT = state->params.wrapT;
 }
 
 uint32_t __glTextureLevel0Address(const TextureObject* texture)

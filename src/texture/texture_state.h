@@ -63,16 +63,16 @@ struct TexCoordScale {
     float s, t;
 };
 TexCoordScale __glUnitTexCoordScale(const GLContextRecord* ctx, int32_t unit);
-struct TextureObject;
-// The texture a unit draws with, or null.
-const TextureObject* __glUnitTextureInUse(GLContextRecord* ctx, int unit);
+struct TextureState;
+// The texture state a unit draws with (the one validation last chose for that unit), or null.
+const TextureState* __glUnitTextureInUse(const GLContextRecord* ctx, int unit);
 // Its wrap modes of s and t.
-void __glTextureWraps(const TextureObject* texture, uint32_t* wrapS, uint32_t* wrapT);
+void __glTextureWraps(const TextureState* state, uint32_t* wrapS, uint32_t* wrapT);
 // The mip level of one triangle for one unit from twice its window area; *send tells whether the
 // level is to be sent.
 uint32_t __glEstimateTriangleLod(const VertexRecord* a, const VertexRecord* b,
                                  const VertexRecord* c, float area2, int unit,
-                                 const TextureObject* texture, uint32_t* send);
+                                 const TextureState* state, uint32_t* send);
 // The texture units of the board.
 int32_t __glTextureUnitCount(const GLContextRecord* ctx);
 

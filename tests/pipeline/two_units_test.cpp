@@ -1,8 +1,10 @@
 // Both texture units through the host pipeline: each unit's coordinates reach the standard
 // path's vertices and points, the records of array draws and the raster position, whichever unit
 // is active or client-active.
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <string>
 #include <vector>
 
 #include "kit/kit.h"
@@ -228,6 +230,109 @@ TEST_F(TwoUnitsStandardPath, VerticesTakeBothUnitsCurrentCoordinates)
         }
         EXPECT_EQ(triangles, 1);
         boardClearPrimitives();
+    }
+}
+
+// ---- Chip type 10: each unit's own texture in use, whichever unit is active ----
+
+// Chip type 10 with both units mipmapped, in window coordinates: an 8 x 8 chain on each unit
+// (levels 0 to 3, base area 64 texels), unit 1 set up first.
+class TwoUnitsMipmapped : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K4"}; }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        gl = Calls{};
+        const std::vector<GLubyte> texels(8 * 8 * 4, 0xFF);
+        for (GLenum unit : {texture1, texture0}) {
+            gl.active(unit);
+            for (int level = 0, size = 8; size >= 1; ++level, size /= 2)
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, size, size, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, texels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+            glEnable(GL_TEXTURE_2D);
+        }
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        finish();
+        boardClearPrimitives();
+    }
+    // One triangle of doubled window area 32 x 32 = 2^10; each unit's coordinates span k x k.
+    void drawTriangle(float k0, float k1)
+    {
+        const float corner[3][2] = {{0, 0}, {32, 0}, {0, 32}};
+        glBegin(GL_TRIANGLES);
+        for (const auto& v : corner) {
+            gl.coord2f(texture0, v[0] / 32 * k0, v[1] / 32 * k0);
+            gl.coord2f(texture1, v[0] / 32 * k1, v[1] / 32 * k1);
+            glVertex2f(v[0], v[1]);
+        }
+        glEnd();
+        finish();
+    }
+    Calls gl{nullptr, nullptr, nullptr, nullptr};
+};
+
+uint32_t registerOfBoard(uint32_t tag)
+{
+    return simKernelRegister(simKernelContexts().back(), tag);
+}
+
+// Each unit's level of detail reaches its register, also that of the unit that is not active.
+// Unit 0 spans 8 x 8 coordinates: doubled area 64 x 64 texels = 2^12, level (12 - 10) / 2 = 1.
+// Unit 1 spans 16 x 16: 256 x 64 = 2^14, level 2. The levels go to 122 and 137, shifted by 8.
+TEST_F(TwoUnitsMipmapped, EachUnitsTriangleLevelReachesItsRegister)
+{
+    constexpr uint32_t unit0Level = 122, unit1Level = 137;
+    for (GLenum active : {texture0, texture1}) {
+        gl.active(active);
+        drawTriangle(8, 16);
+        EXPECT_EQ(registerOfBoard(unit0Level), 1u << 8) << "active unit " << active - texture0;
+        EXPECT_EQ(registerOfBoard(unit1Level), 2u << 8) << "active unit " << active - texture0;
+        // Then unit 0 at 32 x 32 (2^16: level 3, its top) and unit 1 at 1 x 1 (2^6: below 0).
+        drawTriangle(32, 1);
+        EXPECT_EQ(registerOfBoard(unit0Level), 3u << 8) << "active unit " << active - texture0;
+        EXPECT_EQ(registerOfBoard(unit1Level), 0u) << "active unit " << active - texture0;
+    }
+}
+
+// The texture bias (on by default on chip type 10) takes the whole part of a repeating
+// coordinate off a triangle of either unit, the unit that is not active included: s of the first
+// record beyond 8 is reduced by its integer part on every record; t stays under 8 and unbiased.
+TEST_F(TwoUnitsMipmapped, TheTextureBiasShiftsBothUnitsCoordinates)
+{
+    for (GLenum active : {texture0, texture1}) {
+        gl.active(active);
+        const float s0[3] = {10.5f, 10.75f, 11.0f}, s1[3] = {9.25f, 9.5f, 9.75f};
+        const float corner[3][2] = {{0, 0}, {32, 0}, {0, 32}};
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < 3; ++i) {
+            gl.coord2f(texture0, s0[i], 0.5f);
+            gl.coord2f(texture1, s1[i], 0.25f);
+            glVertex2f(corner[i][0], corner[i][1]);
+        }
+        glEnd();
+        std::vector<float> sent0, sent1, t0, t1;
+        for (const BoardPrimitive& p : drawn()) {
+            if (p.tag != 0x261)
+                continue;
+            for (int slot = 0; slot < 3; ++slot) {
+                sent1.push_back(std::bit_cast<float>(p.slots[slot][0]));
+                t1.push_back(std::bit_cast<float>(p.slots[slot][1]));
+                sent0.push_back(std::bit_cast<float>(p.slots[3 + slot][0]));
+                t0.push_back(std::bit_cast<float>(p.slots[3 + slot][1]));
+            }
+        }
+        boardClearPrimitives();
+        std::sort(sent0.begin(), sent0.end());
+        std::sort(sent1.begin(), sent1.end());
+        const std::string which = "active unit " + std::to_string(active - texture0);
+        EXPECT_EQ(sent0, (std::vector<float>{0.5f, 0.75f, 1.0f})) << which;
+        EXPECT_EQ(sent1, (std::vector<float>{0.25f, 0.5f, 0.75f})) << which;
+        EXPECT_EQ(t0, (std::vector<float>(3, 0.5f))) << which;
+        EXPECT_EQ(t1, (std::vector<float>(3, 0.25f))) << which;
     }
 }
 

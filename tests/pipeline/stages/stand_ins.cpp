@@ -92,18 +92,18 @@ int32_t __glPolygonOffsetSlope(GLContextRecord*, VertexRecord*, VertexRecord*, V
     *offset = stand.polygonOffset;
     return 1;
 }
-const TextureObject* __glUnitTextureInUse(GLContextRecord*, int)
+const TextureState* __glUnitTextureInUse(const GLContextRecord*, int)
 {
     static int someTexture;
-    return reinterpret_cast<const TextureObject*>(&someTexture);
+    return reinterpret_cast<const TextureState*>(&someTexture);
 }
-void __glTextureWraps(const TextureObject*, uint32_t* wrapS, uint32_t* wrapT)
+void __glTextureWraps(const TextureState*, uint32_t* wrapS, uint32_t* wrapT)
 {
     *wrapS = stand.wrapS;
     *wrapT = stand.wrapT;
 }
 uint32_t __glEstimateTriangleLod(const VertexRecord*, const VertexRecord*, const VertexRecord*,
-                                 float, int, const TextureObject*, uint32_t* send)
+                                 float, int, const TextureState*, uint32_t* send)
 {
     *send = 0;
     return 0;

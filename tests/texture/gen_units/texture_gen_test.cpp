@@ -169,16 +169,16 @@ TEST(TriangleLod, IsHalfTheExponentDifferenceOfTheAreasWithinTheMipChain)
     const VertexRecord a = texVertex(0, 0), b = texVertex(0.5f, 0), c = texVertex(0, 0.5f);
     uint32_t send = 9;
     // 16 times the window area: two levels up.
-    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, -64.0f, 0, &texture, &send), 2u);
+    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, -64.0f, 0, &texture.state, &send), 2u);
     EXPECT_EQ(send, 1u);
     // 1024 times: level 5; on unit 1 no more than 3; and never past maxLevel.
-    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 1.0f, 0, &texture, &send), 5u);
-    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 1.0f, 1, &texture, &send), 3u);
-    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 0.0625f, 0, &texture, &send), 6u);
+    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 1.0f, 0, &texture.state, &send), 5u);
+    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 1.0f, 1, &texture.state, &send), 3u);
+    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 0.0625f, 0, &texture.state, &send), 6u);
     // A triangle larger on screen than in the texture stays at level 0.
-    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 65536.0f, 0, &texture, &send), 0u);
+    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 65536.0f, 0, &texture.state, &send), 0u);
     texture.state.mipmapComplete = 0;
-    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 1.0f, 0, &texture, &send), 0u);
+    EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 1.0f, 0, &texture.state, &send), 0u);
     EXPECT_EQ(send, 0u);
     EXPECT_EQ(__glEstimateTriangleLod(&a, &b, &c, 1.0f, 0, nullptr, &send), 0u);
     EXPECT_EQ(send, 0u);
