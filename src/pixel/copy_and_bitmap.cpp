@@ -28,6 +28,57 @@ constexpr uint32_t boardFlagKernelCopy = 0x2;
 
 RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
+// The rectangle registers hold signed 16-bit window coordinates; a bitmap reaching beyond them
+// would wrap onto the window. Only the part that the registers can hold is sent: nothing of the
+// rest could land in a window.
+constexpr int64_t coordinateLow = -32768, coordinateHigh = 32767;
+
+// Window columns left to right and rows bottom to top (ends excluded), and where they start in
+// the bitmap.
+struct BitmapPart {
+    int64_t left, right, bottom, top;
+    int64_t firstColumn, firstRow;
+};
+
+BitmapPart representablePart(int32_t x0, int32_t y0, GLsizei w, GLsizei h)
+{
+    BitmapPart part{};
+    part.left = std::max<int64_t>(x0, coordinateLow);
+    part.right = std::min<int64_t>(int64_t(x0) + w, coordinateHigh);
+    part.bottom = std::max<int64_t>(y0, coordinateLow);
+    part.top = std::min<int64_t>(int64_t(y0) + h, coordinateHigh);
+    part.firstColumn = part.left - x0;
+    part.firstRow = part.bottom - y0;
+    return part;
+}
+
+// The mask words of that part of a bitmap of width w; returns their number.
+uint32_t packBitmapPart(uint32_t* destination, const GLubyte* image, GLsizei w,
+                        const BitmapPart& part)
+{
+    const int64_t columns = part.right - part.left, rows = part.top - part.bottom;
+    if (part.firstColumn == 0 && part.firstRow == 0 && columns == w) {
+        __glPackBitmapBits(destination, image, w, GLsizei(rows));
+        return uint32_t((columns * rows + 31) / 32);
+    }
+    const size_t rowBytes = (size_t(w) + 7) / 8;
+    uint32_t* word = destination;
+    uint32_t bitIndex = 0;
+    *word = 0;
+    for (int64_t r = 0; r < rows; ++r) {
+        const GLubyte* row = image + size_t(part.firstRow + r) * rowBytes;
+        for (int64_t c = part.firstColumn; c < part.firstColumn + columns; ++c) {
+            if (row[c >> 3] & (0x80u >> (c & 7)))
+                *word |= 1u << bitIndex;
+            if (++bitIndex == 32) {
+                bitIndex = 0;
+                *++word = 0;
+            }
+        }
+    }
+    return uint32_t((columns * rows + 31) / 32);
+}
+
 }  // namespace
 
 void __ZIRCASetupColorCopy(GLContextRecord* ctx, uint32_t offset)
@@ -228,6 +279,13 @@ void __ZIRCADrawBitmap(GLContextRecord* ctx, GLsizei w, GLsizei h, GLfloat xOrig
         move();
         return;
     }
+    const int32_t x0 = saturateToInt32(double(p.rasterVertex.window[0]) - xOrigin);
+    const int32_t y0 = saturateToInt32(double(p.rasterVertex.window[1]) - yOrigin);
+    const BitmapPart part = representablePart(x0, y0, w, h);
+    if (part.left >= part.right || part.bottom >= part.top) {
+        move();
+        return;
+    }
     auto* mask = static_cast<uint32_t*>(__glAlloc(ctx, uint32_t((n + 1) * 4)));
     if (mask == nullptr)
         return;
@@ -241,8 +299,6 @@ void __ZIRCADrawBitmap(GLContextRecord* ctx, GLsizei w, GLsizei h, GLfloat xOrig
     const VertexRecord& raster = p.rasterVertex;
     const uint32_t z =
         saturateToUint32(double(ctx->life.depthDesc.depthMaxValue) * double(raster.window[2]));
-    const int32_t x0 = saturateToInt32(double(raster.window[0]) - xOrigin);
-    const int32_t y0 = saturateToInt32(double(raster.window[1]) - yOrigin);
     __ZIRCASavePixelRegisters(ctx);
     s.depthMode = (s.depthMode & ~bit(2)) | bit(3);
     s.depthClear = z;
@@ -252,21 +308,20 @@ void __ZIRCADrawBitmap(GLContextRecord* ctx, GLsizei w, GLsizei h, GLfloat xOrig
         out.put(Reg::DepthClear, s.depthClear);
     }
     __ZIRCALoadRasterColor(ctx);
-    __glPackBitmapBits(mask, image, w, h);
+    const uint32_t words = packBitmapPart(mask, image, w, part);
     {
-        PacketWriter out = reserveData(ctx, uint32_t(n) + 10);
+        PacketWriter out = reserveData(ctx, words + 10);
         out.put(groupHeader(0, 0xff));
-        out.put(static_cast<uint32_t>(x0) << 16);
+        out.put(static_cast<uint32_t>(part.left) << 16);
         out.put(0);
-        // Added as the register word holds it: an origin far off the window must not overflow.
-        out.put((static_cast<uint32_t>(x0) + static_cast<uint32_t>(w)) << 16);
+        out.put(static_cast<uint32_t>(part.right) << 16);
         out.put(0);
-        out.put(static_cast<uint32_t>(y0) << 16);
+        out.put(static_cast<uint32_t>(part.bottom) << 16);
         out.put(0x00010000u);
-        out.put(uint32_t(h));
+        out.put(uint32_t(part.top - part.bottom));
         out.put(fog ? bitmapFogCommand : bitmapCommand);
-        out.put(dataRunHeader(tagOf(Reg::LineStipple32), uint32_t(n)));
-        out.putWords(mask, uint32_t(n));
+        out.put(dataRunHeader(tagOf(Reg::LineStipple32), words));
+        out.putWords(mask, words);
     }
     __ZIRCARestorePixelRegisters(ctx);
     __glFree(ctx, mask);

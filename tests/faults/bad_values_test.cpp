@@ -1,5 +1,7 @@
 // Values an application should not pass but may: each is taken as the GL rules say, on the host
 // road and on the coprocessor's alike.
+#include <vector>
+
 #include "kit/kit.h"
 
 namespace {
@@ -49,6 +51,89 @@ TEST_P(IndexOnEveryRoad, IndexThatIsNotFiniteDrawsAsZero)
 INSTANTIATE_TEST_SUITE_P(Roads, IndexOnEveryRoad, testing::Values("K3", "K3+orbex"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param) == "K3" ? "Host" : "Coprocessor";
+                         });
+
+// A bitmap far off the window draws nothing, whatever the width of the registers that carry its
+// corners: one that is wholly off stays off, and of one that reaches into the window from far
+// away only the part inside shows.
+class BitmapFarOff : public MachineTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        start({.board = GetParam()});
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glColor3f(1, 1, 1);
+    }
+
+    // Puts the raster position at (x, y) in window coordinates through the moves of empty
+    // bitmaps, which are not clipped as a raster position is.
+    static void rasterAt(float x, float y)
+    {
+        glRasterPos2f(-1, -1);
+        glBitmap(0, 0, 0, 0, x, y, nullptr);
+    }
+
+    static int litPixels()
+    {
+        int lit = 0;
+        const Screen back = backBuffer();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                lit += back.at(x, y).r != 0 ? 1 : 0;
+        return lit;
+    }
+};
+
+TEST_P(BitmapFarOff, WhollyOffTheWindowDrawsNothing)
+{
+    const GLubyte solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    // Each lands on (4, 4) when a corner keeps only its low 16 bits.
+    const float places[][2] = {{65536 + 4, 4},
+                               {4, 65536 + 4},
+                               {-65536 + 4, 4},
+                               {4, -65536 + 4},
+                               {2 * 65536 + 4, 65536 + 4}};
+    for (const auto& at : places) {
+        rasterAt(at[0], at[1]);
+        glBitmap(8, 8, 0, 0, 0, 0, solid);
+        EXPECT_EQ(litPixels(), 0) << "bitmap at " << at[0] << ", " << at[1];
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(BitmapFarOff, ReachingInFromFarAwayShowsItsInsidePart)
+{
+    // One row of 40008 pixels ending at column 7, and one column of 40008 rows ending at row 7.
+    constexpr int length = 40008;
+    std::vector<GLubyte> row((length + 7) / 8, 0xFF);
+    rasterAt(0, 20);
+    glBitmap(length, 1, float(length - 8), 0, 0, 0, row.data());
+    std::vector<GLubyte> column(length, 0x80);
+    rasterAt(40, 0);
+    glBitmap(1, length, 0, float(length - 8), 0, 0, column.data());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    const Screen back = backBuffer();
+    int lit = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool wanted = (y == 20 && x < 8) || (x == 40 && y < 8);
+            EXPECT_EQ(back.at(x, y).r != 0, wanted) << "pixel " << x << ", " << y;
+            lit += back.at(x, y).r != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lit, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, BitmapFarOff, testing::Values("K2+setup", "K3", "K3+orbex"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
                          });
 
 }  // namespace
