@@ -11,7 +11,6 @@ inline constexpr uint32_t textureUnitSlots = 2;  // both units exist in every co
 
 struct TextureFields {
     TextureNamespace* textureNamespace;  // private, or shared after DrvShareLists
-    uint32_t textureNameRangeCount;      // ranges of used names this context made and not freed
     uint32_t textureUnitCount;           // units the chip draws with: 1 or 2
     uint8_t textureUnit1Selected;        // unit 1 has been made active at least once
     uint32_t maxTextureSizeLog2;         // 0: the largest side is 2048

@@ -10,6 +10,7 @@
 #include "context/context.h"
 #include "driver/options.h"
 #include "gl/enums.h"
+#include "hw/registers.h"
 #include "pipeline/batch_transforms.h"
 #include "pipeline/clipper.h"
 #include "pipeline/line_pipeline.h"
@@ -813,7 +814,7 @@ void __glRenderTriangleBatch(GLContextRecord* ctx)
 void __glRenderTriangleBatchOffset(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
-    ctx->shadow.registerShadow->stippleRestart |= 4;
+    ctx->shadow.registerShadow->stippleRestart |= StippleRestartBits::request;
     for (int32_t i = 0; i < p.primitiveCount; ++i) {
         PrimitiveDescriptor& d = p.primitiveDescriptors[i];
         if (d.clipAnd != 0)

@@ -46,7 +46,7 @@ void restartMarks(GLContextRecord* ctx)
     PipelineFields& p = ctx->pipe;
     p.lineStippleBit = 0;
     p.lineStippleRepeat = 0;
-    ctx->shadow.registerShadow->stippleRestart |= 4;
+    ctx->shadow.registerShadow->stippleRestart |= StippleRestartBits::request;
 }
 
 // In the facet-normal front-face mode the facing of a standard-path primitive comes from the

@@ -3,6 +3,7 @@
 // A strip or loop alternates between two ring records after its first vertex; a loop keeps its
 // first vertex in its own record for the closing segment.
 #include "context/context.h"
+#include "hw/registers.h"
 #include "pipeline/standard_path.h"
 #include "raster/line_segments.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 void requestStippleRestart(GLContextRecord* ctx)
 {
-    ctx->shadow.registerShadow->stippleRestart |= 4;
+    ctx->shadow.registerShadow->stippleRestart |= StippleRestartBits::request;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "context/context.h"
 #include "driver/options.h"
 #include "gl/enums.h"
+#include "hw/registers.h"
 #include "pipeline/batch_pipeline.h"
 #include "pipeline/line_pipeline.h"
 #include "pipeline/state_validation.h"
@@ -163,7 +164,7 @@ void drawPolygonMode(GLContextRecord* ctx, VertexRecord* a, VertexRecord* b, Ver
         offsetBy(st.enables.polygonOffsetFill, sorted.v);
         ctx->procs.triangleProc(ctx, sorted.v[0], sorted.v[1], sorted.v[2], &setup);
     } else if (mode == GL_LINE) {
-        ctx->shadow.registerShadow->stippleRestart |= 4;
+        ctx->shadow.registerShadow->stippleRestart |= StippleRestartBits::request;
         __glValidateLineState(ctx);
         offsetBy(st.enables.polygonOffsetLine, v);
         if (driverOptions.setupEngineInUse == 0 || ctx->pipe.hostLinePath != 0) {

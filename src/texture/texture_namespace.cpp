@@ -41,15 +41,10 @@ TextureNameRange* newRange(GLContextRecord* ctx, TextureNameRange* next, uint32_
     if (range == nullptr)
         return nullptr;
     *range = {next, first, count};
-    ctx->tex.textureNameRangeCount += 1;
     return range;
 }
 
-void freeRange(GLContextRecord* ctx, TextureNameRange* range)
-{
-    __glFree(ctx, range);
-    ctx->tex.textureNameRangeCount -= 1;
-}
+void freeRange(GLContextRecord* ctx, TextureNameRange* range) { __glFree(ctx, range); }
 
 // The slot of the name's node after moving it to the front of its chain, or null.
 TextureHashNode** findNode(TextureNamespace* space, uint32_t name)
