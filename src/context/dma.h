@@ -43,4 +43,7 @@ struct CommandBuffer {
     bool dmaUnsegmented;  // the unsegmented procedures are installed (no runs)
     DmaSendProc sendBufferProc;
     DmaSendWithTextureProc sendBufferWithTextureProc;
+    // The kernel refused a sub-buffer: the chip never saw its register words, so the state
+    // they carried is sent again before the next drawing.
+    bool dmaStateLost;
 };

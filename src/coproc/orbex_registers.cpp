@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "context/context.h"
+#include "coproc/orbex_current_state.h"
 #include "coproc/orbex_matrices.h"
 #include "coproc/orbex_shadow.h"
 #include "coproc/orbex_stream.h"
@@ -238,13 +239,48 @@ void __ZIRCAOrbexInitRegisterShadow(GLContextRecord* ctx)
     orbexWord(s, 669) = 0;
 }
 
+namespace {
+
+void writeStartBounds(GLContextRecord* ctx)
+{
+    PacketWriter out = reserveOrbex(ctx, 4);
+    out.put(656u, 0xC6000000u);
+    out.put(657u, 0xC6000000u);
+}
+
+void writeStartLimits(GLContextRecord* ctx)
+{
+    PacketWriter out = reserveOrbex(ctx, 4);
+    out.put(891u, std::bit_cast<uint32_t>(30.0f));
+    out.put(892u, std::bit_cast<uint32_t>(2000.0f));
+}
+
+void writePlaneSlot(GLContextRecord* ctx)
+{
+    float flat[16];
+    for (int i = 0; i < 16; ++i)
+        flat[i] = identity[i];
+    flat[10] = 0;
+    flat[15] = 0;
+    __ZIRCAOrbexWriteMatrix(ctx, flat, PlaneSlot);
+}
+
+void writeStartTail(GLContextRecord* ctx)
+{
+    if (ctx->life.chipType == ChipK3) {
+        PacketWriter out = reserveOrbex(ctx, 2);
+        out.put(122u, 0u);
+    }
+    PacketWriter out = reserveOrbex(ctx, 4);
+    out.put(621u, 392u);
+    out.put(622u, 0u);
+}
+
+}  // namespace
+
 void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx)
 {
-    {
-        PacketWriter out = reserveOrbex(ctx, 4);
-        out.put(656u, 0xC6000000u);
-        out.put(657u, 0xC6000000u);
-    }
+    writeStartBounds(ctx);
     {
         PacketWriter out = reserveOrbex(ctx, 13);
         out.put(PackedColor4, 0xFFFFFFFFu);
@@ -270,11 +306,7 @@ void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx)
             out.putFloat(1.0f);
     }
     ctx->orbex.orbexStateStale = 1;
-    {
-        PacketWriter out = reserveOrbex(ctx, 4);
-        out.put(891u, std::bit_cast<uint32_t>(30.0f));
-        out.put(892u, std::bit_cast<uint32_t>(2000.0f));
-    }
+    writeStartLimits(ctx);
     __ZIRCAOrbexWriteMatrix(ctx, identity, ModelviewSlot);
     {
         MatrixRecord unit{};
@@ -284,27 +316,43 @@ void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx)
     }
     __ZIRCAOrbexWriteMatrix(ctx, identity, CompositeSlot);
     __ZIRCAOrbexWriteMatrix(ctx, identity, TextureSlot);
-    {
-        float flat[16];
-        for (int i = 0; i < 16; ++i)
-            flat[i] = identity[i];
-        flat[10] = 0;
-        flat[15] = 0;
-        __ZIRCAOrbexWriteMatrix(ctx, flat, PlaneSlot);
-    }
+    writePlaneSlot(ctx);
     {
         PacketWriter out = reserveOrbex(ctx, 25);
         out.put(incrementHeader(OrbexClipPlanes, 24));
         for (int i = 0; i < 24; ++i)
             out.put(0u);
     }
-    if (ctx->life.chipType == ChipK3) {
+    writeStartTail(ctx);
+}
+
+void __ZIRCAOrbexResendState(GLContextRecord* ctx)
+{
+    writeStartBounds(ctx);
+    // The driver's current attributes are the newest unless the coprocessor has changed them
+    // since; then the coprocessor holds them still.
+    if (!ctx->orbex.orbexStateStale)
+        __ZIRCAOrbexWriteCurrentState(ctx);
+    writeStartLimits(ctx);
+    const uint32_t w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
+    if (w673 & TransformEyeCoordinates)
+        writeModelview(ctx);
+    if (w673 & TransformNormals) {
+        writeNormals(ctx);
         PacketWriter out = reserveOrbex(ctx, 2);
-        out.put(122u, 0u);
+        out.put(OrbexReload, 1u);
     }
-    PacketWriter out = reserveOrbex(ctx, 4);
-    out.put(621u, 392u);
-    out.put(622u, 0u);
+    // The composite as it was last sent: its workarounds are in the record already.
+    __ZIRCAOrbexWriteMatrix(ctx, ctx->state.matrices.currentModelview->composite.matrix,
+                            CompositeSlot);
+    uploadTextureMatrix(ctx);
+    writePlaneSlot(ctx);
+    __ZIRCAOrbexWriteTexGenPlanes(ctx);
+    __ZIRCAOrbexWriteClipPlanes(ctx);
+    __ZIRCAOrbexWriteViewport(ctx);
+    __ZIRCAOrbexWriteFogRange(ctx);
+    __ZIRCAOrbexWritePolygonOffset(ctx);
+    writeStartTail(ctx);
 }
 
 // ---- Derivation and upload ----

@@ -12,4 +12,8 @@ void __ZIRCAOrbexUploadRegisters(GLContextRecord* ctx);
 // transform control now needs and had not been sent.
 void __ZIRCAOrbexRederiveAndUpload(GLContextRecord* ctx);
 void __ZIRCAOrbexUploadLights(GLContextRecord* ctx);
+// After a refused sub-buffer: the words the coprocessor keeps that the register shadow upload
+// does not send (the fixed start words, matrices, planes, fog range, polygon offset and the
+// current attributes the driver holds), sent again as they now stand.
+void __ZIRCAOrbexResendState(GLContextRecord* ctx);
 void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord* ctx);

@@ -9,10 +9,12 @@
 #include "coproc/lighting_balance.h"
 #include "driver/make_current.h"
 #include "driver/options.h"
+#include "gl/enums.h"
 #include "hw/hardware_interface.h"
 #include "hw/packet_writer.h"
 #include "hw/registers.h"
 #include "pipeline/state_validation.h"
+#include "state/error_recorder.h"
 #include "texture/kernel_services.h"
 
 namespace {
@@ -363,6 +365,8 @@ void __ZIRCASubmitDMA(GLContextRecord* ctx)
     int32_t queueDepth = 0;
     uint32_t textureHandle = 0;
     uint32_t textureFlag = 0;
+    const bool lostBefore = dma.dmaStateLost;
+    dma.dmaStateLost = false;
     if (__glPendingTextureDownload(ctx, &textureHandle, &textureFlag)) {
         if (!driverOptions.disableHW)
             dma.sendBufferWithTextureProc(ctx, &link, textureHandle, textureFlag);
@@ -370,6 +374,14 @@ void __ZIRCASubmitDMA(GLContextRecord* ctx)
     } else if (!driverOptions.disableHW) {
         queueDepth = dma.sendBufferProc(ctx, &link);
     }
+    if (dma.dmaStateLost) {
+        // The work of the refused sub-buffer is gone, which the application learns as it learns
+        // of any command that could not be carried out; the state it carried goes out again at
+        // the next validation, which a mode word unlike the valid one brings about.
+        __glSetError(ctx, GL_OUT_OF_MEMORY);
+        __glRevalidateAll(ctx);
+    }
+    dma.dmaStateLost = dma.dmaStateLost || lostBefore;
 
     __ZIRCASwitchSubBuffer(ctx);
     dma.dmaRunKind = dma.dmaLastRunKind = 0;

@@ -170,6 +170,13 @@ int32_t queueDepthOf(GLContextRecord* ctx, KernelLinkBlock* link)
     return depth >= 0 && depth <= most ? depth : 0;
 }
 
+// A sub-buffer the kernel did not take never reached the chip.
+void noteRefusedSubmit(GLContextRecord* ctx, int32_t result)
+{
+    if (result <= 0)
+        ctx->dma.dmaStateLost = true;
+}
+
 int32_t sendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
 {
     if (submitsSuppressed())
@@ -181,9 +188,11 @@ int32_t sendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
     if (const SiblingTable* sibling = siblingTable()) {
         int32_t result = forwardCall(packet.data(), packet.bytes(), ctx, sibling->sendDMABuffer,
                                      link->escapeDC, link);
+        noteRefusedSubmit(ctx, result);
         return result <= 0 ? 1 : 0;
     }
-    sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), nullptr, 0, ctx);
+    noteRefusedSubmit(ctx,
+                      sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), nullptr, 0, ctx));
     return queueDepthOf(ctx, link);
 }
 
@@ -210,6 +219,7 @@ int32_t sendDMABufferWithTexture(GLContextRecord* ctx, KernelLinkBlock* link,
                              link->escapeDC, link, packet.data());
     else
         result = sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), nullptr, 0, ctx);
+    noteRefusedSubmit(ctx, result);
     return result <= 0 ? 1 : 0;
 }
 

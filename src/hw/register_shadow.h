@@ -11,6 +11,8 @@ void __ZIRCAInitRegisterShadow(GLContextRecord* ctx);
 void __ZIRCALoadRegisters(GLContextRecord* ctx);
 void __ZIRCADeriveRegisters(GLContextRecord* ctx);
 void __ZIRCAUploadRegisterShadow(GLContextRecord* ctx);
+// Sends again every register word that the chip keeps, after the kernel refused a sub-buffer.
+void __ZIRCAResendLostState(GLContextRecord* ctx);
 void __ZIRCAApplyBoardFlag10(GLContextRecord* ctx);
 void __ZIRCAComputePerspectiveHint(GLContextRecord* ctx);
 

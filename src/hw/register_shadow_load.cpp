@@ -392,6 +392,13 @@ void __ZIRCAUploadRegisterShadow(GLContextRecord* ctx)
     __ZIRCASetupPointSize(ctx);
 }
 
+void __ZIRCAResendLostState(GLContextRecord* ctx)
+{
+    if (driverOptions.orbexPresent)
+        __ZIRCAOrbexResendState(ctx);
+    __ZIRCAUploadRegisterShadow(ctx);
+}
+
 void __ZIRCALoadRegisters(GLContextRecord* ctx)
 {
     __ZIRCADeriveRegisters(ctx);

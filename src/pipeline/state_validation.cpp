@@ -12,6 +12,7 @@
 #include "driver/options.h"
 #include "gl/enums.h"
 #include "hw/packet_writer.h"
+#include "hw/register_shadow.h"
 #include "hw/register_writers.h"
 #include "hw/registers.h"
 #include "pipeline/mode_word.h"
@@ -413,13 +414,28 @@ void sendSqueezedViewport(GLContextRecord* ctx, bool squeeze)
     v.zOffset = offset;
 }
 
+// Bits whose rows a full validation leaves to a real change: the second unit's texture rows,
+// the line texture, which switches textures, and the depth squeeze of one primitive.
+constexpr uint32_t resentApart =
+    ModeBit::TextureUnit1 | ModeBit::LineTexture | ModeBit::DepthSqueeze;
+
 }  // namespace
 
 void __glValidateState(GLContextRecord* ctx, const uint32_t* wanted)
 {
     PipelineFields& p = ctx->pipe;
     const bool orbex = driverOptions.orbexPresent == 1;
-    const uint32_t changed = *wanted ^ p.validModeWord;
+    uint32_t changed = *wanted ^ p.validModeWord;
+    if (ctx->dma.dmaStateLost) {
+        // A refused sub-buffer took register words with it: every register goes out again, the
+        // rows of the mode word included. Cleared first, so that a refusal of the words sent
+        // here asks for the next validation to send them once more.
+        ctx->dma.dmaStateLost = false;
+        __ZIRCAResendLostState(ctx);
+        changed |= ~resentApart;
+        if (orbex)
+            changed |= ModeBit::DepthSqueeze;
+    }
 
     if ((p.modeWord & ModeBit::RepickRequest) != 0) {
         p.modeWord &= ~ModeBit::RepickRequest;
@@ -459,6 +475,14 @@ void __glValidateState(GLContextRecord* ctx, const uint32_t* wanted)
         sendSqueezedViewport(ctx, (w & ModeBit::DepthSqueeze) != 0);
 
     p.validModeWord = *wanted & ~ModeBit::OneShot;
+    if (ctx->dma.dmaStateLost)
+        __glRevalidateAll(ctx);
+}
+
+void __glRevalidateAll(GLContextRecord* ctx)
+{
+    PipelineFields& p = ctx->pipe;
+    p.validModeWord = (~p.modeWord & ~resentApart) | (p.validModeWord & resentApart);
 }
 
 void __glValidateState(GLContextRecord* ctx) { __glValidateState(ctx, &ctx->pipe.modeWord); }

@@ -12,6 +12,8 @@ struct GLContextRecord;
 void __glValidateState(GLContextRecord* ctx, const uint32_t* wanted);
 // The same against modeWord.
 void __glValidateState(GLContextRecord* ctx);
+// Makes the next validation write every register row, as after a refused sub-buffer.
+void __glRevalidateAll(GLContextRecord* ctx);
 // Validation when modeWord differs from validModeWord.
 void __glValidateIfChanged(GLContextRecord* ctx);
 // The state-change procedure of contexts on the host path.

@@ -234,9 +234,8 @@ Outcome runScene(const char* board, SimService service, unsigned nth, const Pict
         if (glGetError() != GL_NO_ERROR) {
             outcome = GLError;
         } else if (reference != nullptr && !(picture == *reference)) {
-            // A submit or a read-back that the kernel refuses loses that frame's work, and GL
-            // has no error to tell of it; the driver must carry on, so that the next frame is
-            // whole again.
+            // A read-back that the kernel refuses loses what it read, and GL has no error to
+            // tell of it; the driver must carry on, so that the next frame is whole again.
             Picture next;
             drawFrame(next);
             outcome =
@@ -393,14 +392,13 @@ TEST_P(FailingServices, EachCallFailingEndsInAnErrorOrTheSamePicture)
     failEachCall(GetParam().board, GetParam().service, GetParam().count);
 }
 
-// The host road with the set-up engine, and the coprocessor road. The coprocessor road does not
-// yet come back from a refused submit: the state that the lost sub-buffer carried is not sent
-// again, so the next frame is wrong as well. Its escape row waits for that.
+// The host road with the set-up engine, and the coprocessor road.
 INSTANTIATE_TEST_SUITE_P(
     Roads, FailingServices,
     testing::Values(Road{"K2+setup", SimService::Allocation, &Counts::allocations},
                     Road{"K2+setup", SimService::ExtEscape, &Counts::escapes},
-                    Road{"K3+orbex", SimService::Allocation, &Counts::allocations}),
+                    Road{"K3+orbex", SimService::Allocation, &Counts::allocations},
+                    Road{"K3+orbex", SimService::ExtEscape, &Counts::escapes}),
     [](const testing::TestParamInfo<Road>& info) {
         std::string name = info.param.board;
         for (char& c : name) {

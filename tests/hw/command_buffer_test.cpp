@@ -2,6 +2,7 @@
 // round robin of sub-buffers, the prologue, pairs and the in-line reservation.
 #if !defined(QUIRNDAL_SIM32)
 
+#include "gl/enums.h"
 #include "hw_fixture.h"
 
 namespace {
@@ -411,6 +412,39 @@ TEST_F(HwTest, APendingTextureDownloadGoesWithTheSubmit)
               (std::vector<uint32_t>{9, 0x272, 1}));
     EXPECT_FALSE(hwStandIns.downloadPending);
     EXPECT_EQ(hwStandIns.balanceDepths, (std::vector<int32_t>{0}));
+}
+
+// A submit the kernel refuses, by either slot, reports GL_OUT_OF_MEMORY once and asks for the
+// state to be sent again; the sub-buffer is switched all the same. Accepted submits ask nothing.
+TEST_F(HwTest, ARefusedSubmitReportsAndAsksForTheStateAgain)
+{
+    attachAndCarve();
+    reserveStateWords(2);
+    __ZIRCASubmitDMA(ctx.get());
+    EXPECT_TRUE(hwStandIns.glErrors.empty());
+    EXPECT_FALSE(dma().dmaStateLost);
+
+    for (bool withTexture : {false, true}) {
+        hwStandIns.glErrors.clear();
+        hwStandIns.revalidations = 0;
+        hwStandIns.downloadPending = withTexture;
+        const uint32_t index = dma().dmaSubBufferIndex;
+        reserveStateWords(2);
+        simFailCall(SimService::ExtEscape, 1, 1);
+        __ZIRCASubmitDMA(ctx.get());
+        EXPECT_EQ(hwStandIns.glErrors, (std::vector<uint32_t>{GL_OUT_OF_MEMORY}));
+        EXPECT_EQ(hwStandIns.revalidations, 1);
+        EXPECT_TRUE(dma().dmaStateLost);
+        EXPECT_EQ(dma().dmaSubBufferIndex, (index + 1) % dma().dmaSubBufferCount);
+
+        // The loss stays noted until validation sends the state; a later accepted submit adds
+        // no report.
+        reserveStateWords(2);
+        __ZIRCASubmitDMA(ctx.get());
+        EXPECT_EQ(hwStandIns.glErrors.size(), 1u);
+        EXPECT_TRUE(dma().dmaStateLost);
+        dma().dmaStateLost = false;
+    }
 }
 
 TEST(PacketForms, HeadersCarryTheirCountsAndRegisters)

@@ -43,6 +43,8 @@ struct HwStandIns {
     TextureParameterCopy parameterCopies[2] = {};
     int flushes = 0;
     bool texturing = false;
+    std::vector<uint32_t> glErrors;  // recorded by the submit
+    int revalidations = 0;           // full validations asked for by the submit
     std::vector<uint32_t> selectionWords;
     std::vector<uint32_t> feedbackWords;
 };

@@ -102,6 +102,8 @@ bool __glPendingTextureDownload(GLContextRecord*, uint32_t* kernelHandle, uint32
     return true;
 }
 void __glSettleTextureDownload(GLContextRecord*) { hwStandIns.downloadPending = false; }
+void __glSetError(GLContextRecord*, GLenum code) { hwStandIns.glErrors.push_back(code); }
+void __glRevalidateAll(GLContextRecord*) { ++hwStandIns.revalidations; }
 void __glActiveUnitParameterCopies(GLContextRecord*, TextureParameterCopy copies[2])
 {
     copies[0] = hwStandIns.parameterCopies[0];

@@ -124,6 +124,7 @@ void __ZIRCAOrbexWriteInitialState(GLContextRecord*) {}
 void __ZIRCAOrbexDeriveRegisters(GLContextRecord*) {}
 void __ZIRCAOrbexUploadRegisters(GLContextRecord*) {}
 void __ZIRCAOrbexUploadLights(GLContextRecord*) {}
+void __ZIRCAOrbexResendState(GLContextRecord*) {}
 void __ZIRCAOrbexWriteGuardBandMode(GLContextRecord*) {}
 BOOL STDCALL GetClientRect(HWND, WinRect* rect)
 {

@@ -78,6 +78,7 @@ WEAK void __ZIRCAOrbexWriteColorControl(GLContextRecord*) {}
 WEAK void __ZIRCAOrbexWriteLineWidth(GLContextRecord*) {}
 WEAK void __ZIRCAOrbexWriteViewport(GLContextRecord*) {}
 WEAK uint64_t __ZIRCAPackColorWord(GLContextRecord*, unsigned int) { return {}; }
+WEAK void __ZIRCAResendLostState(GLContextRecord*) {}
 WEAK int __ZIRCAReadPixels(GLContextRecord*, int, int, int, int, unsigned int, unsigned int, void*)
 {
     return 0;
