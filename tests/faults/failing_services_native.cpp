@@ -29,7 +29,7 @@ enum Outcome : int {
     GLError = 21,
     ReasonCode = 22,
     LoadRefused = 23,
-    // A lost frame, and the next one whole (see runScene).
+    // A lost frame with no error, and the next one whole (see runScene).
     FrameLost = 25,
     // The accumulation buffer that cannot be had ends the process by design, with its line in
     // the log.
@@ -231,15 +231,22 @@ Outcome runScene(const char* board, SimService service, unsigned nth, const Pict
         outcome = hasReasonCode() ? ReasonCode : FailureWithoutReason;
     } else {
         drawFrame(picture);
-        if (glGetError() != GL_NO_ERROR) {
-            outcome = GLError;
-        } else if (reference != nullptr && !(picture == *reference)) {
-            // A read-back that the kernel refuses loses what it read, and GL has no error to
-            // tell of it; the driver must carry on, so that the next frame is whole again.
+        const bool error = glGetError() != GL_NO_ERROR;
+        if (service == SimService::ExtEscape && reference != nullptr &&
+            (error || !(picture == *reference))) {
+            // A refused submit loses that frame's work and says so; a refused read-back loses
+            // what it read, and GL has no error to tell of it. Either way the driver must carry
+            // on, so that the next frame is whole again.
             Picture next;
             drawFrame(next);
-            outcome =
-                service == SimService::ExtEscape && next == *reference ? FrameLost : OtherPicture;
+            if (glGetError() != GL_NO_ERROR || !(next == *reference))
+                outcome = OtherPicture;
+            else
+                outcome = error ? GLError : FrameLost;
+        } else if (error) {
+            outcome = GLError;
+        } else if (reference != nullptr && !(picture == *reference)) {
+            outcome = OtherPicture;
         }
     }
     counts.allocations = simCallCount(SimService::Allocation);
@@ -339,7 +346,7 @@ std::string describe(int status)
     }
     switch (WEXITSTATUS(status)) {
     case OtherPicture:
-        return "drew another picture, reported no failure and did not draw the next frame whole";
+        return "drew another picture with no error, or did not draw the next frame whole";
     case FailureWithoutReason:
         return "refused a wgl call with no reason code";
     case ResourcesLeft:
