@@ -16,6 +16,7 @@
 #include "driver/locks.h"
 #include "driver/memory.h"
 #include "driver/options.h"
+#include "driver/space_lock.h"
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "platform/win32_kernel.h"
@@ -34,9 +35,6 @@ constexpr uint32_t unigraphicsBucketCount = 90000;
 constexpr uint64_t pastHighestName = uint64_t{1} << 32;
 
 uint64_t endOf(const ListNameRange* range) { return uint64_t{range->first} + range->count; }
-
-void lockMutex() { __wglLock(); }
-void unlockMutex() { __wglUnlock(); }
 
 struct SharedSection {
     SharedSection() { __wglLockShared(); }
@@ -123,37 +121,14 @@ void markListsIn(ListNamespace* space, uint64_t low, uint64_t high)
 
 }  // namespace
 
-void __glEnterListSection() { __wglLockShared(); }
-
-void __glLeaveListSection() { __wglUnlockShared(); }
-
-// The pair changes once, from the critical section to the mutex, inside the critical section and
-// with the release stored first. So a thread that holds the lock the space still names reads the
-// pair whole; one that finds the mutex named once it holds the critical section lets the section
-// go and takes the mutex.
-SpaceLock::SpaceLock(ListNamespace* space)
-{
-    for (;;) {
-        const ListLockProc taken = __atomic_load_n(&space->lock, __ATOMIC_ACQUIRE);
-        taken();
-        if (__atomic_load_n(&space->lock, __ATOMIC_ACQUIRE) == taken) {
-            release = __atomic_load_n(&space->unlock, __ATOMIC_ACQUIRE);
-            return;
-        }
-        __glLeaveListSection();
-    }
-}
-
-SpaceLock::~SpaceLock() { release(); }
-
 ListNamespace* __glNewListNamespace(GLContextRecord* ctx)
 {
     auto* space = static_cast<ListNamespace*>(__glAllocZero(ctx, sizeof(ListNamespace)));
     if (space == nullptr)
         return nullptr;
     space->shareCount = 1;
-    space->lock = &__glEnterListSection;
-    space->unlock = &__glLeaveListSection;
+    space->lock = &__glLockPrivateSpace;
+    space->unlock = &__glUnlockPrivateSpace;
     return space;
 }
 
@@ -164,12 +139,7 @@ ListNamespace* __glShareListNamespace(GLContextRecord* ctx)
         return nullptr;
     SharedSection section;
     space->shareCount += 1;
-    // Set once, the release first: a thread that finds the mutex named finds its release too
-    // (SpaceLock).
-    if (space->lock != &lockMutex) {
-        __atomic_store_n(&space->unlock, &unlockMutex, __ATOMIC_RELEASE);
-        __atomic_store_n(&space->lock, &lockMutex, __ATOMIC_RELEASE);
-    }
+    __glShareSpaceLock(&space->lock, &space->unlock);
     return space;
 }
 

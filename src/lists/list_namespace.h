@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "driver/space_lock.h"
 #include "platform/win32_types.h"
 
 struct GLContextRecord;
@@ -21,7 +22,7 @@ struct ListNameRange {
     uint32_t count;
 };
 
-using ListLockProc = void (*)();
+using ListLockProc = SpaceLockProc;
 
 struct ListNamespace {
     uint32_t bucketCount;       // 0 until the first glEndList of any sharing context
@@ -96,21 +97,6 @@ ListNamespace* __glNewListNamespace(GLContextRecord* ctx);
 ListNamespace* __glShareListNamespace(GLContextRecord* ctx);
 // Drops the context's reference; the last owner frees every list and the name space.
 void __glReleaseListNamespace(GLContextRecord* ctx);
-
-// The default lock procedures of a private space.
-void __glEnterListSection();
-void __glLeaveListSection();
-
-// Holds the space's lock for its scope. Sharing may move the space from the critical section to
-// the mutex while a thread waits for the critical section: the holder then takes the mutex, and
-// releases the lock it took, never one it read later.
-struct SpaceLock {
-    explicit SpaceLock(ListNamespace* space);
-    ~SpaceLock();
-    SpaceLock(const SpaceLock&) = delete;
-    SpaceLock& operator=(const SpaceLock&) = delete;
-    ListLockProc release;
-};
 
 // The bucket slot that holds the list, after moving it to the front of its chain; null when the
 // name has no list. The caller holds the space's lock.

@@ -3,9 +3,11 @@
 // the sharing and release of a name space.
 //
 // Range ends are taken in 64 bits, so that a run may end at the highest name without wrapping.
-// The name space's lock (empty while private) is held around every look at the table or the
-// runs and every change of a named object's count; where the critical section is taken too, it
-// is taken first.
+// The name space's lock is held around every look at the table or the runs and every change of a
+// named object's count; where the critical section is taken too, it is taken first. A private
+// space is locked by the critical section rather than by nothing: sharing moves it to the mutex
+// inside that section, so a thread of the giving context that is inside the lock holds the move
+// off, and one that waits for it finds the mutex named and takes that instead.
 #include "texture/texture_namespace.h"
 
 #include <algorithm>
@@ -27,10 +29,6 @@
 namespace {
 
 constexpr uint64_t pastHighestName = uint64_t{1} << 32;
-
-void noLock() {}
-void lockMutex() { __wglLock(); }
-void unlockMutex() { __wglUnlock(); }
 
 uint64_t endOf(const TextureNameRange* range) { return uint64_t{range->first} + range->count; }
 
@@ -264,17 +262,14 @@ uint32_t allocateNames(GLContextRecord* ctx, TextureNamespace* space, uint32_t c
 
 }  // namespace
 
-TextureLock::TextureLock(TextureNamespace* space) : space(space) { space->lock(); }
-TextureLock::~TextureLock() { space->unlock(); }
-
 TextureNamespace* __glNewTextureNamespace(GLContextRecord* ctx)
 {
     auto* space = static_cast<TextureNamespace*>(__glAllocZero(ctx, sizeof(TextureNamespace)));
     if (space == nullptr)
         return nullptr;
     space->refCount = 1;
-    space->lock = &noLock;
-    space->unlock = &noLock;
+    space->lock = &__glLockPrivateSpace;
+    space->unlock = &__glUnlockPrivateSpace;
     return space;
 }
 
@@ -285,11 +280,7 @@ TextureNamespace* __glShareTextureNamespace(GLContextRecord* ctx)
         return nullptr;
     SharedSection section;
     space->refCount += 1;
-    // Contexts of other threads that share the space already read these; they are set once.
-    if (space->lock != &lockMutex) {
-        space->lock = &lockMutex;
-        space->unlock = &unlockMutex;
-    }
+    __glShareSpaceLock(&space->lock, &space->unlock);
     return space;
 }
 

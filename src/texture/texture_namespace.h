@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "driver/space_lock.h"
+
 struct GLContextRecord;
 struct TextureObject;
 
@@ -22,25 +24,19 @@ struct TextureHashNode {
     TextureObject* object;
 };
 
-using TextureLockProc = void (*)();
+using TextureLockProc = SpaceLockProc;
 
 struct TextureNamespace {
     TextureHashNode** table;       // textureBucketCount chain heads, null until the first object
     TextureNameRange* usedRanges;  // sorted; non-null while names exist
     int32_t refCount;              // contexts using the space
-    // Empty while private, the process-wide mutex once shared.
+    // The critical section while private, the process-wide mutex once shared.
     TextureLockProc lock;
     TextureLockProc unlock;
 };
 
 // Holds a name space's lock for a scope.
-struct TextureLock {
-    explicit TextureLock(TextureNamespace* space);
-    ~TextureLock();
-    TextureLock(const TextureLock&) = delete;
-    TextureLock& operator=(const TextureLock&) = delete;
-    TextureNamespace* space;
-};
+using TextureLock = SpaceLock;
 
 TextureNamespace* __glNewTextureNamespace(GLContextRecord* ctx);
 // One more reference on the context's name space, locked by the process-wide mutex from then on;

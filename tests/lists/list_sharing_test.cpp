@@ -221,4 +221,66 @@ TEST_F(SharingSwitch, ACallCaughtByTheSwitchReleasesTheLockItTook)
     }
 }
 
+// The same for the texture names: a call of the giving context that waits for the private lock
+// while the space moves to the mutex takes the mutex and gives back only that.
+TEST_F(SharingSwitch, ATextureCallCaughtByTheSwitchReleasesTheLockItTook)
+{
+    struct Case {
+        const char* call;
+        std::function<void()> run;
+        bool oneRemains;  // texture 1 still has its object afterwards
+    };
+    const Case cases[] = {
+        {"glIsTexture", [] { EXPECT_EQ(glIsTexture(1), GL_TRUE); }, true},
+        {"glGenTextures",
+         [] {
+             GLuint name = 0;
+             glGenTextures(1, &name);
+             EXPECT_EQ(name, 2u);
+         },
+         true},
+        {"glBindTexture",
+         [] {
+             glBindTexture(GL_TEXTURE_2D, 4);
+             EXPECT_EQ(glIsTexture(4), GL_TRUE);
+         },
+         true},
+        {"glDeleteTextures",
+         [] {
+             const GLuint one = 1;
+             glDeleteTextures(1, &one);
+             EXPECT_EQ(glIsTexture(1), GL_FALSE);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const HGLRC giving = createContext();
+        const HGLRC taking = createContext();
+        ASSERT_NE(giving, nullptr);
+        ASSERT_NE(taking, nullptr);
+        ASSERT_TRUE(wglMakeCurrent(app().dc, giving));
+        glBindTexture(GL_TEXTURE_2D, 1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        ASSERT_EQ(glGetError(), GL_NO_ERROR) << c.call;
+        bool shared = false;
+        simBeforeNextCriticalSection([&] { shared = wglShareLists(giving, taking); });
+        c.run();
+        EXPECT_TRUE(shared) << c.call;
+        ASSERT_EQ(simBadReleases(), 0u) << c.call;
+        EXPECT_EQ(glGetError(), GL_NO_ERROR) << c.call;
+        ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
+        bool seen = false;
+        simRunOnThread([&] {
+            if (!wglMakeCurrent(app().dc, taking))
+                return;
+            seen = glIsTexture(1) == (c.oneRemains ? GL_TRUE : GL_FALSE);
+            const GLuint one = 1;
+            glDeleteTextures(1, &one);
+            seen = seen && glIsTexture(1) == GL_FALSE;
+            wglMakeCurrent(nullptr, nullptr);
+        });
+        EXPECT_TRUE(seen) << c.call;
+    }
+}
+
 }  // namespace
