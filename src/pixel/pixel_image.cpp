@@ -237,7 +237,12 @@ int64_t __glImageSize(GLsizei width, GLsizei height, GLenum format, GLenum type)
     const int64_t c = __glFormatComponents(format);
     if (type == GL_BITMAP)
         return c * ((int64_t(width) + 7) / 8) * height;
-    return c * elementBytes(type) * width * height;
+    // A row is at most 16 x (2^31 - 1) bytes; the whole image may pass 2^63 and then stands as the
+    // largest size, which every caller refuses as too large.
+    int64_t bytes = 0;
+    if (__builtin_mul_overflow(c * elementBytes(type) * width, int64_t(height), &bytes))
+        return INT64_MAX;
+    return bytes;
 }
 
 void* __glAllocImage(GLContextRecord* ctx, int64_t bytes)

@@ -18,7 +18,8 @@ int32_t __glFormatComponents(GLenum format);
 // Bytes per component: 1, 2, 4, or 0.125 for GL_BITMAP; 4 for every unknown type.
 float __glTypeElementSize(GLenum type);
 
-// Bytes of a packed image, exact in 64 bits; 0 when a side is not above 0.
+// Bytes of a packed image, exact in 64 bits; 0 when a side is not above 0, INT64_MAX when the
+// size does not fit.
 int64_t __glImageSize(GLsizei width, GLsizei height, GLenum format, GLenum type);
 // Bytes of one packed row, exact in 64 bits.
 int64_t __glPackedRowBytes(GLsizei width, GLenum format, GLenum type);

@@ -34,6 +34,14 @@ TEST(PackedImage, SizesAreExactIn64Bits)
         // 2^16 x 2^16 RGBA floats: 2^36 bytes, far past 32 bits.
         {65536, 65536, GL_RGBA, GL_FLOAT, int64_t(1) << 36},
         {INT32_MAX, 2, GL_STENCIL_INDEX, GL_BITMAP, 2 * ((int64_t(INT32_MAX) + 7) / 8)},
+        // Both sides 2^31 - 1: two bytes a pixel still fit below 2^63 (2^63 - 2^33 + 2); three
+        // bytes and more do not, and stand as the largest size.
+        {INT32_MAX, INT32_MAX, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+         2 * int64_t(INT32_MAX) * int64_t(INT32_MAX)},
+        {INT32_MAX, INT32_MAX, GL_RGB, GL_UNSIGNED_BYTE, INT64_MAX},
+        {INT32_MAX, INT32_MAX, GL_RGBA, GL_FLOAT, INT64_MAX},
+        {INT32_MAX, INT32_MAX, GL_COLOR_INDEX, GL_BITMAP,
+         ((int64_t(INT32_MAX) + 7) / 8) * int64_t(INT32_MAX)},
     };
     for (const SizeCase& c : cases)
         EXPECT_EQ(__glImageSize(c.width, c.height, c.format, c.type), c.bytes)
@@ -47,6 +55,9 @@ TEST(PackedImage, AnImageTooLargeForABlockIsOutOfMemory)
 {
     PixelUnit unit;
     EXPECT_EQ(__glAllocImage(unit.ctx(), int64_t(1) << 32), nullptr);
+    EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+    EXPECT_EQ(__glAllocImage(unit.ctx(), __glImageSize(INT32_MAX, INT32_MAX, GL_RGBA, GL_FLOAT)),
+              nullptr);
     EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
     EXPECT_EQ(__glAllocImage(unit.ctx(), 0), nullptr);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
