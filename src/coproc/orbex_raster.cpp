@@ -15,11 +15,13 @@
 #include "coproc/orbex_shadow.h"
 #include "coproc/orbex_stream.h"
 #include "driver/options.h"
+#include "driver/startup.h"
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "hw/orbex_submit.h"
 #include "hw/registers.h"
 #include "pipeline/attribute_convert.h"
+#include "pipeline/standard_path.h"
 #include "pipeline/state_validation.h"
 #include "platform/float_convert.h"
 #include "platform/current_context.h"
@@ -138,6 +140,14 @@ void rasterPos(const float (&v)[N])
     PacketWriter out = reserveOrbex(ctx, 1 + N);
     out.put(attributeHeader(mask));
     putReversed(out, v, N);
+    // Windows 95/98 cannot read the coprocessor's position back, so the context computes its own
+    // from the same matrices and current values; the coprocessor still records any selection hit.
+    // The viewport here carries the window origin, which the context's position goes without.
+    if (isWin9x && __glComputeRasterPos(ctx, v, N)) {
+        float* window = ctx->pipe.rasterVertex.window;
+        window[0] = static_cast<float>(double(window[0]) - ctx->state.windowOrigin[0]);
+        window[1] = static_cast<float>(double(window[1]) - ctx->state.windowOrigin[1]);
+    }
 }
 
 template <typename T>

@@ -71,6 +71,10 @@ void __glStdTransformVertex4(GLContextRecord* ctx, const GLfloat* coords);
 void __glSetRasterPos2(GLContextRecord* ctx, const GLfloat* coords);
 void __glSetRasterPos3(GLContextRecord* ctx, const GLfloat* coords);
 void __glSetRasterPos4(GLContextRecord* ctx, const GLfloat* coords);
+// The raster position of count (2, 3 or 4) coordinates into the context, without the selection
+// hit: for the coprocessor, whose own position cannot always be read back. True when it is valid;
+// its window coordinates then include the window origin.
+bool __glComputeRasterPos(GLContextRecord* ctx, const GLfloat* coords, int32_t count);
 
 // The standard path's point vertex procedures.
 void __glStdPointVertex2(GLContextRecord* ctx, VertexRecord* record, const GLfloat* coords);

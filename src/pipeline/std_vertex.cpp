@@ -186,8 +186,9 @@ void stdVertex(GLContextRecord* ctx, VertexRecord* v, const GLfloat* coords)
     ctx->procs.stdChainProc(ctx, v);
 }
 
+// The raster position from the current matrices and values; false when it is not valid.
 template <int N>
-void setRasterPos(GLContextRecord* ctx, const GLfloat* coords)
+bool computeRasterPos(GLContextRecord* ctx, const GLfloat* coords)
 {
     PipelineFields& p = ctx->pipe;
     VertexRecord* r = &p.rasterVertex;
@@ -201,18 +202,24 @@ void setRasterPos(GLContextRecord* ctx, const GLfloat* coords)
     r->validate = validateProcOf(ctx, N);
     if (!insideViewVolume(r->clip)) {
         p.rasterPositionValid = 0;
-        return;
+        return false;
     }
     const uint32_t planes = ctx->state.enables.clipPlaneEnables;
     if (planes != 0 && __glClipTestUserPlanes(ctx, r, planes) != 0) {
         p.rasterPositionValid = 0;
-        return;
+        return false;
     }
     p.rasterPositionValid = 1;
     copyCurrent(ctx, r);
     r->validate(ctx, r, p.vertexNeeds | 0x6Du);
-    if (ctx->state.renderMode == GL_SELECT)
-        __glSelectPoint(ctx, r);
+    return true;
+}
+
+template <int N>
+void setRasterPos(GLContextRecord* ctx, const GLfloat* coords)
+{
+    if (computeRasterPos<N>(ctx, coords) && ctx->state.renderMode == GL_SELECT)
+        __glSelectPoint(ctx, &ctx->pipe.rasterVertex);
 }
 
 }  // namespace
@@ -278,6 +285,15 @@ void __glSetRasterPos3(GLContextRecord* ctx, const GLfloat* coords)
 void __glSetRasterPos4(GLContextRecord* ctx, const GLfloat* coords)
 {
     setRasterPos<4>(ctx, coords);
+}
+
+bool __glComputeRasterPos(GLContextRecord* ctx, const GLfloat* coords, int32_t count)
+{
+    if (count == 2)
+        return computeRasterPos<2>(ctx, coords);
+    if (count == 3)
+        return computeRasterPos<3>(ctx, coords);
+    return computeRasterPos<4>(ctx, coords);
 }
 
 void __glInitRasterAndRing(GLContextRecord* ctx)

@@ -777,13 +777,8 @@ void pixelsDraw(const Painter&)
     glPixelZoom(1, 1);
 }
 
-Expected pixelsExpect(const Machine& m)
+Expected pixelsExpect(const Machine&)
 {
-    // The coprocessor keeps the raster position, and glDrawPixels reads it back by an escape of
-    // its own; on Windows 95/98 such escapes go to a procedure that only returns 1, so the words
-    // read are none the kernel wrote.
-    if (m.coprocessor && simIsWin9x(m.platform))
-        return {{}, "the coprocessor's raster position cannot be read back on Windows 95/98"};
     std::vector<Probe> probes;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 5; ++i)
