@@ -159,10 +159,11 @@ uint32_t replayPacket(GLContextRecord* ctx, const uint32_t* p, uint32_t left)
     default:
         break;
     }
-    const uint32_t group = header >> 4 & 0xFFF;
-    if (!(header & 0x8000u) || (group != FrontMaterialGroup && group != BackMaterialGroup))
+    // The low half of a group header is its flag and group number; the mask is above it.
+    const uint32_t low = header & 0xFFFFu;
+    if (low != groupHeader(FrontMaterialGroup, 0) && low != groupHeader(BackMaterialGroup, 0))
         return 1;
-    const GLenum face = group == FrontMaterialGroup ? GL_FRONT : GL_BACK;
+    const GLenum face = low == groupHeader(FrontMaterialGroup, 0) ? GL_FRONT : GL_BACK;
     const uint32_t mask = header >> 16;
     if (mask != AmbientMask && mask != DiffuseMask && mask != SpecularMask &&
         mask != EmissionMask && mask != AmbientDiffuseMask)

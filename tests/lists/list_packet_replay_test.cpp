@@ -190,6 +190,107 @@ TEST_F(DecomposedLists, BareVerticesCalledInsideADecomposedPrimitiveAreReplayed)
     EXPECT_EQ(primitives(orbex_test::stream()), direct);
 }
 
+// Material packets of a replayed list reach the immediate material call: every header form of
+// both faces. Colours of three values keep the alpha the material has when the list runs; the
+// diffuse colour brings its own.
+struct MaterialRow {
+    GLenum face, pname;
+    uint32_t header;  // what the list records
+    float values[4];
+};
+
+constexpr MaterialRow materialRows[] = {
+    {GL_FRONT, GL_AMBIENT, 0x78510, {0.1f, 0.2f, 0.3f, 0.9f}},
+    {GL_BACK, GL_AMBIENT, 0x78520, {0.4f, 0.5f, 0.6f, 0.9f}},
+    {GL_FRONT, GL_DIFFUSE, 0x788510, {0.7f, 0.6f, 0.5f, 0.4f}},
+    {GL_BACK, GL_DIFFUSE, 0x788520, {0.3f, 0.2f, 0.1f, 0.6f}},
+    {GL_FRONT, GL_SPECULAR, 0x3808510, {0.9f, 0.8f, 0.7f, 0.9f}},
+    {GL_BACK, GL_SPECULAR, 0x3808520, {0.15f, 0.25f, 0.35f, 0.9f}},
+    {GL_FRONT, GL_EMISSION, 0x1C008510, {0.45f, 0.55f, 0.65f, 0.9f}},
+    {GL_BACK, GL_EMISSION, 0x1C008520, {0.75f, 0.85f, 0.95f, 0.9f}},
+    {GL_FRONT, GL_AMBIENT_AND_DIFFUSE, 0x7F8510, {0.2f, 0.4f, 0.6f, 0.8f}},
+    {GL_BACK, GL_AMBIENT_AND_DIFFUSE, 0x7F8520, {0.6f, 0.4f, 0.2f, 0.3f}},
+    {GL_FRONT, GL_SHININESS, 1309, {20.0f}},
+    {GL_BACK, GL_SHININESS, 1325, {127.99f}},
+};
+
+TEST_F(DecomposedLists, EveryMaterialPacketIsReplayed)
+{
+    constexpr float presentAlpha = 0.25f;
+    const float present[4] = {0.5f, 0.5f, 0.5f, presentAlpha};
+    for (const MaterialRow& row : materialRows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.header);
+        const bool shininess = row.pname == GL_SHININESS;
+        const bool both = row.pname == GL_AMBIENT_AND_DIFFUSE;
+        compile(1, [&] {
+            glMaterialfv(row.face, row.pname, row.values);
+            strip(6);
+        });
+        // What the material holds when the list runs, on both faces.
+        const float presentShininess = 3.0f;
+        for (GLenum pname : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION})
+            glMaterialfv(GL_FRONT_AND_BACK, pname, present);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, presentShininess);
+        clearLog();
+        glCallList(1);
+
+        // The packets the immediate calls write: the header and the values in glMaterialfv
+        // order. Ambient and diffuse together replay as one call for each.
+        const Words w = orbex_test::stream();
+        const auto expectPacket = [&](uint32_t header, const Words& values) {
+            const auto at = std::find(w.begin(), w.end(), header);
+            ASSERT_NE(at, w.end()) << "no packet " << std::hex << header;
+            ASSERT_GT(w.end() - at, static_cast<std::ptrdiff_t>(values.size()));
+            EXPECT_EQ(Words(at + 1, at + 1 + static_cast<std::ptrdiff_t>(values.size())), values)
+                << std::hex << header;
+        };
+        const auto colourWords = [&](int n) {
+            Words v;
+            for (int k = 0; k < n; ++k)
+                v.push_back(orbex_test::bits(row.values[k]));
+            return v;
+        };
+        const uint32_t group = row.header & 0xFFFF;
+        // Shininess travels in sixteenths, 2047 at most.
+        const uint32_t shininessCode = std::min(2047u, static_cast<uint32_t>(row.values[0] * 16));
+        if (shininess)
+            expectPacket(row.header, {shininessCode});
+        else if (both) {
+            expectPacket(group | 0x70000, colourWords(3));
+            expectPacket(group | 0x780000, colourWords(4));
+        } else {
+            expectPacket(row.header, colourWords(row.pname == GL_DIFFUSE ? 4 : 3));
+        }
+
+        const GLenum other = row.face == GL_FRONT ? GL_BACK : GL_FRONT;
+        if (shininess) {
+            GLfloat s = 0, untouched = 0;
+            glGetMaterialfv(row.face, GL_SHININESS, &s);
+            glGetMaterialfv(other, GL_SHININESS, &untouched);
+            EXPECT_EQ(s, static_cast<float>(shininessCode) / 16);
+            EXPECT_EQ(untouched, presentShininess);
+            continue;
+        }
+        const auto expectColour = [&](GLenum face, GLenum pname, const float* want) {
+            GLfloat got[4] = {};
+            glGetMaterialfv(face, pname, got);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(got[k], want[k]) << "parameter " << std::hex << pname << " value " << k;
+        };
+        const float threeValues[4] = {row.values[0], row.values[1], row.values[2], presentAlpha};
+        for (GLenum pname : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION}) {
+            const bool set =
+                pname == row.pname || (both && (pname == GL_AMBIENT || pname == GL_DIFFUSE));
+            expectColour(row.face, pname,
+                         !set                  ? present
+                         : pname == GL_DIFFUSE ? row.values
+                                               : threeValues);
+            expectColour(other, pname, present);
+        }
+    }
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
 // Unlit lists without colour packets are drawn flat, unless the colours come from elsewhere:
 // from nested lists between a Begin and its End, or from the caller around lists that hold no
 // Begin. Those keep the smooth shading that the same calls made directly have.
