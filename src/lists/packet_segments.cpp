@@ -169,20 +169,6 @@ void decodeTexCoord(const uint32_t* p, float* out)
     }
 }
 
-// The unlit short-cut clears smooth shading for a list that colours nothing itself. It holds
-// only where the list's own primitives are wholly its own: each begun and ended in the list with
-// nothing but packets in between.
-bool listColoursItsPrimitives(const ListObject* list)
-{
-    const uint32_t f = list->contentFlags;
-    if (f & ListContent::Colors)
-        return true;
-    if (!(f & ListContent::BeginRecorded) ||
-        (f & (ListContent::PrimitiveOpen | ListContent::EndWithoutBegin)))
-        return true;
-    return list->opRecordInPrimitive != 0;
-}
-
 // Runs of this list must be replayed while the host decomposes: a primitive crosses the list's
 // ends, or the list holds strips, quads, fans or polygons that decomposition rewrites.
 bool listNeedsReplay(const ListObject* list)
@@ -527,6 +513,23 @@ void __ZIRCAOrbexSendPacketRun(GLContextRecord* ctx, ListPacketSegment* s, uint3
         copyRun(ctx, s->words + first, count);
 }
 
+// The unlit short-cut clears smooth shading for a list that colours nothing itself. It holds
+// only where the list's own primitives are wholly its own: each begun and ended in the list with
+// nothing but packets in between. Anything else (a list without a glBegin, a primitive crossing
+// the list's ends, an op record inside a primitive) may colour its vertices from outside.
+bool __ZIRCAOrbexListMayDrawFlat(const GLContextRecord* ctx, const ListObject* list)
+{
+    if (list == nullptr || ctx->state.enables.lighting)
+        return false;
+    const uint32_t f = list->contentFlags;
+    if (f & ListContent::Colors)
+        return false;
+    if (!(f & ListContent::BeginRecorded) ||
+        (f & (ListContent::PrimitiveOpen | ListContent::EndWithoutBegin)))
+        return false;
+    return list->opRecordInPrimitive == 0;
+}
+
 uint32_t ListExecPacketRun(GLContextRecord* ctx, uint8_t* args)
 {
     ListPacketRunArgs run;
@@ -537,7 +540,7 @@ uint32_t ListExecPacketRun(GLContextRecord* ctx, uint8_t* args)
     const GLEnableFlags& e = ctx->state.enables;
 
     uint32_t wanted = p.modeWord;
-    if (list != nullptr && !e.lighting && !listColoursItsPrimitives(list))
+    if (__ZIRCAOrbexListMayDrawFlat(ctx, list))
         wanted &= ~ModeBit::Gouraud;
     if (list != nullptr && (list->contentFlags & ListContent::Material))
         o.orbexMaterialsStale = 1;

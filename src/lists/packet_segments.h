@@ -123,5 +123,8 @@ void __ZIRCAOrbexReleaseSegmentBuffers(GLContextRecord* ctx);
 // they exceed what one sub-buffer of this context takes).
 void __ZIRCAOrbexSendPacketRun(GLContextRecord* ctx, ListPacketSegment* segment, uint32_t first,
                                uint32_t count);
+// Whether a run of the list may be drawn flat while lighting is off: the list records no colour
+// and nothing else can colour its primitives. Op 251 and the tree draw both ask.
+bool __ZIRCAOrbexListMayDrawFlat(const GLContextRecord* ctx, const ListObject* list);
 // The handler of op 251 in every op table.
 uint32_t ListExecPacketRun(GLContextRecord* ctx, uint8_t* args);

@@ -15,32 +15,17 @@
 #include "lists/op_catalogue.h"
 #include "lists/packet_segments.h"
 #include "lists/volume_tree.h"
+#include "pipeline/mode_word.h"
 #include "pipeline/state_validation.h"
 #include "platform/address_word.h"
 #include "state/matrix.h"
 
 namespace {
 
-// Content bits of a coprocessor list that the draw reads.
-constexpr uint32_t colourPacketBits = 0x1800 | 0x2000;
-constexpr uint32_t primitiveOpen = 0x1000000;
-constexpr uint32_t beginRecorded = 0x2000000;
-constexpr uint32_t endWithoutBegin = 0x4000000;
-
 // Only nodes of this weight are worth the two submits and the wait of an occlusion test.
 constexpr uint32_t occlusionLightest = 200;
 constexpr uint32_t occlusionHeaviest = 300;
 constexpr uint32_t occlusionWords = 108;
-
-// A list without colour packets drawn unlit may go flat: every vertex gets the current colour.
-// Not so when something else could colour its primitives: a list without a glBegin, a primitive
-// crossing its ends, or op records among its primitives (a tree's list holds none).
-bool mayDrawFlat(const GLContextRecord* ctx, const ListObject* list)
-{
-    const uint32_t flags = list->contentFlags;
-    return !(flags & colourPacketBits) && !ctx->state.enables.lighting && (flags & beginRecorded) &&
-           !(flags & (primitiveOpen | endWithoutBegin)) && !(flags & listHoldsOpRecords);
-}
 
 void sendPendingNormal(GLContextRecord* ctx)
 {
@@ -118,8 +103,8 @@ uint32_t ListExecBoundingVolume(GLContextRecord* ctx, uint8_t* args)
 
     PipelineFields& p = ctx->pipe;
     uint32_t wanted = p.modeWord;
-    if (l.listExecuting != nullptr && mayDrawFlat(ctx, l.listExecuting))
-        wanted &= ~1u;
+    if (__ZIRCAOrbexListMayDrawFlat(ctx, l.listExecuting))
+        wanted &= ~ModeBit::Gouraud;
     if (wanted != p.validModeWord)
         __glValidateState(ctx, &wanted);
     const GLEnableFlags& e = ctx->state.enables;
