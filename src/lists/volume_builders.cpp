@@ -260,8 +260,9 @@ done:
 // ---- Triangles ---------------------------------------------------------------------------------
 
 // The words of one input vertex taken apart: its normal, colour and texture coordinate packets
-// (any of them, in any order) and its vertex packet.
-void mergeVertex(const uint32_t* v, uint32_t in, uint32_t* out)
+// (any of them, in any order) and its vertex packet. False for a vertex without a normal: the
+// list's content bits rule that out, but a tree is not worth a wild read.
+bool mergeVertex(const uint32_t* v, uint32_t in, uint32_t* out)
 {
     const uint32_t *normal = nullptr, *colour = nullptr, *texCoord = nullptr, *vertex = nullptr;
     for (uint32_t at = 0; at < in;) {
@@ -284,6 +285,8 @@ void mergeVertex(const uint32_t* v, uint32_t in, uint32_t* out)
             break;
         }
     }
+    if (normal == nullptr || vertex == nullptr)
+        return false;
     uint32_t n = 0;
     out[n++] = colour != nullptr     ? normalColourVertex
                : texCoord != nullptr ? normalTexCoordVertex
@@ -294,6 +297,7 @@ void mergeVertex(const uint32_t* v, uint32_t in, uint32_t* out)
     if (texCoord != nullptr)
         out[n++] = texCoord[0], out[n++] = texCoord[1];
     out[n++] = vertex[0], out[n++] = vertex[1], out[n++] = vertex[2];
+    return true;
 }
 
 struct TriangleOutput {
@@ -321,7 +325,10 @@ struct TriangleOutput {
     void writeVertex(const uint32_t* v)
     {
         uint32_t merged[stripperMaxVertexWords];
-        mergeVertex(v, in, merged);
+        if (!mergeVertex(v, in, merged)) {
+            w.failed = true;  // the build gives up the tree
+            return;
+        }
         if (w.ensure(out))
             w.write(merged, out);
     }
