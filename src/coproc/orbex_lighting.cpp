@@ -493,17 +493,28 @@ int32_t __ZIRCAOrbexBuildMaterialPackets(GLenum face, GLenum pname, const GLfloa
                                          uint32_t* out, uint32_t* count)
 {
     *count = 0;
-    if (pname == GL_SHININESS && !(params[0] >= 0.0f && params[0] <= 128.0f))
+    switch (pname) {
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_EMISSION:
+    case GL_AMBIENT_AND_DIFFUSE:
+        break;
+    case GL_SHININESS:
+        if (!(params[0] >= 0.0f && params[0] <= 128.0f))
+            return 0;
+        break;
+    default:  // the colour indexes and bad names
         return 0;
-    if (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK)
-        return 0;
+    }
+    // A face that is none of the three has no packets, and is still no failure.
     uint32_t n = 0;
-    if (face != GL_BACK)
+    if (face == GL_FRONT || face == GL_FRONT_AND_BACK)
         n += materialWords(FrontMaterialGroup, pname, params, out + n);
-    if (face != GL_FRONT)
+    if (face == GL_BACK || face == GL_FRONT_AND_BACK)
         n += materialWords(BackMaterialGroup, pname, params, out + n);
     *count = n;
-    return n != 0 ? 1 : 0;
+    return 1;
 }
 
 void __ZIRCAOrbexWriteColorControl(GLContextRecord* ctx)

@@ -19,7 +19,8 @@ void __ZIRCAOrbexWriteLightAttenuation(GLContextRecord* ctx, int32_t i);
 // All of light i; nothing for i of 16 or more.
 void __ZIRCAOrbexUploadLight(GLContextRecord* ctx, int32_t i);
 
-// The words of a material call for the face or faces named, into out (at most 16 words); 1
-// when it built any, 0 for a shininess outside 0..128, the colour indexes and bad names.
+// The words of a material call for the face or faces named, into out (at most 16 words); 0 for
+// a shininess outside 0..128, the colour indexes and bad names, else 1 (with no words for a
+// face that is none of the three).
 int32_t __ZIRCAOrbexBuildMaterialPackets(GLenum face, GLenum pname, const GLfloat* params,
                                          uint32_t* out, uint32_t* count);

@@ -32,10 +32,16 @@ struct Box {
     Point low, high;
 };
 
-// n vertices of separate triangles spread over the box, with the last attributes given.
-void compileBoxList(GLuint name, const Box& box, int n, bool endFirst, bool leaveOpen)
+// n vertices of separate triangles spread over the box, with the last attributes given; first a
+// material for the face named, when one is.
+void compileBoxList(GLuint name, const Box& box, int n, bool endFirst, bool leaveOpen,
+                    GLenum materialFace = 0)
 {
     glNewList(name, GL_COMPILE);
+    if (materialFace != 0) {
+        const GLfloat red[4] = {1, 0, 0, 1};
+        glMaterialfv(materialFace, GL_DIFFUSE, red);
+    }
     if (endFirst)
         glEnd();
     glBegin(GL_TRIANGLES);
@@ -69,6 +75,7 @@ TEST_F(ListBoxTest, AListWhollyOutsideTheViewIsSkipped)
         int vertices;
         bool endFirst, leaveOpen;
         bool skipped;
+        GLenum materialFace = 0;
     };
     const std::vector<Row> rows = {
         {"inside", {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}, 120, false, false, false},
@@ -89,10 +96,20 @@ TEST_F(ListBoxTest, AListWhollyOutsideTheViewIsSkipped)
         {"outside with 99 vertices", {{2, 2, 2}, {3, 3, 3}}, 99, false, false, false},
         {"outside, a glEnd before its glBegin", {{2, 2, 2}, {3, 3, 3}}, 120, true, false, false},
         {"outside, left open", {{2, 2, 2}, {3, 3, 3}}, 120, false, true, false},
+        // A list with materials is always run; a material of a face that is none of the three
+        // records no words, and is still a material.
+        {"outside, a material", {{2, 2, 2}, {3, 3, 3}}, 120, false, false, false, GL_FRONT},
+        {"outside, a material of no face",
+         {{2, 2, 2}, {3, 3, 3}},
+         120,
+         false,
+         false,
+         false,
+         GL_FRONT_LEFT},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        compileBoxList(1, row.box, row.vertices, row.endFirst, row.leaveOpen);
+        compileBoxList(1, row.box, row.vertices, row.endFirst, row.leaveOpen, row.materialFace);
         glColor4f(1, 1, 1, 1);
         glNormal3f(0, 0, 1);
         glTexCoord2f(0, 0);
