@@ -32,11 +32,20 @@ static_assert(groupHeader(FrontMaterialGroup, AmbientDiffuseMask) == 0x7F8510);
 
 float f(uint32_t w) { return std::bit_cast<float>(w); }
 
+// Whether the segment has its words, asked under the space's lock: another context sharing the
+// list may be installing them.
+bool hasWords(ListNamespace* space, const ListPacketSegment* s)
+{
+    const SpaceLock held(space);
+    return s->words != nullptr;
+}
+
 // Restores a registered segment's words from the driver and keeps them with the segment.
 // Contexts sharing the list may do this at once: the first to install its copy wins.
 bool restoreWords(GLContextRecord* ctx, ListPacketSegment* s)
 {
-    if (s->words != nullptr)
+    ListNamespace* space = ctx->lists.listNamespace;
+    if (hasWords(space, s))
         return true;
     if (s->wordsUsed == 0)
         return false;
@@ -49,12 +58,13 @@ bool restoreWords(GLContextRecord* ctx, ListPacketSegment* s)
         return false;
     }
     std::memcpy(words, fetched, s->wordsUsed * 4);
-    ListNamespace* space = ctx->lists.listNamespace;
-    space->lock();
-    const bool first = s->words == nullptr;
-    if (first)
-        s->words = words;
-    space->unlock();
+    bool first;
+    {
+        const SpaceLock held(space);
+        first = s->words == nullptr;
+        if (first)
+            s->words = words;
+    }
     if (!first)
         __glFree(ctx, words);
     return true;
