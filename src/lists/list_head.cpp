@@ -18,14 +18,11 @@ namespace {
 // Below this on-screen size of the thinning tolerance a thinned copy is drawn instead.
 constexpr double thinnedCopyScreenSize = 0.229775;
 
-// Writes a record of the list's frame: no argument of it may fold a matrix.
+// Writes a record of the list's frame: no argument of it may fold a matrix. Its room is asked
+// for first, as for any record, since the margin may be gone after a failed growth.
 void writeFrameRecord(GLContextRecord* ctx, const uint32_t* words, uint32_t count)
 {
-    ListFields& l = ctx->lists;
-    l.listFoldMatrix = 0;
-    std::memcpy(l.listWritePointer, words, count * 4);
-    __glTakeSpaceInList(ctx, static_cast<int32_t>(count * 4));
-    __glReserveListSpace(ctx, listRecordMargin);
+    __ZIRCAOrbexAppendListRecord(ctx, words, count * 4);
 }
 
 }  // namespace
