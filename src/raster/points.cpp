@@ -6,6 +6,7 @@
 
 #include "driver/options.h"
 #include "gl/enums.h"
+#include "hw/register_writers.h"
 #include "hw/registers.h"
 #include "pipeline/mode_word.h"
 #include "pipeline/state_validation.h"
@@ -76,11 +77,12 @@ void putDepthStart(PacketWriter& out, GLContextRecord* ctx, const VertexRecord* 
     putDepth(out, v->window[2], ctx->life.depthDesc.depthMaxValue);
 }
 
-// The fog factor of the wide and antialiased single points, from the eye distance.
+// The fog factor of the wide and antialiased single points, from the eye distance. The fog
+// distance slot may hold a procedure that fogs a whole colour, so the factor is computed here.
 float distanceFog(GLContextRecord* ctx, const VertexRecord* v)
 {
     float factor = 1.0f;
-    ctx->procs.fogDistanceProc(ctx, &factor, v->eye[2]);
+    __glComputeFogFactor(ctx, &factor, v->eye[2]);
     return factor;
 }
 

@@ -14,10 +14,11 @@ using Words = std::vector<uint32_t>;
 const std::array<float, 4> red{1, 0, 0, 1};
 constexpr uint32_t redWord = 0xFF0000FF;
 
-// Records given a fog factor by the fog distance slot: the factor is |eye z| / 100.
-void fogByDistance(GLContextRecord*, float* target, float distance)
+// The fog distance slot as the fog picker leaves it: a procedure that fogs a whole colour (three
+// floats). The points must not take their factor from it.
+void fogColourByDistance(GLContextRecord*, float* colour, float)
 {
-    *target = (distance < 0 ? -distance : distance) / 100.0f;
+    colour[0] = colour[1] = colour[2] = 0.75f;
 }
 
 class Points : public RasterBoardTest {
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         RasterBoardTest::SetUp();
-        ctx->procs.fogDistanceProc = fogByDistance;
+        ctx->procs.fogDistanceProc = fogColourByDistance;
         ctx->state.pointSizeInteger = 1;
         ctx->state.pointSizeEffective = 1.0f;
         ctx->state.pointSizeRequested = 1.0f;
@@ -332,3 +333,9 @@ TEST_F(Points, SizeOnePointLightsItsPixel)
 }
 
 }  // namespace
+
+// The points' fog factor by the eye distance: |eye z| / 100.
+void __glComputeFogFactor(GLContextRecord*, float* fogField, float z)
+{
+    *fogField = (z < 0 ? -z : z) / 100.0f;
+}
