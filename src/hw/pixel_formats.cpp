@@ -273,9 +273,11 @@ void __ZIRCAConvertSpan332ToRGB(uint8_t* d, const uint32_t* s, uint32_t n, uint3
     convertSpan<layout332, false>(d, s, n, bgr);
 }
 
+// The index truncated toward zero keeps its low byte, so a negative index wraps as the index
+// buffer's bits do (-1 is 0xFF).
 uint32_t __ZIRCAPackIndex8(float index)
 {
-    return replicateByte(saturateToUint32(double(index) * 255.0));
+    return replicateByte(uint32_t(saturateToInt32(double(index) * 255.0)));
 }
 uint32_t __ZIRCAUnpackIndexLow8(uint32_t word) { return word & 0xff; }
 uint32_t __ZIRCAUnpackIndexHigh8(uint32_t word) { return word >> 24; }

@@ -231,7 +231,10 @@ TEST(IndexWords, PackRepeatsTheLowByteAndUnpackPicksOne)
 {
     EXPECT_EQ(__ZIRCAPackIndex8(0.5f), 0x7f7f7f7fu);  // 127.5 truncated
     EXPECT_EQ(__ZIRCAPackIndex8(2.0f), 0xfefefefeu);  // 510: its low byte
-    EXPECT_EQ(__ZIRCAPackIndex8(-1.0f), 0u);
+    // Negative: truncated toward zero, then the low byte (-255 is ...FF01, -127.5 is ...FF81).
+    EXPECT_EQ(__ZIRCAPackIndex8(-1.0f), 0x01010101u);
+    EXPECT_EQ(__ZIRCAPackIndex8(-0.5f), 0x81818181u);
+    EXPECT_EQ(__ZIRCAPackIndex8(-1.0f / 512), 0u);  // -0.498 truncates to 0
     EXPECT_EQ(__ZIRCAUnpackIndexLow8(0x11223344), 0x44u);
     EXPECT_EQ(__ZIRCAUnpackIndexHigh8(0x11223344), 0x11u);
 }
