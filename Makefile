@@ -6,6 +6,8 @@
 #   make fuzz [FUZZ_JOBS=4 FUZZ_SECONDS=1800]   the GL fuzz target (clang, libFuzzer, sanitizers);
 #                            new inputs go to build/fuzz/corpus, faults to build/fuzz/findings
 #   make format              reformat the sources in place
+#   make tidy [TIDY_FOLDERS='src|sim|tests']   clang-tidy with the checks of .clang-tidy; fails on
+#                            any finding, which build/native/tidy.log keeps. No part of make test
 #   make test-folder FOLDER=driver   one folder of tests/, native then 32-bit: a quick round
 
 BOARD ?=
@@ -15,6 +17,9 @@ SHELL := /bin/bash
 PACKAGES := g++-multilib g++-mingw-w64-i686-win32 qemu-user googletest libgtest-dev libgmock-dev \
             libbenchmark-dev libstb-dev ninja-build cmake clang-format
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+TIDY_PACKAGES := clang-tidy
+TIDY_FOLDERS ?= src|sim
+TIDY_TREE ?= build/native
 FUZZ_JOBS ?= 4
 FUZZ_SECONDS ?= 1800
 
@@ -23,7 +28,7 @@ SOURCES = $(shell { git ls-files -co --exclude-standard -- '*.h' '*.c' '*.cpp' 2
             } 2>/dev/null | grep -v '^build/')
 
 .PHONY: all deps native dll sim32 demo test test-native test-sim32 test-folder format format-check \
-        bench dll-size fuzz clean
+        bench dll-size fuzz tidy clean
 
 all: native dll sim32
 
@@ -122,6 +127,17 @@ fuzz:
 	cmake/fixed-layout.sh build/fuzz/fuzz/fuzz_gl -max_len=4096 -timeout=30 -rss_limit_mb=4096 -fork=$(FUZZ_JOBS) \
 	    -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time=$(FUZZ_SECONDS) \
 	    -artifact_prefix=build/fuzz/findings/ build/fuzz/corpus tests/fuzz/inputs
+
+# The checks read the native tree's compile commands, so only its configuration is needed. A
+# header is checked with every translation unit that includes it; the log keeps each finding once.
+tidy:
+	$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(TIDY_PACKAGES)"
+	cmake --preset native -B $(TIDY_TREE) >/dev/null
+	run-clang-tidy -quiet -p $(TIDY_TREE) -j $(JOBS) '^$(CURDIR)/($(TIDY_FOLDERS))/' 2>/dev/null | \
+	    awk '/: (warning|error): /{ if (seen[$$0]++) { skip = 1; next } skip = 0 } \
+	         /^[^ ]*clang-tidy /{ skip = 1 } !skip' > $(TIDY_TREE)/tidy.log; \
+	n=$$(grep -c ': \(warning\|error\): ' $(TIDY_TREE)/tidy.log); \
+	if [ "$$n" = 0 ]; then echo "clang-tidy: clean"; else cat $(TIDY_TREE)/tidy.log; echo "clang-tidy: $$n findings"; exit 1; fi
 
 clean:
 	rm -rf build

@@ -411,8 +411,10 @@ void drawPoint(BoardContext& c, const Window& w, const CoprocessorVertex& v, dou
         return coprocessorSmoothPoint(c, command(c, brender::KindPoint), b, size,
                                       c.regs[creg::PointControl] >> 1 & 1);
     const int n = std::max(1, static_cast<int>(std::lround(std::min(size, 255.0))));
-    const double x0 = n % 2 ? std::floor(w.x) - (n - 1) / 2 : std::floor(w.x + 0.5) - n / 2;
-    const double y0 = n % 2 ? std::floor(w.y) - (n - 1) / 2 : std::floor(w.y + 0.5) - n / 2;
+    // Whole pixels on each side of the centre's: (n - 1) / 2 for odd n, n / 2 for even n.
+    const int half = n / 2;
+    const double x0 = n % 2 ? std::floor(w.x) - half : std::floor(w.x + 0.5) - half;
+    const double y0 = n % 2 ? std::floor(w.y) - half : std::floor(w.y + 0.5) - half;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             b.x = x0 + i + 0.5;

@@ -97,9 +97,7 @@ PixelLayout pixelLayout(int chipType, uint32_t colourFormat, uint32_t indexMode)
             return PixelLayout::Rgb565;
         case 4:
             return PixelLayout::Rgb332;
-        case 15:  // in an RGBA buffer: the vertex red is a grey value
-            return indexMode & 2 ? PixelLayout::Index8 : PixelLayout::Rgba8888;
-        default:
+        default:  // 15 among them: in an RGBA buffer, the vertex red is a grey value
             return indexMode & 2 ? PixelLayout::Index8 : PixelLayout::Rgba8888;
         }
     }

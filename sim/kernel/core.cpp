@@ -271,6 +271,7 @@ std::vector<uint32_t> simKernelContexts()
 {
     std::lock_guard guard(kernelLock());
     std::vector<uint32_t> handles;
+    handles.reserve(contexts.size());
     for (auto& [handle, c] : contexts)
         handles.push_back(handle);
     return handles;
