@@ -67,105 +67,43 @@ enum class Work : uint8_t {
     ClientArray,
 };
 
-using Locate = uint8_t* (*)(GLContextRecord* ctx, GLenum cap);
-
 struct EnableRow {
     GLenum first, last;
-    Locate locate;  // null for the clip planes, which are bits of a mask
     Work work;
     bool always;  // no test of the stored value: the work runs every time
 };
 
-TextureUnitEnables& activeUnit(GLContextRecord* ctx)
-{
-    TextureUnitEnables* e = ctx->state.activeTextureEnables;
-    return e != nullptr ? *e : ctx->state.enables.textureUnits[0];
-}
-
-template <uint8_t GLEnableFlags::*Flag>
-uint8_t* field(GLContextRecord* ctx, GLenum)
-{
-    return &(ctx->state.enables.*Flag);
-}
-uint8_t* light(GLContextRecord* ctx, GLenum cap)
-{
-    return &ctx->state.enables.lights[cap - GL_LIGHT0];
-}
-uint8_t* map1(GLContextRecord* ctx, GLenum cap)
-{
-    return &ctx->state.enables.map1[cap - GL_MAP1_COLOR_4];
-}
-uint8_t* map2(GLContextRecord* ctx, GLenum cap)
-{
-    return &ctx->state.enables.map2[cap - GL_MAP2_COLOR_4];
-}
-uint8_t* texture(GLContextRecord* ctx, GLenum cap)
-{
-    TextureUnitEnables& u = activeUnit(ctx);
-    return cap == GL_TEXTURE_1D ? &u.texture1D : &u.texture2D;
-}
-uint8_t* textureGen(GLContextRecord* ctx, GLenum cap)
-{
-    TextureUnitEnables& u = activeUnit(ctx);
-    uint8_t* const gens[4] = {&u.genS, &u.genT, &u.genR, &u.genQ};
-    return gens[cap - GL_TEXTURE_GEN_S];
-}
-uint8_t* clientArray(GLContextRecord* ctx, GLenum cap)
-{
-    ClientArrayFlags& a = ctx->state.enables.clientArrays;
-    switch (cap) {
-    case GL_VERTEX_ARRAY:
-        return &a.vertexArray;
-    case GL_NORMAL_ARRAY:
-        return &a.normalArray;
-    case GL_COLOR_ARRAY:
-        return &a.colorArray;
-    case GL_INDEX_ARRAY:
-        return &a.indexArray;
-    case GL_TEXTURE_COORD_ARRAY:
-        return &a.texCoordArray[ctx->pipe.arrays.clientActiveUnit == 1 ? 1 : 0];
-    default:
-        return &a.edgeFlagArray;
-    }
-}
-
-using E = GLEnableFlags;
 constexpr EnableRow enableTable[] = {
-    {GL_POINT_SMOOTH, GL_POINT_SMOOTH, field<&E::pointSmooth>, Work::PointSmooth, false},
-    {GL_LINE_SMOOTH, GL_LINE_SMOOTH, field<&E::lineSmooth>, Work::LineSmooth, false},
-    {GL_POLYGON_SMOOTH, GL_POLYGON_SMOOTH, field<&E::polygonSmooth>, Work::PolygonSmooth, false},
-    {GL_LINE_STIPPLE, GL_LINE_STIPPLE, field<&E::lineStipple>, Work::Plain, false},
-    {GL_FOG, GL_FOG, field<&E::fog>, Work::Plain, false},
-    {GL_STENCIL_TEST, GL_STENCIL_TEST, field<&E::stencilTest>, Work::Plain, false},
-    {GL_AUTO_NORMAL, GL_AUTO_NORMAL, field<&E::autoNormal>, Work::Plain, false},
-    {GL_MAP1_COLOR_4, GL_MAP1_VERTEX_4, map1, Work::Plain, false},
-    {GL_MAP2_COLOR_4, GL_MAP2_VERTEX_4, map2, Work::Plain, false},
-    {GL_LIGHTING, GL_LIGHTING, field<&E::lighting>, Work::Lighting, false},
-    {GL_LIGHT0, GL_LIGHT0 + 15, light, Work::Light, false},
-    {GL_COLOR_MATERIAL, GL_COLOR_MATERIAL, field<&E::colorMaterial>, Work::ColorMaterial, false},
-    {GL_NORMALIZE, GL_NORMALIZE, field<&E::normalize>, Work::Normalize, false},
-    {GL_CULL_FACE, GL_CULL_FACE, field<&E::cullFace>, Work::CullFace, false},
-    {GL_POLYGON_OFFSET_POINT, GL_POLYGON_OFFSET_POINT, field<&E::polygonOffsetPoint>,
-     Work::PolygonOffset, false},
-    {GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_LINE, field<&E::polygonOffsetLine>,
-     Work::PolygonOffset, false},
-    {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_FILL, field<&E::polygonOffsetFill>,
-     Work::PolygonOffset, false},
-    {GL_CLIP_PLANE0, GL_CLIP_PLANE5, nullptr, Work::ClipPlane, true},
-    {GL_POLYGON_STIPPLE, GL_POLYGON_STIPPLE, field<&E::polygonStipple>, Work::PolygonStipple,
-     false},
-    {GL_DEPTH_TEST, GL_DEPTH_TEST, field<&E::depthTest>, Work::DepthTest, false},
-    {GL_ALPHA_TEST, GL_ALPHA_TEST, field<&E::alphaTest>, Work::AlphaTest, false},
-    {GL_BLEND, GL_BLEND, field<&E::blend>, Work::Blend, false},
-    {GL_DITHER, GL_DITHER, field<&E::dither>, Work::Plain, false},
-    {GL_INDEX_LOGIC_OP, GL_INDEX_LOGIC_OP, field<&E::logicOp>, Work::IndexLogicOp, false},
-    {GL_COLOR_LOGIC_OP, GL_COLOR_LOGIC_OP, field<&E::logicOp>, Work::ColorLogicOp, false},
-    {GL_SCISSOR_TEST, GL_SCISSOR_TEST, field<&E::scissorTest>, Work::Scissor, false},
-    {GL_TEXTURE_1D, GL_TEXTURE_2D, texture, Work::Texture, false},
-    {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_Q, textureGen, Work::TextureGen, false},
-    {kSharedTexturePalette, kSharedTexturePalette, field<&E::sharedTexturePalette>,
-     Work::SharedPalette, true},
-    {GL_VERTEX_ARRAY, GL_EDGE_FLAG_ARRAY, clientArray, Work::ClientArray, true},
+    {GL_POINT_SMOOTH, GL_POINT_SMOOTH, Work::PointSmooth, false},
+    {GL_LINE_SMOOTH, GL_LINE_SMOOTH, Work::LineSmooth, false},
+    {GL_POLYGON_SMOOTH, GL_POLYGON_SMOOTH, Work::PolygonSmooth, false},
+    {GL_LINE_STIPPLE, GL_LINE_STIPPLE, Work::Plain, false},
+    {GL_FOG, GL_FOG, Work::Plain, false},
+    {GL_STENCIL_TEST, GL_STENCIL_TEST, Work::Plain, false},
+    {GL_AUTO_NORMAL, GL_AUTO_NORMAL, Work::Plain, false},
+    {GL_MAP1_COLOR_4, GL_MAP1_VERTEX_4, Work::Plain, false},
+    {GL_MAP2_COLOR_4, GL_MAP2_VERTEX_4, Work::Plain, false},
+    {GL_LIGHTING, GL_LIGHTING, Work::Lighting, false},
+    {GL_LIGHT0, GL_LIGHT0 + 15, Work::Light, false},
+    {GL_COLOR_MATERIAL, GL_COLOR_MATERIAL, Work::ColorMaterial, false},
+    {GL_NORMALIZE, GL_NORMALIZE, Work::Normalize, false},
+    {GL_CULL_FACE, GL_CULL_FACE, Work::CullFace, false},
+    {GL_POLYGON_OFFSET_POINT, GL_POLYGON_OFFSET_POINT, Work::PolygonOffset, false},
+    {GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_LINE, Work::PolygonOffset, false},
+    {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_FILL, Work::PolygonOffset, false},
+    {GL_CLIP_PLANE0, GL_CLIP_PLANE5, Work::ClipPlane, true},
+    {GL_POLYGON_STIPPLE, GL_POLYGON_STIPPLE, Work::PolygonStipple, false},
+    {GL_DEPTH_TEST, GL_DEPTH_TEST, Work::DepthTest, false},
+    {GL_ALPHA_TEST, GL_ALPHA_TEST, Work::AlphaTest, false},
+    {GL_BLEND, GL_BLEND, Work::Blend, false},
+    {GL_DITHER, GL_DITHER, Work::Plain, false},
+    {GL_INDEX_LOGIC_OP, GL_INDEX_LOGIC_OP, Work::IndexLogicOp, false},
+    {GL_COLOR_LOGIC_OP, GL_COLOR_LOGIC_OP, Work::ColorLogicOp, false},
+    {GL_SCISSOR_TEST, GL_SCISSOR_TEST, Work::Scissor, false},
+    {GL_TEXTURE_1D, GL_TEXTURE_2D, Work::Texture, false},
+    {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_Q, Work::TextureGen, false},
+    {kSharedTexturePalette, kSharedTexturePalette, Work::SharedPalette, true},
+    {GL_VERTEX_ARRAY, GL_EDGE_FLAG_ARRAY, Work::ClientArray, true},
 };
 
 const EnableRow* findRow(GLenum cap)
@@ -211,7 +149,7 @@ void writeClipPlaneEnables(GLContextRecord* ctx)
 
 void writeTexGenEnables(GLContextRecord* ctx)
 {
-    const TextureUnitEnables& u = activeUnit(ctx);
+    const TextureUnitEnables& u = __glActiveUnitEnables(ctx);
     const uint8_t g[4] = {u.genS, u.genT, u.genR, u.genQ};
     uint32_t& w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
     for (int k = 0; k < 4; ++k)
@@ -225,7 +163,7 @@ enum class Tail { Full, NoPickAll, None };
 Tail apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
 {
     GLEnableFlags& e = ctx->state.enables;
-    uint8_t* flag = row.locate != nullptr ? row.locate(ctx, cap) : nullptr;
+    uint8_t* flag = row.work == Work::ClipPlane ? nullptr : __glCapabilityFlag(ctx, cap);
     const bool rgba = ctx->life.rgbaMode != 0;
 
     // Switched on in a mode or on a chip that cannot use it: only the tail runs.
@@ -352,7 +290,7 @@ Tail apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
         break;
     case Work::Texture:
         if (!on)
-            activeUnit(ctx).texturingOn = 0;
+            __glActiveUnitEnables(ctx).texturingOn = 0;
         runPickTexture(ctx);
         break;
     case Work::TextureGen:
@@ -405,7 +343,7 @@ void setClientState(GLenum array, bool on)
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
     }
-    *clientArray(ctx, array) = on;
+    *__glClientArrayFlag(ctx, array) = on;
     ctx->pipe.interleavedFetchValid = 0;
 }
 

@@ -22,15 +22,6 @@ namespace {
 
 void requestUpload(GLContextRecord* ctx) { ctx->pipe.modeWord |= ModeBit::MatrixUploadRequest; }
 
-void readDoubles(float* dst, const GLdouble* src)
-{
-    for (int i = 0; i < 16; ++i) {
-        double d;
-        std::memcpy(&d, src + i, sizeof d);
-        dst[i] = static_cast<float>(d);
-    }
-}
-
 // The top of the stack of the current mode, to tell a pop that happened from a refused one.
 const MatrixEntry* currentTop(const GLContextRecord* ctx)
 {
@@ -111,7 +102,7 @@ void STDCALL glLoadMatrixd_Orbex(const GLdouble* m)
     if (ctx == nullptr)
         return;
     float values[16];
-    readDoubles(values, m);
+    __glReadDoubles(values, m, 16);
     loadMatrix(ctx, values);
 }
 
@@ -131,7 +122,7 @@ void STDCALL glMultMatrixd_Orbex(const GLdouble* m)
     if (ctx == nullptr)
         return;
     float values[16];
-    readDoubles(values, m);
+    __glReadDoubles(values, m, 16);
     multMatrix(ctx, values);
 }
 

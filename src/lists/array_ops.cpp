@@ -39,26 +39,9 @@ ClientArray& arrayRecord(GLContextRecord* ctx, int32_t kind)
     return clientArrayRecord(ctx->pipe.arrays, static_cast<ClientArrayKind>(kind));
 }
 
-uint32_t elementSize(int32_t kind)
+uint32_t elementBytes(GLContextRecord* ctx, int32_t kind)
 {
-    switch (kind) {
-    case ArrayVertex:
-        return __glClientArrayElementSize(GL_VERTEX_ARRAY);
-    case ArrayNormal:
-        return __glClientArrayElementSize(GL_NORMAL_ARRAY);
-    case ArrayFacetNormal:
-        return __glClientArrayElementSize(facetNormalArrayEnum);
-    case ArrayColor:
-        return __glClientArrayElementSize(GL_COLOR_ARRAY);
-    case ArrayIndex:
-        return __glClientArrayElementSize(GL_INDEX_ARRAY);
-    case ArrayTexCoord0:
-        return __glTexCoordArrayElementSize(GL_TEXTURE_COORD_ARRAY, 0);
-    case ArrayTexCoord1:
-        return __glTexCoordArrayElementSize(GL_TEXTURE_COORD_ARRAY, 1);
-    default:
-        return __glClientArrayElementSize(GL_EDGE_FLAG_ARRAY);
-    }
+    return __glArrayElementBytes(ctx, static_cast<ClientArrayKind>(kind));
 }
 
 uint32_t elementTexture(int32_t kind)
@@ -84,7 +67,7 @@ bool makeHeader(GLContextRecord* ctx, ListArrayHeader& h)
         h.enabled[k] = on ? 1 : 0;
         if (!on)
             continue;
-        h.elementBytes[k] = elementSize(k);
+        h.elementBytes[k] = elementBytes(ctx, k);
         h.elementProcs[k] = p.arrayElementProcs[k];
         h.fetchers[k] = p.arrayFetchers[k];
     }
@@ -313,7 +296,7 @@ void STDCALL glArrayElement_Compile(GLint i)
     // The true bytes of each element are read; the record pads them.
     ListArrayHeader truth = h;
     for (int32_t k = 0; k < ClientArrayKinds; ++k)
-        truth.elementBytes[k] = h.enabled[k] ? elementSize(k) : 0;
+        truth.elementBytes[k] = h.enabled[k] ? elementBytes(ctx, k) : 0;
     record(ctx, ListOp::ArrayElement, h, vertexBytes(h),
            [&](uint8_t* at) { writeVertex(ctx, truth, i, at); });
 }

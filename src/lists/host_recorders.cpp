@@ -507,35 +507,38 @@ void STDCALL glMultMatrixf_Compile(const GLfloat* m)
     multiplyMatrix(ctx, copy);
 }
 
-void STDCALL glRotatef_Compile(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
-{
-    GLContextRecord* ctx = __glBeginRecording();
-    if (ctx == nullptr)
-        return;
-    float m[16];
-    __glMakeRotationMatrix(ctx, m, angle, x, y, z);
-    multiplyMatrix(ctx, m);
-}
-
-void STDCALL glScalef_Compile(GLfloat x, GLfloat y, GLfloat z)
-{
-    GLContextRecord* ctx = __glBeginRecording();
-    if (ctx == nullptr)
-        return;
-    float m[16];
-    __glMakeScaleMatrix(m, x, y, z);
-    multiplyMatrix(ctx, m);
-}
-
-void STDCALL glTranslatef_Compile(GLfloat x, GLfloat y, GLfloat z)
-{
-    GLContextRecord* ctx = __glBeginRecording();
-    if (ctx == nullptr)
-        return;
-    float m[16];
-    __glMakeTranslationMatrix(m, x, y, z);
-    multiplyMatrix(ctx, m);
-}
+// glRotatef, glScalef and glTranslatef in a list build their matrix and hand it to the path's
+// multiply, which records it (and on the coprocessor path applies it as well).
+template <void (*Multiply)(GLContextRecord*, const float*)>
+struct MatrixRecorders {
+    static void STDCALL rotate(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+    {
+        GLContextRecord* ctx = __glBeginRecording();
+        if (ctx == nullptr)
+            return;
+        float m[16];
+        __glMakeRotationMatrix(ctx, m, angle, x, y, z);
+        Multiply(ctx, m);
+    }
+    static void STDCALL scale(GLfloat x, GLfloat y, GLfloat z)
+    {
+        GLContextRecord* ctx = __glBeginRecording();
+        if (ctx == nullptr)
+            return;
+        float m[16];
+        __glMakeScaleMatrix(m, x, y, z);
+        Multiply(ctx, m);
+    }
+    static void STDCALL translate(GLfloat x, GLfloat y, GLfloat z)
+    {
+        GLContextRecord* ctx = __glBeginRecording();
+        if (ctx == nullptr)
+            return;
+        float m[16];
+        __glMakeTranslationMatrix(m, x, y, z);
+        Multiply(ctx, m);
+    }
+};
 
 using namespace ListOp;
 
@@ -795,11 +798,11 @@ constexpr ClientProcEntries hostCompileEntries = [] {
     e.glPopMatrix = &Plain<PopMatrix, &glPopMatrix, Box::Off>::entry;
     e.glPushMatrix = &Plain<PushMatrix, &glPushMatrix>::entry;
     e.glRotated = &Plain<Rotated, &glRotated, Box::Off>::entry;
-    e.glRotatef = &glRotatef_Compile;
+    e.glRotatef = &MatrixRecorders<multiplyMatrix>::rotate;
     e.glScaled = &Plain<Scaled, &glScaled, Box::Off>::entry;
-    e.glScalef = &glScalef_Compile;
+    e.glScalef = &MatrixRecorders<multiplyMatrix>::scale;
     e.glTranslated = &Plain<Translated, &glTranslated, Box::Off>::entry;
-    e.glTranslatef = &glTranslatef_Compile;
+    e.glTranslatef = &MatrixRecorders<multiplyMatrix>::translate;
     e.glViewport = &Plain<Viewport, &glViewport, Box::Off>::entry;
     e.glIndexub = &Plain<Indexub, &glIndexub>::entry;
     e.glIndexubv = &Vec<Indexub, 1, GLubyte, &glIndexubv>::entry;
@@ -951,36 +954,6 @@ void applyMatrixOrbex(GLContextRecord* ctx, const float* m)
     foldMatrixOrbex(ctx, m);
 }
 
-void STDCALL glRotatef_OrbexCompile(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
-{
-    GLContextRecord* ctx = __glBeginRecording();
-    if (ctx == nullptr)
-        return;
-    float m[16];
-    __glMakeRotationMatrix(ctx, m, angle, x, y, z);
-    applyMatrixOrbex(ctx, m);
-}
-
-void STDCALL glScalef_OrbexCompile(GLfloat x, GLfloat y, GLfloat z)
-{
-    GLContextRecord* ctx = __glBeginRecording();
-    if (ctx == nullptr)
-        return;
-    float m[16];
-    __glMakeScaleMatrix(m, x, y, z);
-    applyMatrixOrbex(ctx, m);
-}
-
-void STDCALL glTranslatef_OrbexCompile(GLfloat x, GLfloat y, GLfloat z)
-{
-    GLContextRecord* ctx = __glBeginRecording();
-    if (ctx == nullptr)
-        return;
-    float m[16];
-    __glMakeTranslationMatrix(m, x, y, z);
-    applyMatrixOrbex(ctx, m);
-}
-
 }  // namespace
 
 void STDCALL glPolygonOffset_OrbexCompile(GLfloat factor, GLfloat units)
@@ -1059,11 +1032,11 @@ constexpr ClientProcEntries orbexCompileEntries = [] {
     e.glViewport = &Plain<Viewport, &OrbexEntry<&E::glViewport>::call, Box::Keep>::entry;
     e.glDepthRange = &Plain<DepthRange, &OrbexEntry<&E::glDepthRange>::call, Box::Keep>::entry;
     e.glScaled = &Plain<Scaled, &OrbexEntry<&E::glScaled>::call, Box::Keep>::entry;
-    e.glScalef = &glScalef_OrbexCompile;
+    e.glScalef = &MatrixRecorders<applyMatrixOrbex>::scale;
     e.glRotated = &Plain<Rotated, &OrbexEntry<&E::glRotated>::call, Box::Keep>::entry;
-    e.glRotatef = &glRotatef_OrbexCompile;
+    e.glRotatef = &MatrixRecorders<applyMatrixOrbex>::rotate;
     e.glTranslated = &Plain<Translated, &OrbexEntry<&E::glTranslated>::call, Box::Keep>::entry;
-    e.glTranslatef = &glTranslatef_OrbexCompile;
+    e.glTranslatef = &MatrixRecorders<applyMatrixOrbex>::translate;
     e.glCullFace = &Plain<CullFace, &OrbexEntry<&E::glCullFace>::call>::entry;
     e.glFrontFace = &Plain<FrontFace, &OrbexEntry<&E::glFrontFace>::call>::entry;
     e.glPolygonMode = &Plain<PolygonMode, &OrbexEntry<&E::glPolygonMode>::call>::entry;

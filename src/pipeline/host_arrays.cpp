@@ -536,7 +536,7 @@ uint32_t __glClientArrayElementSize(GLenum array)
     default:
         return 0;
     }
-    return static_cast<uint32_t>(elementSize(kind, record(ctx, kind)));
+    return __glArrayElementBytes(ctx, kind);
 }
 
 uint32_t __glTexCoordArrayElementSize(GLenum array, int32_t unit)
@@ -544,8 +544,12 @@ uint32_t __glTexCoordArrayElementSize(GLenum array, int32_t unit)
     GLContextRecord* ctx = liveContext();
     if (ctx == nullptr || array != GL_TEXTURE_COORD_ARRAY || unit < 0 || unit > 1)
         return 0;
-    const ClientArray& a = ctx->pipe.arrays.texCoordArrays[unit];
-    return static_cast<uint32_t>(a.size) * __glTypeSize(a.type);
+    return __glArrayElementBytes(ctx, unit == 0 ? ArrayTexCoord0 : ArrayTexCoord1);
+}
+
+uint32_t __glArrayElementBytes(GLContextRecord* ctx, ClientArrayKind kind)
+{
+    return static_cast<uint32_t>(elementSize(kind, record(ctx, kind)));
 }
 
 uint32_t __glCopyArrayElements(int32_t first, uint32_t elementSize, int32_t stride, int32_t count,

@@ -93,6 +93,8 @@ uint32_t __glClientArrayElementSize(GLenum array);
 // Bytes of one element of a unit's texture-coordinate array when the enum is
 // GL_TEXTURE_COORD_ARRAY, else 0.
 uint32_t __glTexCoordArrayElementSize(GLenum array, int32_t unit);
+// Bytes of one element of a context's client array of the given kind.
+uint32_t __glArrayElementBytes(GLContextRecord* ctx, ClientArrayKind kind);
 // Copies elements first .. first + count - 1 of an array packed into the destination; a stride
 // of 0 means packed. Returns the bytes written, count x element size.
 uint32_t __glCopyArrayElements(int32_t first, uint32_t elementSize, int32_t stride, int32_t count,

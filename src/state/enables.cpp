@@ -60,12 +60,6 @@ uint8_t* field(GLContextRecord* ctx, GLenum)
     return &(ctx->state.enables.*Flag);
 }
 
-TextureUnitEnables& activeUnit(GLContextRecord* ctx)
-{
-    TextureUnitEnables* active = ctx->state.activeTextureEnables;
-    return active != nullptr ? *active : ctx->state.enables.textureUnits[0];
-}
-
 uint8_t* light(GLContextRecord* ctx, GLenum cap)
 {
     return &ctx->state.enables.lights[cap - GL_LIGHT0];
@@ -81,37 +75,15 @@ uint8_t* map2(GLContextRecord* ctx, GLenum cap)
 
 uint8_t* textureGen(GLContextRecord* ctx, GLenum cap)
 {
-    TextureUnitEnables& u = activeUnit(ctx);
+    TextureUnitEnables& u = __glActiveUnitEnables(ctx);
     uint8_t* const gens[4] = {&u.genS, &u.genT, &u.genR, &u.genQ};
     return gens[cap - GL_TEXTURE_GEN_S];
 }
 
 uint8_t* texture(GLContextRecord* ctx, GLenum cap)
 {
-    TextureUnitEnables& u = activeUnit(ctx);
+    TextureUnitEnables& u = __glActiveUnitEnables(ctx);
     return cap == GL_TEXTURE_1D ? &u.texture1D : &u.texture2D;
-}
-
-uint8_t* clientArray(GLContextRecord* ctx, GLenum cap)
-{
-    ClientArrayFlags& a = ctx->state.enables.clientArrays;
-    switch (cap) {
-    case GL_VERTEX_ARRAY:
-        return &a.vertexArray;
-    case GL_NORMAL_ARRAY:
-        return &a.normalArray;
-    case GL_COLOR_ARRAY:
-        return &a.colorArray;
-    case GL_INDEX_ARRAY:
-        return &a.indexArray;
-    case GL_EDGE_FLAG_ARRAY:
-        return &a.edgeFlagArray;
-    case GL_TEXTURE_COORD_ARRAY: {
-        return &a.texCoordArray[ctx->pipe.arrays.clientActiveUnit == 1 ? 1 : 0];
-    }
-    default:
-        return &a.facetNormalArray;
-    }
 }
 
 using E = GLEnableFlags;
@@ -152,9 +124,10 @@ constexpr EnableRow enableTable[] = {
     {GL_LIGHT0, GL_LIGHT0 + 15, light, true, Effect::Light},
     {kSharedTexturePalette, kSharedTexturePalette, field<&E::sharedTexturePalette>, false,
      Effect::SharedPalette},
-    {GL_VERTEX_ARRAY, GL_EDGE_FLAG_ARRAY, clientArray, false, Effect::ClientArray},
-    {kFacetNormalArray, kFacetNormalArray, clientArray, false, Effect::ClientArray},
-    {kFacetNormalArrayAlias, kFacetNormalArrayAlias, clientArray, false, Effect::ClientArray},
+    {GL_VERTEX_ARRAY, GL_EDGE_FLAG_ARRAY, __glClientArrayFlag, false, Effect::ClientArray},
+    {kFacetNormalArray, kFacetNormalArray, __glClientArrayFlag, false, Effect::ClientArray},
+    {kFacetNormalArrayAlias, kFacetNormalArrayAlias, __glClientArrayFlag, false,
+     Effect::ClientArray},
 };
 
 const EnableRow* findRow(GLenum capability)
@@ -174,7 +147,7 @@ bool smoothRefused(const GLContextRecord* ctx)
 
 bool activeUnitTextures(GLContextRecord* ctx)
 {
-    const TextureUnitEnables& u = activeUnit(ctx);
+    const TextureUnitEnables& u = __glActiveUnitEnables(ctx);
     return u.texture1D || u.texture2D;
 }
 
@@ -322,7 +295,7 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
         return Then::PickAll;
     case Effect::Texture:
         if (!on)
-            activeUnit(ctx).texturingOn = 0;
+            __glActiveUnitEnables(ctx).texturingOn = 0;
         runPickTexture(ctx);
         return Then::PickAll;
     case Effect::SharedPalette:
@@ -364,6 +337,40 @@ void setCapability(GLenum capability, bool on)
 }
 
 }  // namespace
+
+TextureUnitEnables& __glActiveUnitEnables(GLContextRecord* ctx)
+{
+    TextureUnitEnables* active = ctx->state.activeTextureEnables;
+    return active != nullptr ? *active : ctx->state.enables.textureUnits[0];
+}
+
+uint8_t* __glClientArrayFlag(GLContextRecord* ctx, GLenum cap)
+{
+    ClientArrayFlags& a = ctx->state.enables.clientArrays;
+    switch (cap) {
+    case GL_VERTEX_ARRAY:
+        return &a.vertexArray;
+    case GL_NORMAL_ARRAY:
+        return &a.normalArray;
+    case GL_COLOR_ARRAY:
+        return &a.colorArray;
+    case GL_INDEX_ARRAY:
+        return &a.indexArray;
+    case GL_EDGE_FLAG_ARRAY:
+        return &a.edgeFlagArray;
+    case GL_TEXTURE_COORD_ARRAY: {
+        return &a.texCoordArray[ctx->pipe.arrays.clientActiveUnit == 1 ? 1 : 0];
+    }
+    default:
+        return &a.facetNormalArray;
+    }
+}
+
+uint8_t* __glCapabilityFlag(GLContextRecord* ctx, GLenum capability)
+{
+    const EnableRow* row = findRow(capability);
+    return row != nullptr && row->locate != nullptr ? row->locate(ctx, capability) : nullptr;
+}
 
 void STDCALL glEnable(GLenum capability) { setCapability(capability, true); }
 void STDCALL glDisable(GLenum capability) { setCapability(capability, false); }

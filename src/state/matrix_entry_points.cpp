@@ -9,6 +9,7 @@
 #include "gl/entry_points.h"
 #include "gl/enums.h"
 #include "hw/register_writers.h"
+#include "pipeline/mode_word.h"
 #include "state/error_recorder.h"
 #include "state/matrix.h"
 #include "state/matrix_math.h"
@@ -28,18 +29,16 @@ GLContextRecord* changingContext()
 
 void readFloats(float* dst, const GLfloat* src) { memcpy(dst, src, 16 * sizeof(float)); }
 
-void readDoubles(float* dst, const GLdouble* src)
+}  // namespace
+
+void __glReadDoubles(float* dst, const GLdouble* src, int count)
 {
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < count; ++i) {
         double d;
         memcpy(&d, src + i, sizeof d);
         dst[i] = static_cast<float>(d);
     }
 }
-
-constexpr uint32_t matrixUploadPending = 1u << 21;
-
-}  // namespace
 
 void STDCALL glMatrixMode(GLenum mode)
 {
@@ -50,7 +49,8 @@ void STDCALL glMatrixMode(GLenum mode)
         __glSetError(ctx, GL_INVALID_ENUM);
         return;
     }
-    if (driverOptions.orbexPresent == 1 && (ctx->pipe.modeWord & matrixUploadPending) != 0) {
+    if (driverOptions.orbexPresent == 1 &&
+        (ctx->pipe.modeWord & ModeBit::MatrixUploadRequest) != 0) {
         __ZIRCAOrbexUploadMatrix(ctx);
     }
     ctx->state.matrices.matrixMode = mode;
@@ -78,7 +78,7 @@ void STDCALL glLoadMatrixd(const GLdouble* m)
     if (ctx == nullptr)
         return;
     float values[16];
-    readDoubles(values, m);
+    __glReadDoubles(values, m, 16);
     __glLoadCurrentMatrix(ctx, values);
 }
 
@@ -98,7 +98,7 @@ void STDCALL glMultMatrixd(const GLdouble* m)
     if (ctx == nullptr)
         return;
     float values[16];
-    readDoubles(values, m);
+    __glReadDoubles(values, m, 16);
     __glMultCurrentMatrix(ctx, values);
 }
 
@@ -259,11 +259,7 @@ bool __glStoreClipPlane(GLContextRecord* ctx, GLenum plane, const GLdouble* equa
         return false;
     }
     float e[4];
-    for (int i = 0; i < 4; ++i) {
-        double d;
-        memcpy(&d, equation + i, sizeof d);
-        e[i] = static_cast<float>(d);
-    }
+    __glReadDoubles(e, equation, 4);
     MatrixStateFields& m = ctx->state.matrices;
     if (m.currentModelview->inverseState != InverseState::Valid)
         __glMatrixChanged(ctx);

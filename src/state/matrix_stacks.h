@@ -16,6 +16,9 @@ struct MatrixEntry;
 bool __glAllocMatrixStacks(GLContextRecord* ctx);
 void __glFreeMatrixStacks(GLContextRecord* ctx);
 
+// Client doubles, which may be unaligned, each rounded to float: a matrix or a plane equation.
+void __glReadDoubles(float* dst, const GLdouble* src, int count);
+
 // m is 16 floats in GL order.
 void __glLoadCurrentMatrix(GLContextRecord* ctx, const float* m);
 // top = top x m.
