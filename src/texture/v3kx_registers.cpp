@@ -208,6 +208,27 @@ uint32_t selectedMinification(uint32_t filter, uint32_t code)
     return code;
 }
 
+// A mipmapped unit drawing beside the other selects its own levels; chip type 10 picks them per
+// triangle.
+void selectLevels(RegisterShadow& s, uint32_t& stage, uint32_t extraBit, TextureUnitState& unit,
+                  bool chip10, const TextureParams& p)
+{
+    stage |= Level::levelSelect;
+    s.setupEngineExtra747 |= extraBit;
+    if (chip10)
+        unit.perTriangleLod = 1;
+    stage = Level::minification.with(
+        stage, selectedMinification(p.minFilter, Level::minification.get(stage)));
+}
+
+// Unit 0 without mipmaps still selects a level when its two filters differ.
+void unit0FilterLevels(RegisterShadow& s, const TextureParams& p)
+{
+    const bool differ = p.minFilter != p.magFilter;
+    s.v3kxPerspectiveTexture = setBits(s.v3kxPerspectiveTexture, Mode112::levelFlags, differ);
+    s.textureStage1639 = setBits(s.textureStage1639, Level::levelSelect, differ);
+}
+
 void sendFlush(GLContextRecord* ctx)
 {
     PacketWriter out = reserveState(ctx, flushWords);
@@ -325,14 +346,8 @@ void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord* ctx, bool* changed)
     if (u0.on && u1.on) {
         unit1Wraps(s, *u1.params);
         if (mipmapped(*u1.params)) {
-            s.textureStage1640 |= Level::levelSelect;
-            s.setupEngineExtra747 |= Extra747::levelSelect1;
-            if (chip10)
-                units[1].perTriangleLod = 1;
-            s.textureStage1640 = Level::minification.with(
-                s.textureStage1640,
-                selectedMinification(u1.params->minFilter,
-                                     Level::minification.get(s.textureStage1640)));
+            selectLevels(s, s.textureStage1640, Extra747::levelSelect1, units[1], chip10,
+                         *u1.params);
         } else {
             s.v3kxPerspectiveTexture &= ~Mode112::levelFlags;
             s.textureStage1640 &= ~Level::levelSelect;
@@ -340,19 +355,10 @@ void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord* ctx, bool* changed)
             units[1].perTriangleLod = 0;
         }
         if (mipmapped(*u0.params)) {
-            s.textureStage1639 |= Level::levelSelect;
-            s.setupEngineExtra747 |= Extra747::levelSelect0;
-            if (chip10)
-                units[0].perTriangleLod = 1;
-            s.textureStage1639 = Level::minification.with(
-                s.textureStage1639,
-                selectedMinification(u0.params->minFilter,
-                                     Level::minification.get(s.textureStage1639)));
+            selectLevels(s, s.textureStage1639, Extra747::levelSelect0, units[0], chip10,
+                         *u0.params);
         } else {
-            const bool differ = u0.params->minFilter != u0.params->magFilter;
-            s.v3kxPerspectiveTexture =
-                setBits(s.v3kxPerspectiveTexture, Mode112::levelFlags, differ);
-            s.textureStage1639 = setBits(s.textureStage1639, Level::levelSelect, differ);
+            unit0FilterLevels(s, *u0.params);
             s.setupEngineExtra747 &= ~Extra747::levelSelect0;
             units[0].perTriangleLod = 0;
         }
@@ -366,10 +372,7 @@ void __ZIRCAV3KXWriteTextureUnitRegisters(GLContextRecord* ctx, bool* changed)
         m = Mode112::wrapS1.with(m, Mode112::wrapS0.get(m));
         s.v3kxPerspectiveTexture = Mode112::wrapT1.with(m, Mode112::wrapT0.get(m));
         if (!mipmapped(*u0.params)) {
-            const bool differ = u0.params->minFilter != u0.params->magFilter;
-            s.v3kxPerspectiveTexture =
-                setBits(s.v3kxPerspectiveTexture, Mode112::levelFlags, differ);
-            s.textureStage1639 = setBits(s.textureStage1639, Level::levelSelect, differ);
+            unit0FilterLevels(s, *u0.params);
             s.textureMemory1664 |= Width::singleLevel;
         } else {
             s.v3kxPerspectiveTexture |= Mode112::levelFlags;
