@@ -384,6 +384,14 @@ void catchVertex(GLContextRecord* ctx, float x, float y, float z, float w)
     sendPlainVertex(ctx, p, N);
 }
 
+// Whether the coprocessor holds the words of these values: bit patterns are compared, so that -0
+// and 0 differ and a NaN matches itself.
+bool holdsWords(const float* held, const float* values, size_t count)
+{
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the words are meant, not the values
+    return std::memcmp(held, values, count * sizeof(float)) == 0;
+}
+
 }  // namespace
 
 void __ZIRCAOrbexInitDecomposition(GLContextRecord* ctx)
@@ -463,20 +471,19 @@ void __ZIRCAOrbexEndDecomposition(GLContextRecord* ctx)
     const bool sent = o.decompositionSentValid != 0;
     const float* color = ctx->state.currentColor;
     const float* tex = ctx->pipe.texCoordSetPtr;
-    if ((header & HeaderColor) &&
-        !(sent && std::memcmp(o.decompositionSentColor, color, 4 * sizeof(float)) == 0)) {
+    if ((header & HeaderColor) && !(sent && holdsWords(o.decompositionSentColor, color, 4))) {
         PacketWriter out = reserveOrbex(ctx, 5);
         out.put(vertexHeader(Color4Mask));
         putReversed(out, color, 4);
     }
     if (header & HeaderLongTexCoord) {
-        if (!(sent && std::memcmp(o.decompositionSentTexCoord, tex, 4 * sizeof(float)) == 0)) {
+        if (!(sent && holdsWords(o.decompositionSentTexCoord, tex, 4))) {
             PacketWriter out = reserveOrbex(ctx, 5);
             out.put(attributeHeader(TexCoord4Mask));
             putReversed(out, tex, 4);
         }
     } else if (header & HeaderTexCoord) {
-        if (!(sent && std::memcmp(o.decompositionSentTexCoord, tex, 2 * sizeof(float)) == 0)) {
+        if (!(sent && holdsWords(o.decompositionSentTexCoord, tex, 2))) {
             PacketWriter out = reserveOrbex(ctx, 3);
             out.put(vertexHeader(TexCoord2Mask));
             putReversed(out, tex, 2);

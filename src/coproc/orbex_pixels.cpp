@@ -188,39 +188,8 @@ void __ZIRCAOrbexCopyPixelsPerPixel(GLContextRecord* ctx, GLint x, GLint y, GLsi
     }
     if (width <= 0 || height <= 0)
         return;
-    const int64_t count = int64_t{width} * height;
-    if (count > int64_t(UINT32_MAX / sizeof(PixelRecord))) {
-        __glSetError(ctx, GL_OUT_OF_MEMORY);
-        return;
-    }
-    auto* records = static_cast<PixelRecord*>(
-        __glAllocArray(ctx, static_cast<uint32_t>(count), sizeof(PixelRecord)));
-    if (records == nullptr)
-        return;
-    // Records the read does not reach (negative coordinates) keep this format and are not drawn.
-    constexpr uint32_t unread = 0;
-    for (int64_t i = 0; i < count; ++i)
-        records[i].format = unread;
-    __ZIRCABeginPixelOperation(ctx);
-    for (GLsizei r = 0; r < height; ++r)
-        __ZIRCAReadSpan(ctx, records + int64_t{r} * width, x, y + r, kind, width);
-    // The write is set up for what the read gave (colour indexes in colour-index mode); with
-    // nothing read there is nothing to draw.
-    const PixelRecord* first = records;
-    while (first < records + count && first->format == unread)
-        ++first;
-    if (first < records + count)
-        __ZIRCASetupPixelWrite(ctx, first);
-    for (GLsizei r = 0; r < height; ++r)
-        for (GLsizei c = 0; c < width; ++c) {
-            PixelRecord& record = records[int64_t{r} * width + c];
-            if (record.format == unread)
-                continue;
-            __glTransferPixel(ctx, &record);
-            __ZIRCAOrbexDrawZoomedPixel(ctx, &record, c, r);
-        }
-    __ZIRCARestorePixelRegisters(ctx);
-    __glFree(ctx, records);
+    // The write is set up for what the read gave (colour indexes in colour-index mode).
+    __glCopyPixelRecords(ctx, x, y, width, height, kind, nullptr, &__ZIRCAOrbexDrawZoomedPixel);
 }
 
 void __ZIRCAOrbexCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,

@@ -35,6 +35,13 @@ using namespace orbex;
 
 namespace {
 
+// For a size between 1 and 255, whose sum with 0.5 is exact in double: the truncation rounds half
+// up.
+uint32_t roundHalfUp(float size)
+{
+    return static_cast<uint32_t>(size + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+}
+
 enum RasterTag : uint32_t {
     PointSizeInteger = 659,
     PointSizeFloat = 660,
@@ -446,7 +453,7 @@ void STDCALL glPointSize_Orbex(GLfloat size)
     }
     GLStateFields& s = ctx->state;
     s.pointSizeRequested = size;
-    s.pointSizeInteger = size < 1.0f ? 1 : size > 255.0f ? 255 : static_cast<uint32_t>(size + 0.5);
+    s.pointSizeInteger = size < 1.0f ? 1 : size > 255.0f ? 255 : roundHalfUp(size);
     s.pointSizeEffective = __glClampPointSize(ctx, size);
     RegisterShadow& shadow = shadowOf(ctx);
     uint32_t& w659 = orbexWord(shadow, PointSizeInteger);

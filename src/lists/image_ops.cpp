@@ -738,7 +738,7 @@ void switchTexImage(GLContextRecord* ctx, uint32_t op, GLenum target, TextureSta
             ctx->life.hardwareInterface->selectTextureHandle(ctx, &ctx->link, memory->handle);
     }
     list->textureState = state->downloadState;
-    list->textureFlags = int32_t(int8_t(state->mipmapComplete));
+    list->textureFlags = state->mipmapComplete;
     list->textureTarget = target == GL_TEXTURE_1D ? 1 : 2;
     if (driverOptions.supportSoftimage351 && ctx->lists.listMode == GL_COMPILE)
         state->downloadState = 0;

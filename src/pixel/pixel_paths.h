@@ -84,3 +84,12 @@ bool __ZIRCAReadPixelsDirect(GLContextRecord* ctx, GLint x, GLint y, GLsizei wid
 // The mask words of a bitmap: one stream of bits, least significant first, rows unpadded. The
 // destination holds ceil(width x height / 32) + 1 words.
 void __glPackBitmapBits(uint32_t* destination, const GLubyte* image, GLsizei width, GLsizei height);
+
+struct PixelRecord;
+using ZoomedPixelDraw = void (*)(GLContextRecord* ctx, const PixelRecord* record, GLint column,
+                                 GLint row);
+// The per-pixel copy: reads the whole source block, then transfers each pixel the read reached
+// and draws it at its column and row. The write is set up for the given record, or for the first
+// pixel read when that is null (nothing is drawn when nothing was read).
+void __glCopyPixelRecords(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                          GLenum kind, const PixelRecord* setup, ZoomedPixelDraw draw);

@@ -292,6 +292,16 @@ void __glCopyPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
     }
     if (ctx->state.renderMode != GL_RENDER || width <= 0 || height <= 0)
         return;
+    PixelRecord setup{};
+    setup.format = kind == GL_STENCIL ? GL_STENCIL_INDEX
+                   : kind == GL_DEPTH ? GL_DEPTH_COMPONENT
+                                      : GL_RGBA;
+    __glCopyPixelRecords(ctx, x, y, width, height, kind, &setup, &__ZIRCADrawZoomedPixel);
+}
+
+void __glCopyPixelRecords(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GLsizei height,
+                          GLenum kind, const PixelRecord* setup, ZoomedPixelDraw draw)
+{
     const int64_t count = int64_t{width} * height;
     if (count > int64_t(UINT32_MAX / sizeof(PixelRecord))) {
         __glSetError(ctx, GL_OUT_OF_MEMORY);
@@ -310,18 +320,23 @@ void __glCopyPixelsGeneric(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
     // pixels.
     for (GLsizei r = 0; r < height; ++r)
         __ZIRCAReadSpan(ctx, records + int64_t{r} * width, x, y + r, kind, width);
-    PixelRecord first{};
-    first.format = kind == GL_STENCIL ? GL_STENCIL_INDEX
-                   : kind == GL_DEPTH ? GL_DEPTH_COMPONENT
-                                      : GL_RGBA;
-    __ZIRCASetupPixelWrite(ctx, &first);
+    if (setup == nullptr) {
+        // The write is set up for what the read gave; with nothing read there is nothing to draw.
+        const PixelRecord* first = records;
+        while (first < records + count && first->format == unread)
+            ++first;
+        if (first < records + count)
+            setup = first;
+    }
+    if (setup != nullptr)
+        __ZIRCASetupPixelWrite(ctx, setup);
     for (GLsizei r = 0; r < height; ++r)
         for (GLsizei c = 0; c < width; ++c) {
             PixelRecord& record = records[int64_t{r} * width + c];
             if (record.format == unread)
                 continue;
             __glTransferPixel(ctx, &record);
-            __ZIRCADrawZoomedPixel(ctx, &record, c, r);
+            draw(ctx, &record, c, r);
         }
     __ZIRCARestorePixelRegisters(ctx);
     __glFree(ctx, records);

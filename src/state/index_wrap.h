@@ -20,12 +20,13 @@ inline float __glWrapIndex(float x, uint32_t mask)
     if (x - x != 0.0f)
         return 0.0f;
     if (x > static_cast<float>(mask)) {
-        const double whole = x >= 0.0f ? floor(x) : -floor(-static_cast<double>(x));
+        const double whole =
+            x >= 0.0f ? floor(static_cast<double>(x)) : -floor(-static_cast<double>(x));
         return static_cast<float>((x - whole) +
                                   static_cast<double>(__glLowIndexBits(whole) & mask));
     }
     if (x < 0.0f) {
-        const double f = floor(x);
+        const double f = floor(static_cast<double>(x));
         return static_cast<float>((x - f) + static_cast<double>(__glLowIndexBits(f) & mask));
     }
     return x;
