@@ -388,7 +388,7 @@ void catchVertex(GLContextRecord* ctx, float x, float y, float z, float w)
 // and 0 differ and a NaN matches itself.
 bool holdsWords(const float* held, const float* values, size_t count)
 {
-    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the words are meant, not the values
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     return std::memcmp(held, values, count * sizeof(float)) == 0;
 }
 

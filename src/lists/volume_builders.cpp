@@ -211,15 +211,12 @@ uint32_t buildLines(GLContextRecord* ctx, uint32_t out)
             if (!inside)
                 return 0;
             bool split = false;
-            if (index == 0) {
-                // The first vertex of a strip has nothing to repeat: it always goes in.
-                w.add(p + 1, 4);
-            } else if (index % 2 == 0) {
+            // The first vertex of a strip has nothing to repeat: it always goes in.
+            if (index != 0 && index % 2 == 0)
                 split =
                     w.segment() == nullptr || w.wordsLeft() < 2 * out + 2 || w.add(p + 1, 3) == 3;
-            } else {
+            else
                 w.add(p + 1, 4);
-            }
             if (split) {
                 w.put(ListPacket::End, 0);
                 w.newLeaf();
@@ -352,9 +349,8 @@ struct TriangleOutput {
     {
         const uint32_t per = primitive == stripperStrip ? 4 : 3;
         bool split = false;
-        if (count == 0)
-            w.add(position(v), 4);  // no split on a primitive's first vertex
-        else if (count % per == 0)
+        // No split on a primitive's first vertex.
+        if (count != 0 && count % per == 0)
             split = w.wordsLeft() < per * out + 2 || w.add(position(v), 3) == 3;
         else
             w.add(position(v), 4);

@@ -23,7 +23,9 @@ void storeColor(GLContextRecord* ctx, const float (&rgba)[4])
 {
     float* current = ctx->state.currentColor;
     if constexpr (Rule != ColorRule::Always) {
-        // Repeated colours leave the batch with one constant colour.
+        // Repeated colours leave the batch with one constant colour. The words are compared, so a
+        // NaN repeats and -0 differs from 0.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (std::memcmp(current, rgba, sizeof rgba) == 0)
             return;
     }

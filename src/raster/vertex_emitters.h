@@ -207,14 +207,13 @@ template <EmitterForm F>
 void __ZIRCAV3KXEmit(GLContextRecord* ctx, VertexRecord* first, VertexRecord* next, int32_t n)
 {
     using vertexdata::emit;
-    if constexpr (!F.textured())
-        emit<F, TextureCoordForm::Plain, true>(ctx, first, next, n);
-    else if (ctx->life.chipType == ChipVestrane4)
-        emit<F, TextureCoordForm::Divided, false>(ctx, first, next, n);
-    else if (ctx->pipe.compositeIsAffine != 0)
-        emit<F, TextureCoordForm::Plain, true>(ctx, first, next, n);
-    else
-        emit<F, TextureCoordForm::Plain, false>(ctx, first, next, n);
+    if constexpr (F.textured()) {
+        if (ctx->life.chipType == ChipVestrane4)
+            return emit<F, TextureCoordForm::Divided, false>(ctx, first, next, n);
+        if (ctx->pipe.compositeIsAffine == 0)
+            return emit<F, TextureCoordForm::Plain, false>(ctx, first, next, n);
+    }
+    emit<F, TextureCoordForm::Plain, true>(ctx, first, next, n);
 }
 
 namespace vertexdata {

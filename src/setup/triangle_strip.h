@@ -91,7 +91,7 @@ template <VertexFormat F, StripColour C>
 void walk(GLContextRecord* ctx, VertexRecord* first, int32_t count)
 {
     [[maybe_unused]] VertexRecord* const buffer = ctx->pipe.vertexBuffer;
-    auto colourOf = [buffer](VertexRecord* completing) -> const float* {
+    auto colourOf = [=](VertexRecord* completing) -> const float* {
         if constexpr (C == StripColour::QuadsLastRecord)
             return buffer[(completing - buffer) | 1].color;
         else

@@ -301,6 +301,8 @@ void __glRecordHit(GLContextRecord* ctx, float z)
     if (!selectWord(f, names))
         return;
     f.openHitRecord = f.selectWritePointer;
+    // The hit's smallest and largest depth, both this one so far: two words written.
+    // NOLINTNEXTLINE(misc-redundant-expression)
     if (!selectWord(f, depth) || !selectWord(f, depth))
         return;
     for (const uint32_t* n = f.nameStack; n != f.nameStackPointer; ++n) {

@@ -32,8 +32,6 @@ void STDCALL glShadeModel(GLenum mode)
 
 namespace {
 
-constexpr GLenum kLightModelColorControl = 0x81F8;
-
 void copy4(GLfloat* out, const GLfloat* in)
 {
     for (int32_t i = 0; i < 4; ++i)
