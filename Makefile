@@ -129,13 +129,15 @@ fuzz:
 	    -artifact_prefix=build/fuzz/findings/ build/fuzz/corpus tests/fuzz/inputs
 
 # The checks read the native tree's compile commands, so only its configuration is needed. A
-# header is checked with every translation unit that includes it; the log keeps each finding once.
+# header is checked with every translation unit that includes it; the log keeps each finding once,
+# without the colours and the command lines.
 tidy:
 	$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(TIDY_PACKAGES)"
 	cmake --preset native -B $(TIDY_TREE) >/dev/null
 	run-clang-tidy -quiet -p $(TIDY_TREE) -j $(JOBS) '^$(CURDIR)/($(TIDY_FOLDERS))/' 2>/dev/null | \
+	    sed 's/\x1b\[[0-9;]*m//g' | \
 	    awk '/: (warning|error): /{ if (seen[$$0]++) { skip = 1; next } skip = 0 } \
-	         /^[^ ]*clang-tidy /{ skip = 1 } !skip' > $(TIDY_TREE)/tidy.log; \
+	         /^[^ ]*clang-tidy[-0-9]* /{ skip = 1; next } !skip' > $(TIDY_TREE)/tidy.log; \
 	n=$$(grep -c ': \(warning\|error\): ' $(TIDY_TREE)/tidy.log); \
 	if [ "$$n" = 0 ]; then echo "clang-tidy: clean"; else cat $(TIDY_TREE)/tidy.log; echo "clang-tidy: $$n findings"; exit 1; fi
 

@@ -210,7 +210,8 @@ bool __glEnsureListBuckets(GLContextRecord* ctx, ListNamespace* space)
         return true;
     const uint32_t count =
         driverOptions.supportUnigraphics ? unigraphicsBucketCount : defaultBucketCount;
-    space->buckets = static_cast<ListObject**>(__glAllocArray(ctx, count, sizeof *space->buckets));
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the buckets are pointers
+    space->buckets = static_cast<ListObject**>(__glAllocArray(ctx, count, sizeof(ListObject*)));
     if (space->buckets == nullptr)
         return false;
     space->bucketCount = count;
