@@ -103,22 +103,12 @@ void writeRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fo
     });
 }
 
-// A row of RGB(A) bytes, the commonest image: RGBA bytes are already the words the chip takes,
-// and the other orders are repacked without converting through element values.
-void writeByteRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog, uint32_t tag,
-                  const ChannelOrder& o, const uint8_t* bytes, bool zeroAlpha)
+// A row of RGBA bytes, the commonest image: its bytes are already the words the chip takes.
+void writeRgbaByteRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog,
+                      uint32_t tag, const uint8_t* bytes)
 {
-    if (&o == &rgbaOrder && !zeroAlpha) {
-        writeRuns(ctx, x, y, width, fog, tag, [&](PacketWriter& out, int32_t first, uint32_t n) {
-            out.putByteWords(bytes + size_t(first) * 4, n);
-        });
-        return;
-    }
-    const uint32_t components = o.components, red = o.red, green = o.green, blue = o.blue;
-    writeRow(ctx, x, y, width, fog, tag, [&](int32_t pixel) {
-        const uint8_t* p = bytes + size_t(pixel) * components;
-        const uint32_t a = components == 4 ? (zeroAlpha ? 0 : p[3]) : 255;
-        return packBytes(p[red], p[green], p[blue], a);
+    writeRuns(ctx, x, y, width, fog, tag, [&](PacketWriter& out, int32_t first, uint32_t n) {
+        out.putByteWords(bytes + size_t(first) * 4, n);
     });
 }
 
@@ -158,9 +148,9 @@ void drawUnzoomedRows(GLContextRecord* ctx, int32_t xs, int32_t ys, GLsizei w, G
             writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
                 return static_cast<uint32_t>(__glFetchIndexPixel(ctx, type, rowElement + x, image));
             });
-        } else if (order != nullptr && colorIdentity && type == GL_UNSIGNED_BYTE) {
-            writeByteRow(ctx, xs, y, w, fog, tag, *order,
-                         static_cast<const uint8_t*>(image) + rowElement, zeroAlpha);
+        } else if (order == &rgbaOrder && colorIdentity && type == GL_UNSIGNED_BYTE && !zeroAlpha) {
+            writeRgbaByteRow(ctx, xs, y, w, fog, tag,
+                             static_cast<const uint8_t*>(image) + rowElement);
         } else if (order != nullptr && colorIdentity) {
             writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
                 return orderedPixel(ctx, *order, type, image, rowElement, x, zeroAlpha);
