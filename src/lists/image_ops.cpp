@@ -808,12 +808,11 @@ uint32_t replaySwitched(GLContextRecord* ctx, const uint8_t* args, uint32_t dime
     int32_t flags = 0;
     ListTextureMemory* memory = nullptr;
     if (ListNamespace* space = ctx->lists.listNamespace) {
-        space->lock();
+        const SpaceLock held(space);
         if (ListObject** slot = __glLookupList(ctx, rec.listName)) {
             download = (*slot)->textureState;
             flags = (*slot)->textureFlags;
         }
-        space->unlock();
     }
     if (ListObject* running = ctx->lists.listExecuting;
         running != nullptr && running->textureMemory != nullptr &&
