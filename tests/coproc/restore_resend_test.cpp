@@ -30,6 +30,52 @@ TEST_F(OrbexResend, PoppedViewportAndDepthRangeAreSentAgain)
     EXPECT_EQ(after(stream(), ViewportHeader, 6), before);
 }
 
+// A popped group's chip registers go out again through the coprocessor board's stream: what was
+// sent when the state was set is sent again by the pop.
+struct PopCase {
+    const char* name;
+    GLbitfield mask;
+    std::function<void()> atPush;
+    std::function<void()> change;
+    uint32_t reg;
+};
+
+std::vector<PopCase> popCases()
+{
+    return {
+        {"blend", GL_COLOR_BUFFER_BIT, [] { glBlendFunc(GL_SRC_ALPHA, GL_ONE); },
+         [] { glBlendFunc(GL_ONE, GL_ZERO); }, 258},
+        {"logic op", GL_COLOR_BUFFER_BIT, [] { glLogicOp(GL_XOR); }, [] { glLogicOp(GL_AND); },
+         261},
+        {"depth function", GL_DEPTH_BUFFER_BIT, [] { glDepthFunc(GL_GREATER); },
+         [] { glDepthFunc(GL_LEQUAL); }, 308},
+        {"stencil function", GL_STENCIL_BUFFER_BIT, [] { glStencilFunc(GL_EQUAL, 1, 0xFF); },
+         [] { glStencilFunc(GL_NEVER, 0, 0xFF); }, 305},
+        {"line stipple", GL_LINE_BIT, [] { glLineStipple(3, 0xF0F0); },
+         [] { glLineStipple(1, 0x1234); }, 661},
+        {"line width", GL_LINE_BIT, [] { glLineWidth(2.6f); }, [] { glLineWidth(5.0f); }, 664},
+    };
+}
+
+TEST_F(OrbexResend, PoppedGroupsSendTheirRegistersAgain)
+{
+    for (const PopCase& c : popCases()) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        c.atPush();
+        const std::optional<uint32_t> sent = lastWrite(stream(), c.reg);
+        ASSERT_TRUE(sent.has_value());
+        glPushAttrib(c.mask);
+        clearLog();
+        c.change();
+        ASSERT_NE(lastWrite(stream(), c.reg), sent);
+        clearLog();
+        glPopAttrib();
+        EXPECT_EQ(lastWrite(stream(), c.reg), sent);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
 // One group copied from a context that changed it: what to change in the source, and the words
 // that must then reach the destination's coprocessor.
 struct CopyCase {

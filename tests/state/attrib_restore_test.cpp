@@ -2,6 +2,7 @@
 // objects bound again with their own parameters, the client pixel store, the registers of chip
 // types 4 and 7 that a hint or an enable owns, the register upload of a copy, and a copy that
 // leaves the destination's own records and pending primitives alone.
+#include <bit>
 #include <set>
 
 #include "kit/kit.h"
@@ -297,6 +298,38 @@ TEST_F(CopyOnBoard, CopyKeepsTheDestinationsOwnRecords)
     EXPECT_THAT(backBuffer().at(34, 33), IsColor(green));
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
     ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+}
+
+class ViewportPop : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K2+setup", .width = 100, .height = 100}; }
+};
+
+// A pop back to the whole-window viewport lets the set-up engine take a small triangle across the
+// right side uncut again: one draw, with its far corner at x 112.5 beyond the window.
+TEST_F(ViewportPop, TheWholeWindowViewportBringsBackTheGuardBand)
+{
+    glPushAttrib(GL_VIEWPORT_BIT);
+    glViewport(0, 0, 50, 50);
+    glPopAttrib();
+    finish();
+    boardClearPrimitives();
+    glBegin(GL_TRIANGLES);
+    glVertex2f(0.75f, -0.25f);
+    glVertex2f(1.25f, 0.0f);
+    glVertex2f(0.75f, 0.25f);
+    glEnd();
+    finish();
+    int draws = 0, beyond = 0;
+    for (const BoardPrimitive& p : drawn()) {
+        if (p.tag != 0x261)
+            continue;
+        ++draws;
+        for (int slot = 3; slot < 6; ++slot)
+            beyond += p.slots[slot][10] == std::bit_cast<uint32_t>(112.5f) ? 1 : 0;
+    }
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(beyond, 1);
 }
 
 }  // namespace

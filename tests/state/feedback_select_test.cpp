@@ -382,4 +382,29 @@ TEST_F(Selection, TheSharedCoreUndoesTheDepthSqueeze)
                 testing::ElementsAre(0u, 1074816640u, 3224449921u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu));
 }
 
+// Without a depth buffer the window depth still spans the depth range: feedback and selection
+// give the depths they give with one.
+TEST_F(Selection, WithoutADepthBufferDepthsSpanTheRangeAsWithOne)
+{
+    stop();
+    start({.pixelFormat = {.depthBits = 0, .stencilBits = 0}, .width = 100, .height = 100});
+    glSelectBuffer(16, hits.data());
+    glRenderMode(GL_SELECT);
+    glPushName(1);
+    triangleAtDepth(-0.5f);
+    triangleAtDepth(0.5f);
+    EXPECT_EQ(glRenderMode(GL_RENDER), 1);
+    EXPECT_THAT(std::vector<GLuint>(hits.begin(), hits.begin() + 4),
+                testing::ElementsAre(1u, 1073741823u, 3221225471u, 1u));
+
+    GLfloat feedback[5] = {};
+    glFeedbackBuffer(5, GL_3D, feedback);
+    glRenderMode(GL_FEEDBACK);
+    glBegin(GL_POINTS);
+    glVertex3f(0.5f, -0.5f, 0.5f);
+    glEnd();
+    EXPECT_EQ(glRenderMode(GL_RENDER), 4);
+    EXPECT_THAT(feedback, testing::ElementsAre(pointToken, 75.0f, 25.0f, 0.75f, 0.0f));
+}
+
 }  // namespace

@@ -532,6 +532,40 @@ TEST_F(SharedCoreRegisters, PoppedEnvironmentReachesBothUnits)
     EXPECT_EQ(before, 0u << 1 | 8u << 6 | 2u << 15 | 1u << 17);
 }
 
+// A popped environment of the active unit is in its combiner words on every chip of the shared
+// core, with and without the coprocessor, before anything is drawn again.
+class PoppedEnvironment : public MachineTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(PoppedEnvironment, ReachesTheActiveUnitsCombinerWords)
+{
+    start({.board = GetParam()});
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    glEnable(GL_TEXTURE_2D);
+    drawTexturedWindow(white);
+    // Modulate RGBA: F1 2, F2 6, F4 2, F5 4 in colour and 3, 7, 2, 4 in alpha.
+    constexpr uint32_t modulateColour = 0x090184u, modulateAlpha = 0x0901C6u;
+    ASSERT_EQ(boardRegister(1633) & 0x1FFFFE, modulateColour);
+    glPushAttrib(GL_TEXTURE_BIT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    drawTexturedWindow(white);
+    ASSERT_NE(boardRegister(1633) & 0x1FFFFE, modulateColour);
+    glPopAttrib();
+    EXPECT_EQ(boardRegister(1633) & 0x1FFFFE, modulateColour);
+    EXPECT_EQ(boardRegister(1634) & 0x1FFFFE, modulateAlpha);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PoppedEnvironment,
+                         testing::Values("K4", "VESTRANE4", "K5", "K4+orbex", "VESTRANE4+orbex",
+                                         "K5+orbex"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '+')
+                                     c = '_';
+                             return name;
+                         });
+
 // Chip type 1 writes no texture register: when its texture in use changes, the kernel is told
 // which texture its triangles take (the default 2D object holds handle 1, a named one more).
 TEST_F(SharedCoreRegisters, ChipType1NamesEachTextureInUseToTheKernel)

@@ -10,6 +10,7 @@
 #include "gl/enums.h"
 #include "stand_ins.h"
 #include "state/lighting.h"
+#include "state/lighting_math.h"
 
 using testing::ElementsAre;
 using testing::FloatEq;
@@ -346,6 +347,22 @@ TEST_F(Derived, AHugeSpotScaleGivesNoLightInsteadOfAWildIndex)
     __glLightContribRGBA(ctx(), &v, colour, &d, &lighting().frontMaterial,
                          &lighting().frontProducts, v.normal);
     EXPECT_THAT(colour, ElementsAre(0.0f, 0.0f, 0.0f));
+}
+
+// The specular index saturates too: a huge, infinite or NaN scale takes the "256 or more" case,
+// the full factor, and reads nothing of the table (all zeros here).
+TEST(SpecularIndex, AHugeScaleTakesTheFullFactor)
+{
+    static const float zeros[256] = {};
+    MaterialProducts p{};
+    p.shininessValues = zeros;
+    for (float scale :
+         {1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        p.shininessScale = scale;
+        EXPECT_EQ(specularFactor(p, 0.5), 1.0f) << scale;
+    }
+    p.shininessScale = 2.0f;  // 0.5 x 2 + 0.5 rounds to index 2
+    EXPECT_EQ(specularFactor(p, 0.5), 0.0f);
 }
 
 }  // namespace
