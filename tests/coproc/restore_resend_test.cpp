@@ -76,6 +76,23 @@ TEST_F(OrbexResend, PoppedGroupsSendTheirRegistersAgain)
     }
 }
 
+// The coprocessor takes the normalised spot direction, which the pop derives again from the
+// restored eye-space direction.
+TEST_F(OrbexResend, APoppedSpotDirectionIsSentNormalisedAgain)
+{
+    constexpr uint32_t SpotDirectionHeader = (2u << 16) | 0x4000u | 942;  // light 0, 3 words
+    const GLfloat down[3] = {0, 0, -4};
+    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, down);
+    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 45.0f);
+    glPushAttrib(GL_LIGHTING_BIT);
+    const GLfloat side[3] = {1, 0, 0};
+    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, side);
+    expectFloats(after(stream(), SpotDirectionHeader, 3), {1, 0, 0}, 1e-4f);
+    clearLog();
+    glPopAttrib();
+    expectFloats(after(stream(), SpotDirectionHeader, 3), {0, 0, -1}, 1e-4f);
+}
+
 // One group copied from a context that changed it: what to change in the source, and the words
 // that must then reach the destination's coprocessor.
 struct CopyCase {
