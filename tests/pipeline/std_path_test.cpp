@@ -1,6 +1,7 @@
 // The standard per-vertex path seen through feedback, where every primitive takes it: the
 // triangles each mode assembles, in the vertex order handed over, with their edge flags and
 // provoking colours, the polygon pieces of a long polygon, points, rectangles and the clip codes.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -356,6 +357,92 @@ TEST_F(StdPathTextured, ARectangleAfterAnAffineBatchDividesByW)
         }
     }
     EXPECT_EQ(triangles, 2);
+}
+
+// Under the standard-pipeline switch, glRenderMode (GL_RENDER) lets batches run again until the
+// next enable runs the pickers. A primitive of the standard path that follows such a batch must
+// not take the flags the batch left: it divides by w, and it draws each vertex's own colour.
+class StdPathAfterABatch : public GLTest {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = "K3+setup", .environment = {{"ZIRCA_USE_STANDARD_GPIPE", "TRUE"}}};
+    }
+    // One batch of one colour under the identity matrices (an affine composite), then an enable
+    // that takes the batch road away again.
+    void batchThenStandardPath(GLenum mode)
+    {
+        glRenderMode(GL_RENDER);
+        glColor3f(0, 0, 1);
+        glBegin(mode);
+        glVertex2f(-0.5f, -0.5f);
+        glVertex2f(0.5f, -0.5f);
+        glVertex2f(0.0f, 0.5f);
+        glEnd();
+        finish();
+        ASSERT_FALSE(drawn().empty()) << "the batch drew nothing";
+        boardClearPrimitives();
+        glEnable(GL_NORMALIZE);
+    }
+};
+
+TEST_F(StdPathAfterABatch, ATexturedTriangleDividesByW)
+{
+    const GLubyte texel[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    glTexCoord2f(0.5f, 0.25f);
+    batchThenStandardPath(GL_TRIANGLES);
+
+    // At w = 2 chip type 6's set-up engine takes s, t and q each times 1/2.
+    glMatrixMode(GL_PROJECTION);
+    glFrustum(-1, 1, -1, 1, 1, 3);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0, 0, -2);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(-0.5f, -0.5f);
+    glVertex2f(0.5f, -0.5f);
+    glVertex2f(0.0f, 0.5f);
+    glEnd();
+    int triangles = 0;
+    for (const BoardPrimitive& p : drawn()) {
+        if (p.tag != 0x261)
+            continue;
+        ++triangles;
+        for (int slot = 0; slot < 3; ++slot) {
+            const auto& main = p.slots[3 + slot];  // S, T, Q lead the slot's main group
+            EXPECT_EQ(std::bit_cast<float>(main[0]), 0.25f) << slot;
+            EXPECT_EQ(std::bit_cast<float>(main[1]), 0.125f) << slot;
+            EXPECT_EQ(std::bit_cast<float>(main[2]), 0.5f) << slot;
+        }
+    }
+    EXPECT_EQ(triangles, 1);
+}
+
+TEST_F(StdPathAfterABatch, ASmoothLineDrawsBothItsColours)
+{
+    batchThenStandardPath(GL_LINE_STRIP);
+    glBegin(GL_LINES);
+    glColor3f(1, 0, 0);
+    glVertex2f(-0.5f, 0.0f);
+    glColor3f(0, 1, 0);
+    glVertex2f(0.5f, 0.0f);
+    glEnd();
+    // The line's two vertex slots carry red, green and blue in words 5 to 7; the board draws them
+    // only while bit 1 of register 0xFC picks the interpolated colour.
+    std::vector<std::array<float, 3>> colours;
+    for (const BoardPrimitive& p : drawn()) {
+        if (p.tag != 0x263 && p.tag != 0x264)
+            continue;
+        for (int slot = 3; slot < 5; ++slot)
+            colours.push_back({std::bit_cast<float>(p.slots[slot][5]),
+                               std::bit_cast<float>(p.slots[slot][6]),
+                               std::bit_cast<float>(p.slots[slot][7])});
+    }
+    EXPECT_THAT(colours, testing::UnorderedElementsAre(std::array<float, 3>{1, 0, 0},
+                                                       std::array<float, 3>{0, 1, 0}));
+    EXPECT_NE(simKernelRegister(simKernelContexts().back(), 0xFC) & 2u, 0u);
 }
 
 // The standard pipeline switch draws through the same path in GL_RENDER; the pixels come out.

@@ -25,7 +25,7 @@ endif()
 if(QUIRNDAL_BUILD STREQUAL "sim32")
   foreach(cpu pentium2 pentium3 athlon)
     add_test(NAME ${label}.TransformRoad.on.${cpu} COMMAND ${program}
-             --gtest_filter=EveryForm/TransformRoad.*)
+             --gtest_filter=EveryForm/TransformRoad.*:Kinds/VectorForms.*)
     set_tests_properties(${label}.TransformRoad.on.${cpu} PROPERTIES LABELS ${label}
                          ENVIRONMENT QEMU_CPU=${cpu})
   endforeach()

@@ -1,6 +1,8 @@
 // Triangles given with glBegin, glVertex and glEnd, through the batch pipeline to the set-up
 // engine and the screen: the window coordinates that reach the vertex slots against the
 // arithmetic of the matrices, with every transform form the processor and the options choose.
+#include <cpuid.h>
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -65,6 +67,17 @@ Matrix rotateZ(double degrees)
     m[1] = std::sin(a);
     m[4] = -std::sin(a);
     m[5] = std::cos(a);
+    return m;
+}
+
+Matrix rotateX(double degrees)
+{
+    const double a = degrees * 3.14159265358979323846 / 180;
+    Matrix m = identity();
+    m[5] = std::cos(a);
+    m[6] = std::sin(a);
+    m[9] = -std::sin(a);
+    m[10] = std::cos(a);
     return m;
 }
 
@@ -177,6 +190,88 @@ std::vector<RoadCase> roadCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, TransformRoad, testing::ValuesIn(roadCases()));
+
+// ---- Which form runs ----
+
+bool processorHas(unsigned leaf, unsigned edxBit)
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid_max(leaf & 0x80000000u, nullptr) < leaf || !__get_cpuid(leaf, &a, &b, &c, &d))
+        return false;
+    return (d & (1u << edxBit)) != 0;
+}
+
+struct FormCase {
+    const char* name;
+    Matrix projection;
+    Matrix modelview;
+    bool has3DNowForm;  // the composite's kind has a 3DNow! form; every kind here has an SSE form
+};
+
+std::ostream& operator<<(std::ostream& os, const FormCase& c) { return os << c.name; }
+
+class VectorForms : public MachineTest, public testing::WithParamInterface<FormCase> {};
+
+// The slot words x and y of every triangle of one strip of twelve vertices.
+std::vector<uint32_t> stripWords(const FormCase& c)
+{
+    load(GL_PROJECTION, c.projection);
+    load(GL_MODELVIEW, c.modelview);
+    boardClearPrimitives();
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < 12; ++i)
+        glVertex3d(-0.7 + 0.123 * i, i % 2 == 0 ? -0.31 : 0.29, 0.07 * (i % 5) - 0.13);
+    glEnd();
+    std::vector<uint32_t> words;
+    for (const BoardPrimitive& p : drawn())
+        if (p.tag == 0x261)
+            for (int slot = 3; slot < 6; ++slot)
+                words.insert(words.end(), {p.slots[slot][10], p.slots[slot][11]});
+    return words;
+}
+
+// A context made with the forms switched off, current from now on: the registry values take
+// effect at creation, and once cleared a processor feature stays off for the process.
+void switchOff(const char* option)
+{
+    simSetRegistryValue({kNtOptionKey, option, REG_DWORD, {1, 0, 0, 0}});
+    HGLRC next = createContext();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, next));
+}
+
+// The SSE and 3DNow! forms sum single-precision products, where the plain forms accumulate wider,
+// so their window coordinates differ in the low bits. The same strip is drawn by a context made
+// while the processor's forms are allowed, by one made after SSE is switched off, and by one made
+// after 3DNow! is switched off too: the words differ from the last exactly when the processor
+// has a form for the composite's kind among those still allowed.
+TEST_P(VectorForms, RunWhereTheProcessorHasThem)
+{
+    const FormCase& c = GetParam();
+    start({.board = "K2+setup"});
+    const bool sse = processorHas(1, 25);
+    const bool threeDNow = processorHas(0x80000001u, 31) && c.has3DNowForm;
+    const std::vector<uint32_t> both = stripWords(c);
+    ASSERT_EQ(both.size(), 10u * 3 * 2);
+    switchOff("OpenGL.DisableSSE");
+    const std::vector<uint32_t> without = stripWords(c);
+    switchOff("OpenGL.Disable3DNow");
+    const std::vector<uint32_t> plain = stripWords(c);
+
+    EXPECT_EQ(both != plain, sse || threeDNow) << "SSE " << sse << ", 3DNow! " << threeDNow;
+    EXPECT_EQ(without != plain, threeDNow) << "3DNow! " << threeDNow;
+}
+
+std::vector<FormCase> formCases()
+{
+    return {{"affine", ortho(-1, 1, -1, 1, -1, 1), multiply(rotateZ(20), rotateX(25)), false},
+            {"perspective", frustum(-1, 1, -1, 1, 1, 10), translate(0.1, -0.05, -3), true},
+            {"general", frustum(-0.8, 1.2, -1.1, 0.9, 1, 10),
+             multiply(translate(0.1, -0.05, -3), rotateZ(30)), true}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VectorForms, testing::ValuesIn(formCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TriangleRoad : public GLTest {
 protected:

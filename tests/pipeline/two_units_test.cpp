@@ -193,6 +193,34 @@ TEST_F(TwoUnitsDrawn, InterleavedCoordinatesStayWithTheirUnit)
     EXPECT_EQ(pointsDrawn(), want);
 }
 
+// Each unit reads its own separate array, by element number: the elements drawn in reverse order
+// take unit 0's and unit 1's coordinates of the same element, whichever unit is client-active.
+TEST_F(TwoUnitsDrawn, EachUnitReadsItsOwnArrayByElement)
+{
+    const GLfloat positions[3][2] = {{4, 4}, {60, 4}, {30, 60}};
+    const GLfloat unitZeroArray[3][4] = {
+        {0.25f, 0.5f, 0, 1}, {0.375f, 0.5f, 0, 1}, {0.625f, 0.75f, 0, 1}};
+    glVertexPointer(2, GL_FLOAT, 0, positions);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    gl.clientActive(texture0);
+    glTexCoordPointer(4, GL_FLOAT, 0, unitZeroArray);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.clientActive(texture1);
+    glTexCoordPointer(2, GL_FLOAT, 0, unitOneArray);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const GLubyte order[3] = {2, 1, 0};
+    for (GLenum active : {texture1, texture0}) {
+        gl.clientActive(active);
+        glDrawElements(GL_POINTS, 3, GL_UNSIGNED_BYTE, order);
+        std::vector<PointSeen> want;
+        for (int i : order)
+            want.push_back({unitOneArray[i][0], unitOneArray[i][1], 1, unitZeroArray[i][0],
+                            unitZeroArray[i][1], unitZeroArray[i][3], positions[i][0],
+                            positions[i][1]});
+        EXPECT_EQ(pointsDrawn(), want) << "client-active unit " << active - texture0;
+    }
+}
+
 // Under the standard-pipeline switch each vertex takes both units' current coordinates, also
 // those of the unit that is not active and was not given with the vertex. Chip type 12 sends
 // them through its set-up engine, unit 1's s and t leading slot groups 0 to 2.
