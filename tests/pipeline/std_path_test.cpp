@@ -445,6 +445,34 @@ TEST_F(StdPathAfterABatch, ASmoothLineDrawsBothItsColours)
     EXPECT_NE(simKernelRegister(simKernelContexts().back(), 0xFC) & 2u, 0u);
 }
 
+// With the application support switch for it, a rectangle brackets its polygon with two writes
+// of register 20: bits 4 and 5 set to 2 before the two triangles, and put back after them.
+TEST_F(StdPath, ARectangleUnderTheSoftimageSwitchBracketsItsTrianglesWithRegister20)
+{
+    stop();
+    start({.board = "K2+setup", .options = {{"OpenGL.SupportSoftimage", 1}}});
+    glRectf(-0.5f, -0.5f, 0.5f, 0.5f);  // validates; the first frame's state goes out first
+    finish();
+    const uint32_t before = simKernelRegister(simKernelContexts().back(), 20);
+    const size_t from = simKernelSubmits().size();
+    glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+    finish();
+    std::vector<uint32_t> words;
+    for (size_t s = from; s < simKernelSubmits().size(); ++s)
+        words.insert(words.end(), simKernelSubmits()[s].words.begin(),
+                     simKernelSubmits()[s].words.end());
+    // The register writes and draw commands in the order sent: tag, value.
+    std::vector<std::pair<uint32_t, uint32_t>> sequence;
+    for (size_t k = 0; k + 1 < words.size(); ++k)
+        if (words[k] == 20u || words[k] == 0x261u)
+            sequence.push_back({words[k], words[k + 1]});
+    const uint32_t marked = (before & ~0x30u) | 0x20u;
+    EXPECT_THAT(sequence, testing::ElementsAre(
+                              testing::Pair(20u, marked), testing::Pair(0x261u, testing::_),
+                              testing::Pair(0x261u, testing::_), testing::Pair(20u, before)));
+    EXPECT_EQ(simKernelRegister(simKernelContexts().back(), 20), before);
+}
+
 // The standard pipeline switch draws through the same path in GL_RENDER; the pixels come out.
 TEST_F(StdPath, TheStandardPipelineSwitchDrawsThroughThePath)
 {
