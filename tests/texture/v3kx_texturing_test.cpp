@@ -532,11 +532,11 @@ TEST_F(SharedCoreRegisters, PoppedEnvironmentReachesBothUnits)
     EXPECT_EQ(before, 0u << 1 | 8u << 6 | 2u << 15 | 1u << 17);
 }
 
-// A popped environment of the active unit is in its combiner words on every chip of the shared
-// core, with and without the coprocessor, before anything is drawn again.
-class PoppedEnvironment : public MachineTest, public testing::WithParamInterface<const char*> {};
+// A popped or copied environment of the active unit is in its combiner words on every chip of the
+// shared core, with and without the coprocessor, before anything is drawn again.
+class RestoredEnvironment : public MachineTest, public testing::WithParamInterface<const char*> {};
 
-TEST_P(PoppedEnvironment, ReachesTheActiveUnitsCombinerWords)
+TEST_P(RestoredEnvironment, APopReachesTheActiveUnitsCombinerWords)
 {
     start({.board = GetParam()});
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
@@ -555,7 +555,34 @@ TEST_P(PoppedEnvironment, ReachesTheActiveUnitsCombinerWords)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, PoppedEnvironment,
+// The copy's words are those the destination sends when it sets the same environment itself.
+TEST_P(RestoredEnvironment, ACopyReachesTheDestinationsCombinerWords)
+{
+    start({.board = GetParam()});
+    const HGLRC source = app().context;
+    glEnable(GL_TEXTURE_2D);  // the group holds the unit's enables too
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+    // The destination is attached last, so its registers are the ones read.
+    const HGLRC destination = createContext();
+    ASSERT_NE(destination, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, destination));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+    drawTexturedWindow(white);
+    const uint32_t add = boardRegister(1633) & 0x1FFFFE;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    drawTexturedWindow(white);
+    ASSERT_NE(boardRegister(1633) & 0x1FFFFE, add);
+    ASSERT_TRUE(wglCopyContext(source, destination, GL_TEXTURE_BIT));
+    EXPECT_EQ(boardRegister(1633) & 0x1FFFFE, add);
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_ADD);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, RestoredEnvironment,
                          testing::Values("K4", "VESTRANE4", "K5", "K4+orbex", "VESTRANE4+orbex",
                                          "K5+orbex"),
                          [](const testing::TestParamInfo<const char*>& info) {
