@@ -171,6 +171,30 @@ TEST_F(OrbexResend, CopiedGroupsReachTheDestinationsCoprocessor)
     }
 }
 
+// The current values a pop or a copy restores are what the coprocessor holds: the queries read
+// them back from it.
+TEST_F(OrbexResend, RestoredCurrentValuesAreTheCoprocessors)
+{
+    GLfloat colour[4] = {};
+    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+    glPushAttrib(GL_CURRENT_BIT);
+    glColor4f(1, 0, 0, 0);
+    glPopAttrib();
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_THAT(colour, testing::ElementsAre(0.25f, 0.5f, 0.75f, 1.0f));
+
+    HGLRC source = createContext();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, source));
+    glColor4f(0, 0.5f, 0, 0.5f);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    ASSERT_TRUE(wglCopyContext(source, app().context, GL_CURRENT_BIT));
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_THAT(colour, testing::ElementsAre(0.0f, 0.5f, 0.0f, 0.5f));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    ASSERT_TRUE(wglDeleteContext(source));
+}
+
 // glFeedbackBuffer, glSelectBuffer's mode switch and glRenderMode are never compiled: while a list
 // is compiled they act at once, and on this board that tells the coprocessor as the immediate
 // calls do.
