@@ -450,6 +450,24 @@ TEST_F(GLTest, CopyIntoAContextCurrentElsewhereFails)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// A destination whose first make-current fails (the kernel refuses its attach) takes nothing:
+// the copy fails and the calling thread keeps its own context.
+TEST_F(GLTest, CopyIntoAContextThatCannotBeMadeCurrentFails)
+{
+    glLineWidth(3.0f);
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    finish();
+    simFailCall(SimService::ExtEscape);
+    EXPECT_FALSE(wglCopyContext(app().context, second, GL_LINE_BIT));
+    EXPECT_EQ(simFailedCallCount(SimService::ExtEscape), 1u);
+    EXPECT_EQ(wglGetCurrentContext(), app().context);
+    EXPECT_THAT(floats(GL_LINE_WIDTH, 1), ElementsAre(3.0f));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    EXPECT_THAT(floats(GL_LINE_WIDTH, 1), ElementsAre(1.0f));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+}
+
 TEST_F(GLTest, CopyRefusesMasksBeyondTheGroups)
 {
     const HGLRC second = createContext();
