@@ -1,6 +1,7 @@
 // Vertex arrays through the client library: every array of every size and type drawn by
 // glDrawArrays and glDrawElements leaves the board with the same primitives as the immediate
 // calls of the same elements, and the draw calls keep their errors, their chunks and their roads.
+#include <array>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -791,6 +792,36 @@ TEST_F(VertexArrays, AnOpenBatchIsDrawnWhenTheContextIsLetGo)
 
 // Without the vertex array nothing is drawn, but the other arrays' element calls still run: the
 // current colour is the last element's afterwards.
+// The sample switch sends the draws down the per-element road, whose colour calls leave the last
+// element's colour current; the batch road reads the arrays without touching the current colour.
+// Any argument but 1 switches back.
+TEST_F(VertexArrays, TheSampleSwitchTakesThePerElementRoad)
+{
+    using Switch = void(STDCALL*)(GLint);
+    const auto useSample = reinterpret_cast<Switch>(wglGetProcAddress("UseSampleVAQRX"));
+    ASSERT_NE(useSample, nullptr);
+    const GLfloat v[] = {8, 8, 56, 8, 32, 56};
+    const GLfloat colours[] = {1, 0, 0, 0, 1, 0, 0.25f, 0.5f, 0.75f};
+    glVertexPointer(2, GL_FLOAT, 0, v);
+    glColorPointer(3, GL_FLOAT, 0, colours);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    struct Case {
+        GLint flag;
+        std::array<GLfloat, 4> current;
+    };
+    for (const Case& c : {Case{1, {0.25f, 0.5f, 0.75f, 1}}, Case{2, {0.5f, 0.5f, 0.5f, 0.5f}},
+                          Case{0, {0.5f, 0.5f, 0.5f, 0.5f}}}) {
+        useSample(c.flag);
+        glColor4f(0.5f, 0.5f, 0.5f, 0.5f);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        EXPECT_EQ(countTag(takeDrawn(), drawTriangle), 1) << c.flag;
+        std::array<GLfloat, 4> current{};
+        glGetFloatv(GL_CURRENT_COLOR, current.data());
+        EXPECT_EQ(current, c.current) << c.flag;
+    }
+}
+
 TEST_F(VertexArrays, WithoutTheVertexArrayTheElementsSetTheCurrentAttributes)
 {
     const GLfloat colours[] = {1, 0, 0, 0, 1, 0, 0.25f, 0.5f, 0.75f};
