@@ -317,6 +317,59 @@ TEST_F(StdPath, ARectangleIsAPolygonOfTwoTriangles)
     EXPECT_EQ(hits[1], 2147483647u);  // window z 0.5
 }
 
+// The raster position: a position outside the view volume or behind an enabled user plane is
+// invalid and keeps the previous colour and window coordinates; a valid one takes the current
+// colour, writes no feedback and, in selection, records a hit at its window z.
+TEST_F(StdPath, TheRasterPositionIsClippedByTheVolumeAndTheUserPlanes)
+{
+    const GLdouble keepRightOf16[4] = {1, 0, 0, -16};  // x >= 16 in eye coordinates
+    glClipPlane(GL_CLIP_PLANE1, keepRightOf16);
+    glEnable(GL_CLIP_PLANE1);
+    glColor3f(1, 0, 0);
+    glRasterPos2f(20, 30);
+    struct Case {
+        GLfloat x, y;
+        GLboolean valid;
+    };
+    for (const Case& c : {Case{8, 30, GL_FALSE}, Case{70, 30, GL_FALSE}, Case{24, 40, GL_TRUE}}) {
+        glColor3f(0, 1, 0);
+        glRasterPos2f(c.x, c.y);
+        GLboolean valid = 2;
+        glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+        EXPECT_EQ(valid, c.valid) << c.x;
+        std::array<GLfloat, 4> position{}, colour{};
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, position.data());
+        glGetFloatv(GL_CURRENT_RASTER_COLOR, colour.data());
+        if (c.valid) {
+            EXPECT_EQ(position[0], c.x);
+            EXPECT_EQ(position[1], c.y);
+            EXPECT_EQ(colour, (std::array<GLfloat, 4>{0, 1, 0, 1}));
+        } else {
+            EXPECT_EQ(position[0], 20.0f) << c.x;
+            EXPECT_EQ(position[1], 30.0f) << c.x;
+            EXPECT_EQ(colour, (std::array<GLfloat, 4>{1, 0, 0, 1})) << c.x;
+        }
+        glColor3f(1, 0, 0);
+        glRasterPos2f(20, 30);
+    }
+
+    feedback(GL_2D);
+    glRasterPos2f(24, 40);
+    EXPECT_TRUE(items().empty());
+
+    std::vector<GLuint> hits(8, 0);
+    glSelectBuffer(8, hits.data());
+    glRenderMode(GL_SELECT);
+    glRasterPos2f(8, 30);  // behind the plane: no hit
+    EXPECT_EQ(glRenderMode(GL_RENDER), 0);
+    glRenderMode(GL_SELECT);
+    glRasterPos2f(24, 40);
+    EXPECT_EQ(glRenderMode(GL_RENDER), 1);
+    EXPECT_EQ(hits[0], 0u);           // no names
+    EXPECT_EQ(hits[1], 2147483647u);  // window z 0.5
+    EXPECT_EQ(hits[2], 2147483647u);
+}
+
 // A rectangle of the standard path divides its coordinates by w even when the batch before it
 // had an affine composite. At w = 2 chip type 6's set-up engine takes s, t and q each times 1/2.
 class StdPathTextured : public GLTest {
