@@ -243,6 +243,41 @@ TEST(Validate, ARepickRequestChoosesTheRenderersAndIsNeverValid)
     EXPECT_EQ(c.ctx()->pipe.validModeWord, c.ctx()->pipe.modeWord);
 }
 
+}  // namespace
+
+// The viewport z scale and offset the coprocessor is sent (the other parts' stand-in does nothing).
+std::vector<std::pair<float, float>> viewportsSent;
+void __ZIRCAOrbexWriteViewport(GLContextRecord* ctx)
+{
+    const ViewportTransform& v = ctx->state.matrices.viewportTransform;
+    viewportsSent.push_back({v.zScale, v.zOffset});
+}
+
+namespace {
+
+// A word with the depth squeeze sends the viewport with z scale and offset times 0.984 and keeps
+// the stored values; the next word without it sends them unchanged.
+TEST(Validate, TheDepthSqueezeScalesOnlyTheViewportSent)
+{
+    ChoiceContext c(ChipK2);
+    ViewportTransform& v = c.ctx()->state.matrices.viewportTransform;
+    v.zScale = 0.5f;
+    v.zOffset = 0.25f;
+    __glComputeModeWord(c.ctx());
+    c.ctx()->pipe.validModeWord = c.ctx()->pipe.modeWord;
+    viewportsSent.clear();
+    const uint32_t squeezed = c.ctx()->pipe.modeWord | 0x800000;
+    __glValidateState(c.ctx(), &squeezed);
+    EXPECT_EQ(v.zScale, 0.5f);
+    EXPECT_EQ(v.zOffset, 0.25f);
+    const uint32_t plain = c.ctx()->pipe.modeWord & ~0x800000u;
+    __glValidateState(c.ctx(), &plain);
+    EXPECT_EQ(
+        viewportsSent,
+        (std::vector<std::pair<float, float>>{
+            {static_cast<float>(0.5 * 0.984), static_cast<float>(0.25 * 0.984)}, {0.5f, 0.25f}}));
+}
+
 TEST(Validate, AWordOfOnePrimitiveIsValidatedAgainstAndTheNextBatchRestoresIt)
 {
     ChoiceContext c(ChipVestrane2);
