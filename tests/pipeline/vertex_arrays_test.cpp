@@ -699,6 +699,27 @@ TEST_F(VertexArrays, ColourComponentsConvertByTheIntegerRules)
                        wordOf(1.0f), wordOf(static_cast<float>(1.0 / 65535.0)), wordOf(-1.0f)));
 }
 
+// An index array's values are wrapped into the 8-bit index range, keeping their fraction, and
+// scaled by the descriptor's 1/255: 300.25 becomes 44.25, -1.5 becomes 254.5, 7 stays.
+class IndexArrays : public MachineTest {};
+
+TEST_F(IndexArrays, IndexesWrapIntoTheRangeBeforeTheyAreScaled)
+{
+    startDrawing("K2+setup", {.color = ColorForm::Index8, .doubleBuffer = false});
+    const GLfloat v[] = {8, 8, 56, 8, 32, 56};
+    const GLfloat indexes[] = {300.25f, -1.5f, 7.0f};
+    glVertexPointer(2, GL_FLOAT, 0, v);
+    glIndexPointer(GL_FLOAT, 0, indexes);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_INDEX_ARRAY);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    const double scale = static_cast<float>(1.0 / 255.0);
+    EXPECT_THAT(redsOf(takeDrawn()),
+                testing::UnorderedElementsAre(wordOf(static_cast<float>(44.25 * scale)),
+                                              wordOf(static_cast<float>(254.5 * scale)),
+                                              wordOf(static_cast<float>(7.0 * scale))));
+}
+
 TEST_F(VertexArrays, AStrideOfZeroMeansPackedAndAGivenStrideIsKept)
 {
     // Interleaved by hand: x, y, then a float that is not a coordinate.
