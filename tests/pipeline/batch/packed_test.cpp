@@ -311,6 +311,8 @@ protected:
 TEST_F(PackedLitStrip, EachVertexIsLitByTheOneLight)
 {
     run(PackedOp::N3F_V3F, GL_TRIANGLE_STRIP, strip(3, 1));
+    // The strip begins a run of its own, with 30 words kept free, also in an empty sub-buffer.
+    EXPECT_THAT(packedStandIns.runsBegun, testing::ElementsAre(30u));
     const std::vector<uint32_t> w = pending();
     ASSERT_EQ(w.size(), 3u * 7 + 2);
     EXPECT_EQ(w[0], 0x1CE08230u);
