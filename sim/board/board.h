@@ -175,6 +175,12 @@ uint32_t boardTextureLevelAddress(uint32_t handle, uint32_t level);
 // Writes the address registers of the context for the levels of a handle, as the kernel does
 // when it completes a deferred load with a submit.
 void boardPointAtTexture(BoardContext* context, uint32_t handle);
+// What the kernel keeps for the textured triangles it finishes on a chip without texture
+// registers: the handle selected last, and the parameters given last for the one-dimensional
+// and the two-dimensional target (each wrap S, wrap T, minification and magnification filter as
+// GL values, then the border colour as 0xAABBGGRR).
+void boardSelectKernelTexture(BoardContext* context, uint32_t handle);
+void boardKernelTextureParameters(BoardContext* context, const uint32_t words[10]);
 // Forgets the levels of a handle; their memory is not reused.
 void boardFreeTextureHandle(uint32_t handle);
 // Raw bytes of texture memory at a byte address, for tests; 0 outside it.

@@ -64,6 +64,10 @@ struct BoardContext {
     // start, X gradient and long-edge gradient), which stand in for the gradient registers.
     bool blockTexture = false;
     float blockTextureValues[9] = {};
+    // The kernel's texture for those triangles on chip type 1, which has no texture registers.
+    bool kernelTextureSelected = false;
+    uint32_t kernelTextureHandle = 0;
+    uint32_t kernelTextureParameters[10] = {};
     // The newer core: the texture unit whose level width words (176 .. 187, 188 .. 191) were
     // written last, whose registers describe a level the kernel is given.
     uint8_t widthWordsUnit = 0;

@@ -127,9 +127,11 @@ uint32_t applyTexture(const TextureApplication& application, uint32_t fragment, 
 // Board memory holds the levels of a kernel texture handle; the directory finds them again.
 struct StoredLevel {
     uint64_t byteAddress;
-    uint32_t width, height;
+    uint32_t width, height;  // with the border
     StoredForm form;
     uint64_t rawBytes = 0;  // a level kept as the bytes the driver handed over
+    uint32_t border = 0;
+    uint32_t dimension = 2;
 };
 
 // Bytes at a chip address of the host pages the kernel mapped; null outside every mapping.

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "board/texture.h"
+#include "gl/enums.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ TextureBase baseOfForm(TexelForm form)
 // ---- Older chips: types 1, 2 and 6 -------------------------------------------------------------
 
 bool isK3() { return boardSelected().chipType == 6; }
+bool isK1() { return boardSelected().chipType == 1; }
 
 // The one-component form by the base-format code of register 208 on type 6.
 TexelForm olderOneComponent(const BoardContext& c)
@@ -172,8 +174,80 @@ StoredForm olderStoredForm(const BoardContext& c, const TextureLoad& load)
     return {form, form};
 }
 
+// Chip type 1 has no texture registers but the application: the kernel points the chip at the
+// levels of the handle selected last, with the parameters it was given for the level's target,
+// and finishes the host's textured triangles from their blocks.
+uint32_t kernelWrap(uint32_t wrap)
+{
+    switch (wrap) {
+    case GL_CLAMP:
+        return 0;
+    case GL_CLAMP_TO_EDGE:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+// The filter codes of register 144, which the sampler reads.
+uint32_t kernelFilter(uint32_t filter)
+{
+    switch (filter) {
+    case GL_LINEAR:
+        return 1;
+    case GL_NEAREST_MIPMAP_NEAREST:
+        return 2;
+    case GL_NEAREST_MIPMAP_LINEAR:
+        return 3;
+    case GL_LINEAR_MIPMAP_NEAREST:
+        return 4;
+    case GL_LINEAR_MIPMAP_LINEAR:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+// The one row of a one-dimensional level, border texels included.
+uint64_t oneRowTexelIndex(const TextureLayout&, uint32_t x, uint32_t) { return x; }
+
+const StoredLevel* kernelLevel(const BoardContext& c)
+{
+    if (!c.kernelTextureSelected || !(c.regs[208] & 1))
+        return nullptr;
+    const StoredLevel* level = storedTextureLevel(c.kernelTextureHandle, 0);
+    if (!level || level->width <= 2 * level->border)
+        return nullptr;
+    return level;
+}
+
+TextureView kernelView(const BoardContext& c)
+{
+    TextureView view;
+    const StoredLevel* level = kernelLevel(c);
+    if (!level)
+        return view;
+    const bool twoD = level->dimension == 2 && level->height > 2 * level->border;
+    const uint32_t* p = c.kernelTextureParameters + (twoD ? 5 : 0);
+    view.on = true;
+    view.form = level->form.stored;
+    view.byteAddress = level->byteAddress;
+    view.border = level->border;
+    view.width = level->width - 2 * level->border;
+    view.height = twoD ? level->height - 2 * level->border : 1;
+    view.layout = {level->width, level->height, twoD ? plainTexelIndex : oneRowTexelIndex};
+    view.wrapS = kernelWrap(p[0]);
+    view.wrapT = kernelWrap(p[1]);
+    view.minFilter = kernelFilter(p[2]);
+    view.magFilter = kernelFilter(p[3]) == 1 ? 1 : 0;
+    view.borderColour = p[4];
+    return view;
+}
+
 TextureView olderView(const BoardContext& c, int unit)
 {
+    if (isK1())
+        return unit == 0 ? kernelView(c) : TextureView{};
     TextureView view;
     const uint32_t r144 = c.regs[144];
     if (unit != 0 || !(c.regs[208] & 1) || !(r144 & 1))
@@ -208,6 +282,9 @@ TextureApplication olderApplication(const BoardContext& c, int)
             TextureBase::Intensity, TextureBase::Rgb,       TextureBase::Rgba,
             TextureBase::Rgba,      TextureBase::Rgba};
         app.base = bases[field(r208, 7, 3)];
+    } else if (isK1()) {
+        const StoredLevel* level = kernelLevel(c);
+        app.base = baseOfForm(level ? level->form.stored : TexelForm::Rgba8888);
     } else {
         app.base = baseOfForm(olderForm(c));
     }

@@ -167,6 +167,8 @@ uint32_t boardLoadTextureLevel(BoardContext* context, const BoardTextureLoad& lo
     entry.height = load.height;
     entry.form = form;
     entry.rawBytes = raw;
+    entry.border = load.border;
+    entry.dimension = load.dimension;
     uint8_t* level = memory.data() + entry.byteAddress;
     const uint8_t* host = static_cast<const uint8_t*>(texels);
     if (host && raw != 0) {
@@ -228,6 +230,19 @@ void boardPointAtTexture(BoardContext* context, uint32_t handle)
 {
     std::lock_guard guard(boardLock());
     textureFamily(boardSelected().chipType).pointAt(*context, handle);
+}
+
+void boardSelectKernelTexture(BoardContext* context, uint32_t handle)
+{
+    std::lock_guard guard(boardLock());
+    context->kernelTextureSelected = true;
+    context->kernelTextureHandle = handle;
+}
+
+void boardKernelTextureParameters(BoardContext* context, const uint32_t words[10])
+{
+    std::lock_guard guard(boardLock());
+    std::copy(words, words + 10, context->kernelTextureParameters);
 }
 
 void boardFreeTextureHandle(uint32_t handle)

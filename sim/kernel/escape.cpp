@@ -293,7 +293,24 @@ int deleteTextureHandle(Call& c)
     return 1;
 }
 
-int selectTextureHandle(Call& c) { return textureHandleReleased(c.arg(0), "selection") ? 0 : 1; }
+// The kernel textures the triangles it finishes with the texture selected last.
+int selectTextureHandle(Call& c)
+{
+    if (textureHandleReleased(c.arg(0), "selection"))
+        return 0;
+    boardSelectKernelTexture(c.context->board, c.arg(0));
+    return 1;
+}
+
+// The parameters of the one- and two-dimensional targets, for those triangles.
+int loadTextureColours(Call& c)
+{
+    uint32_t words[10];
+    for (uint32_t k = 0; k < 10; ++k)
+        words[k] = c.arg(k);
+    boardKernelTextureParameters(c.context->board, words);
+    return 1;
+}
 
 // The level loads copy the texels into board texture memory during the call, also when the
 // answer defers the load, since the driver frees its buffer afterwards.
@@ -597,7 +614,7 @@ constexpr CommandRow commands[] = {
     {C::DumpTextureMap, "texture map dump", 1, kDumpTextureMapReplyBytes, NoContext, done},
     {C::Opaque88, "command 0x88", 0, 0, Ctx, done},
     {C::SetTextureQuality, "texture quality", 1, 0, Ctx, done},
-    {C::LoadTextureColors, "texture colours", 10, 0, Ctx, done},
+    {C::LoadTextureColors, "texture colours", 10, 0, Ctx, loadTextureColours},
     {C::SubmitPairedBuffer, "paired submit", 0, 0, Ctx, submit},
     {C::LoadTextureLevelInlineChecked, "inline level, checked", 15, 4, Ctx,
      loadTextureLevelChecked},

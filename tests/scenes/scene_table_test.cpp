@@ -660,9 +660,8 @@ bool texCoordAt(double wx, double wy, double& s, double& t)
 }
 
 // Chip type 1 has no texture registers: the kernel driver finishes each textured triangle from a
-// block of edge and texture values, told the texture by its handle alone, and what it draws lies
-// outside the driver. The model kernel draws the block with the fragment colour, so there the quad
-// shows its colour whole and each textured triangle must have reached the kernel as a block.
+// block of edge and texture values, told the texture by its handle alone. Without the coprocessor
+// each textured triangle must have reached the kernel as a block.
 void texturedTrianglesReachedTheKernel()
 {
     int blocks = 0;
@@ -696,11 +695,8 @@ Expected textureExpect(const Machine& m)
             if (clear)
                 probes.push_back({x, y, texelColour(texel % texels, texel / texels)});
         }
-    if (m.chipType == 1) {
-        for (Probe& p : probes)
-            p.want = white;
-        return {probes, nullptr, m.coprocessor ? nullptr : texturedTrianglesReachedTheKernel};
-    }
+    if (m.chipType == 1 && !m.coprocessor)
+        return {probes, nullptr, texturedTrianglesReachedTheKernel};
     return {probes};
 }
 
