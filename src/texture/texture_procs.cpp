@@ -5,12 +5,22 @@
 
 #include "context/config.h"
 #include "context/texture_objects.h"
+#include "hw/kernel_slots.h"
 
 namespace {
 
 void writesNoRegisters(GLContextRecord*, TextureLevel*) {}
 void hasNoIndexMode(GLContextRecord*, uint32_t) {}
-void writesNoParamRegisters(GLContextRecord*, GLenum, GLenum, TextureParams*) {}
+// Chip type 1 has no parameter registers; the kernel, which textures its triangles, holds the
+// parameters instead. Those of the texture in use go to it at once, after the triangles already
+// queued, which keep the old ones.
+void sendsParamsToKernel(GLContextRecord* ctx, GLenum target, GLenum, TextureParams*)
+{
+    if (ctx->pipe.textureInUse == nullptr || target != ctx->pipe.targetInUse)
+        return;
+    submitBeforeKernel(ctx);
+    hardwareOf(ctx).loadTextureColors(ctx, &ctx->link);
+}
 
 constexpr TextureProcs v3kxProcs = {
     &__ZIRCAV3KXWriteTextureRegisters,
@@ -50,7 +60,7 @@ constexpr TextureProcs vestraneProcs = {
 
 constexpr TextureProcs k1Procs = {
     &writesNoRegisters,  nullptr,         &__ZIRCAK2K3ConvertIndexLevel, &__ZIRCAK2K3ConvertLevel,
-    &__ZIRCALevelSize,   &hasNoIndexMode, &writesNoParamRegisters,       &writesNoRegisters,
+    &__ZIRCALevelSize,   &hasNoIndexMode, &sendsParamsToKernel,          &writesNoRegisters,
     &__ZIRCALoadTexture,
 };
 

@@ -238,6 +238,71 @@ INSTANTIATE_TEST_SUITE_P(Boards, StdPathAlpha, testing::Values("VESTRANE"),
                              return std::string(info.param);
                          });
 
+// Chip type 1 has no texture registers: the kernel textures the triangles with the texture it was
+// told by handle, and with the parameters it was given last. A quad with s from 0 to 2 over a
+// texture of two texels, red then blue, sampled nearest: bands of 16 pixels, red, blue, red, blue
+// under GL_REPEAT; under GL_CLAMP s beyond 1 takes the last texel, blue.
+class KernelTexture : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = GetParam(), .pixelFormat = {.color = ColorForm::Rgb888, .depthBits = 16}};
+    }
+};
+
+TEST_P(KernelTexture, TexturedQuadFollowsTheTextureAndItsWrap)
+{
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    const GLubyte texels[2][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+    struct Case {
+        GLenum wrap;
+        Rgba bands[4];
+    };
+    for (const Case& c :
+         {Case{GL_REPEAT, {red, blue, red, blue}}, Case{GL_CLAMP, {red, blue, blue, blue}}}) {
+        SCOPED_TRACE(c.wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(c.wrap));
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(2, 0);
+        glVertex2f(64, 0);
+        glTexCoord2f(2, 1);
+        glVertex2f(64, 64);
+        glTexCoord2f(0, 1);
+        glVertex2f(0, 64);
+        glEnd();
+        const Screen s = backBuffer();
+        for (int band = 0; band < 4; ++band)
+            for (int y : {4, 32, 60}) {
+                // The format has no alpha to read back.
+                const BoardColor p = s.at(16 * band + 8, y);
+                EXPECT_THAT((BoardColor{p.r, p.g, p.b, 255}), IsColor(c.bands[band]))
+                    << "band " << band << ", row " << y;
+            }
+    }
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, KernelTexture, testing::Values("K1", "K1+setup", "K1+orbex"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '+', '_');
+                             return name;
+                         });
+
 // Fans and strips added by the blend, on boards whose host sets triangles up, on the set-up
 // engine and through vertex data: no pixel is drawn twice anywhere, and every pixel whose centre
 // lies well inside the covered polygon is drawn once, so the shared inner edges leave no gap.
