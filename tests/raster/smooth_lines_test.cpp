@@ -146,6 +146,24 @@ TEST_F(SmoothLinesOnTheSetupEngine, StripOfOneColourIsOneRun)
                            0,        0x144000, 0,       0x50000, 40,         0x8140}));
 }
 
+// A lit strip of one current colour still varies its colours from vertex to vertex: it is not the
+// one-colour run, and each of its two segments sends its colour gradients.
+TEST_F(SmoothLinesOnTheSetupEngine, LitStripOfOneColourKeepsItsVertexColours)
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glBegin(GL_LINE_STRIP);
+    glNormal3f(0, 0, 1);
+    glVertex2f(10, 5);
+    glVertex2f(20, 5);
+    glNormal3f(0, 0, -1);
+    glVertex2f(20, 15);
+    glEnd();
+    const Words all = allWords();
+    EXPECT_FALSE(submitted({5, 0x4000}));
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0x0FFF80F0u), 2);
+}
+
 // A strip with a vertex outside the view is drawn segment by segment, the cut one through the
 // clipper.
 TEST_F(SmoothLinesOnTheSetupEngine, ClippedStripGoesSegmentBySegment)
