@@ -83,6 +83,32 @@ TEST_P(HostPoints, PopReloadsThePointTableWithinItsEntries)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// A copy of the point group into another context loads that context's point table for the new
+// size, as the size call did in the source's own words.
+TEST_P(HostPoints, CopiedPointGroupLoadsTheDestinationsPointTable)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    finish();
+    simClearKernelLogs();
+    glPointSize(2);
+    ASSERT_TRUE(wglCopyContext(app().context, second, GL_POINT_BIT));
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    finish();
+    // The kernel contexts whose words carry the table of size 2, in the order submitted.
+    std::vector<uint32_t> handles;
+    for (const KernelSubmit& s : simKernelSubmits())
+        for (size_t i = 0; i + 1 < s.words.size(); ++i)
+            if (s.words[i] == 0x000F8010u && s.words[i + 1] == 0x16u)
+                handles.push_back(s.handle);
+    ASSERT_GE(handles.size(), 2u);
+    EXPECT_NE(handles.front(), handles.back());  // the source's call, then the destination
+    ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
+    EXPECT_TRUE(wglDeleteContext(second));
+}
+
 // Points of size 1, 2 and 3 at a pixel centre and at a pixel corner: each covers the pixels
 // whose centres lie in its square, in its colour.
 TEST_P(HostPoints, PointsCoverThePixelsOfTheirSquares)
