@@ -28,11 +28,6 @@ constexpr uint32_t boardFlagKernelCopy = 0x2;
 
 RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
-// The rectangle registers hold signed 16-bit window coordinates; a bitmap reaching beyond them
-// would wrap onto the window. Only the part that the registers can hold is sent: nothing of the
-// rest could land in a window.
-constexpr int64_t coordinateLow = -32768, coordinateHigh = 32767;
-
 // Window columns left to right and rows bottom to top (ends excluded), and where they start in
 // the bitmap.
 struct BitmapPart {
@@ -43,10 +38,10 @@ struct BitmapPart {
 BitmapPart representablePart(int32_t x0, int32_t y0, GLsizei w, GLsizei h)
 {
     BitmapPart part{};
-    part.left = std::max<int64_t>(x0, coordinateLow);
-    part.right = std::min<int64_t>(int64_t(x0) + w, coordinateHigh);
-    part.bottom = std::max<int64_t>(y0, coordinateLow);
-    part.top = std::min<int64_t>(int64_t(y0) + h, coordinateHigh);
+    part.left = std::max<int64_t>(x0, rectangleEdgeLow);
+    part.right = std::min<int64_t>(int64_t(x0) + w, rectangleEdgeHigh);
+    part.bottom = std::max<int64_t>(y0, rectangleEdgeLow);
+    part.top = std::min<int64_t>(int64_t(y0) + h, rectangleEdgeHigh);
     part.firstColumn = part.left - x0;
     part.firstRow = part.bottom - y0;
     return part;
@@ -145,6 +140,21 @@ void __ZIRCAWriteCopyRectanglePacket(GLContextRecord* ctx, int32_t startX, int32
 void __ZIRCAWriteRasteriserCopy(GLContextRecord* ctx, GLint x, GLint y, GLsizei width,
                                 GLsizei height, int32_t dx, int32_t dy, int32_t halve, GLenum kind)
 {
+    // Only the destination part whose edges the registers hold; its source moves along, so the
+    // offset, which counts from destination to source, stays.
+    const int64_t left = std::max<int64_t>(dx, rectangleEdgeLow);
+    const int64_t right = std::min<int64_t>(int64_t{dx} + width, rectangleEdgeHigh);
+    const int64_t bottom = std::max<int64_t>(dy, rectangleEdgeLow);
+    const int64_t top = std::min<int64_t>(int64_t{dy} + height, rectangleEdgeHigh);
+    if (left >= right || bottom >= top)
+        return;
+    x = static_cast<GLint>(x + (left - dx));
+    y = static_cast<GLint>(y + (bottom - dy));
+    dx = static_cast<int32_t>(left);
+    dy = static_cast<int32_t>(bottom);
+    width = static_cast<GLsizei>(right - left);
+    height = static_cast<GLsizei>(top - bottom);
+
     // Each source pixel is read before the copy overwrites it.
     const int32_t startX = dx > x ? dx + width : dx;
     const int32_t endX = dx > x ? dx : dx + width;

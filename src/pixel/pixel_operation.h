@@ -39,6 +39,11 @@ inline constexpr uint32_t pixelRectangleFogCommand = 0x5040;
 inline constexpr uint32_t rectanglePacketWords = 9;
 constexpr uint32_t dataRunHeader(uint32_t tag, uint32_t count) { return ((count - 1) << 16) | tag; }
 
+// The rectangle registers hold signed 16-bit window coordinates: an edge beyond them would wrap
+// onto the window. Rectangles send only the part whose edges they can hold; nothing of the rest
+// could land in a window.
+inline constexpr int64_t rectangleEdgeLow = -32768, rectangleEdgeHigh = 32767;
+
 // The rectangle packet into room the caller has reserved: x from startX to startX + width (a
 // negative width runs leftward), rows upward from startY.
 class PacketWriter;

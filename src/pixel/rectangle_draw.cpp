@@ -75,15 +75,16 @@ uint32_t orderedPixel(GLContextRecord* ctx, const ChannelOrder& o, GLenum type, 
     return packBytes(value(o.red), value(o.green), value(o.blue), a);
 }
 
-// One row of a data run, cut into pieces that fit a sub-buffer; `putRun(out, first, n)` puts the
-// words of pixels first .. first + n - 1.
+// Pixels begin .. end - 1 of an image row whose pixel 0 stands at column x, as data runs cut into
+// pieces that fit a sub-buffer; `putRun(out, first, n)` puts the words of pixels first ..
+// first + n - 1.
 template <typename PutRun>
-void writeRuns(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog, uint32_t tag,
-               PutRun putRun)
+void writeRuns(GLContextRecord* ctx, int32_t x, int32_t y, int32_t begin, int32_t end, bool fog,
+               uint32_t tag, PutRun putRun)
 {
     const uint32_t limit = __ZIRCAPixelRunLimit(ctx);
-    for (int32_t done = 0; done < width;) {
-        const uint32_t n = std::min(static_cast<uint32_t>(width - done), limit);
+    for (int32_t done = begin; done < end;) {
+        const uint32_t n = std::min(static_cast<uint32_t>(end - done), limit);
         PacketWriter out = reserveData(ctx, n + 10);
         __ZIRCAWriteRectanglePacket(out, x + done, y, static_cast<int32_t>(n), 1, fog);
         out.put(dataRunHeader(tag, n));
@@ -94,20 +95,20 @@ void writeRuns(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool f
 
 // The same, each word made by a function of the pixel.
 template <typename WordOf>
-void writeRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog, uint32_t tag,
-              WordOf wordOf)
+void writeRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t begin, int32_t end, bool fog,
+              uint32_t tag, WordOf wordOf)
 {
-    writeRuns(ctx, x, y, width, fog, tag, [&](PacketWriter& out, int32_t first, uint32_t n) {
+    writeRuns(ctx, x, y, begin, end, fog, tag, [&](PacketWriter& out, int32_t first, uint32_t n) {
         for (uint32_t i = 0; i < n; ++i)
             out.put(wordOf(first + static_cast<int32_t>(i)));
     });
 }
 
 // A row of RGBA bytes, the commonest image: its bytes are already the words the chip takes.
-void writeRgbaByteRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t width, bool fog,
-                      uint32_t tag, const uint8_t* bytes)
+void writeRgbaByteRow(GLContextRecord* ctx, int32_t x, int32_t y, int32_t begin, int32_t end,
+                      bool fog, uint32_t tag, const uint8_t* bytes)
 {
-    writeRuns(ctx, x, y, width, fog, tag, [&](PacketWriter& out, int32_t first, uint32_t n) {
+    writeRuns(ctx, x, y, begin, end, fog, tag, [&](PacketWriter& out, int32_t first, uint32_t n) {
         out.putByteWords(bytes + size_t(first) * 4, n);
     });
 }
@@ -125,7 +126,22 @@ uint32_t recordWord(GLContextRecord* ctx, const PixelRecord& r)
     }
 }
 
-// The zoom-1 rows of an image: one rectangle and one data run per row.
+// The image pixels first .. end - 1 of a side of w pixels starting at s whose edges the rectangle
+// registers hold.
+struct HeldSpan {
+    int32_t first, end;
+};
+HeldSpan heldSpan(int32_t s, GLsizei w)
+{
+    const int64_t first = std::max<int64_t>(0, rectangleEdgeLow - int64_t{s});
+    const int64_t end = std::min<int64_t>(w, rectangleEdgeHigh - int64_t{s});
+    if (first >= end)
+        return {0, 0};
+    return {static_cast<int32_t>(first), static_cast<int32_t>(end)};
+}
+
+// The zoom-1 rows of an image: one rectangle and one data run per row, of the part that the
+// rectangle registers can hold.
 void drawUnzoomedRows(GLContextRecord* ctx, int32_t xs, int32_t ys, GLsizei w, GLsizei h,
                       GLenum format, GLenum type, const void* image, bool fog, bool zeroAlpha)
 {
@@ -138,32 +154,36 @@ void drawUnzoomedRows(GLContextRecord* ctx, int32_t xs, int32_t ys, GLsizei w, G
     const bool plainIndex =
         format == GL_COLOR_INDEX && ctx->life.colorIndexMode && p.indexTransferIdentity;
     const bool colorSingles = format >= GL_RED && format <= GL_LUMINANCE_ALPHA;
-    for (GLsizei r = 0; r < h; ++r) {
+    const HeldSpan columns = heldSpan(xs, w), rows = heldSpan(ys, h);
+    if (columns.first >= columns.end)
+        return;
+    const int32_t b = columns.first, e = columns.end;
+    for (GLsizei r = rows.first; r < rows.end; ++r) {
         const int64_t rowElement = __glImageElementOffset(ctx, 0, r, type, format, w, h);
         const int32_t y = ys + r;
         if (plainIndex && type == GL_UNSIGNED_BYTE) {
             const uint8_t* bytes = static_cast<const uint8_t*>(image) + rowElement;
-            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) { return uint32_t{bytes[x]}; });
+            writeRow(ctx, xs, y, b, e, fog, tag, [&](int32_t x) { return uint32_t{bytes[x]}; });
         } else if (plainIndex) {
-            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
+            writeRow(ctx, xs, y, b, e, fog, tag, [&](int32_t x) {
                 return static_cast<uint32_t>(__glFetchIndexPixel(ctx, type, rowElement + x, image));
             });
         } else if (order == &rgbaOrder && colorIdentity && type == GL_UNSIGNED_BYTE && !zeroAlpha) {
-            writeRgbaByteRow(ctx, xs, y, w, fog, tag,
+            writeRgbaByteRow(ctx, xs, y, b, e, fog, tag,
                              static_cast<const uint8_t*>(image) + rowElement);
         } else if (order != nullptr && colorIdentity) {
-            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
+            writeRow(ctx, xs, y, b, e, fog, tag, [&](int32_t x) {
                 return orderedPixel(ctx, *order, type, image, rowElement, x, zeroAlpha);
             });
         } else if (colorSingles && colorIdentity) {
-            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
+            writeRow(ctx, xs, y, b, e, fog, tag, [&](int32_t x) {
                 PixelRecord rec{};
                 __glFetchColorPixel(ctx, &rec, x, r, type, format, w, h, image);
                 return packBytes(limitByte(rec.red), limitByte(rec.green), limitByte(rec.blue),
                                  limitByte(rec.alpha));
             });
         } else {
-            writeRow(ctx, xs, y, w, fog, tag, [&](int32_t x) {
+            writeRow(ctx, xs, y, b, e, fog, tag, [&](int32_t x) {
                 PixelRecord rec{};
                 __glFetchPixel(ctx, &rec, x, r, type, format, w, h, image);
                 __glTransferPixel(ctx, &rec);
@@ -312,6 +332,13 @@ void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum f
     const uint32_t rows = static_cast<uint32_t>(H < 0 ? -H : H);
     const uint32_t xStep = zoomStep(xDirection * ps.zoomX);
     const uint32_t yStep = zoomStep(yDirection * ps.zoomY);
+    // The destination columns whose edges, xs + xDirection * i, the rectangle registers hold.
+    const int64_t fromLow = xDirection * (rectangleEdgeLow - int64_t{xs});
+    const int64_t fromHigh = xDirection * (rectangleEdgeHigh - int64_t{xs});
+    const int64_t heldFirst = std::max<int64_t>(0, std::min(fromLow, fromHigh));
+    const int64_t heldEnd = std::min<int64_t>(columns, std::max(fromLow, fromHigh));
+    if (heldFirst >= heldEnd)
+        return;
     uint32_t* span = static_cast<uint32_t*>(__glEnsureBuffer(ctx, columns * 4u));
     if (span == nullptr)
         return;
@@ -336,9 +363,13 @@ void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum f
                       columns - inside, span + inside, type);
             previous = source;
         }
-        __ZIRCAWritePixelRow(ctx, xs, ys + yDirection * static_cast<int32_t>(k),
-                             xDirection * static_cast<int32_t>(columns), fog,
-                             tagOf(Reg::RectangleColor), span);
+        const int64_t y = int64_t{ys} + yDirection * int64_t{k};
+        if (y < rectangleEdgeLow || y >= rectangleEdgeHigh)
+            continue;
+        __ZIRCAWritePixelRow(ctx, static_cast<int32_t>(xs + xDirection * heldFirst),
+                             static_cast<int32_t>(y),
+                             xDirection * static_cast<int32_t>(heldEnd - heldFirst), fog,
+                             tagOf(Reg::RectangleColor), span + heldFirst);
     }
 }
 

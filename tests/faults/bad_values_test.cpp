@@ -136,4 +136,104 @@ INSTANTIATE_TEST_SUITE_P(Roads, BitmapFarOff, testing::Values("K2+setup", "K3", 
                              return name;
                          });
 
+// Pixel rectangles and copies far off the window, as bitmaps: of one that is wholly beyond the
+// reach of the registers that carry its corners nothing lands in the window, and of one that
+// reaches into the window from far away only the part inside shows.
+class PixelsFarOff : public BitmapFarOff {
+protected:
+    // The board copies within the front buffer, so everything is drawn there.
+    void SetUp() override
+    {
+        BitmapFarOff::SetUp();
+        glDrawBuffer(GL_FRONT);
+        glReadBuffer(GL_FRONT);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    static int litPixels()
+    {
+        int lit = 0;
+        const Screen front = screen();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                lit += front.at(x, y).r != 0 ? 1 : 0;
+        return lit;
+    }
+
+    // An 8 x 8 white square drawn at the window's corner, the source of the copies.
+    static void drawSquare()
+    {
+        const std::vector<GLubyte> white(8 * 8 * 4, 0xFF);
+        rasterAt(0, 0);
+        glDrawPixels(8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    }
+};
+
+TEST_P(PixelsFarOff, WhollyOffTheWindowDrawsAndCopiesNothing)
+{
+    const std::vector<GLubyte> white(8 * 8 * 4, 0xFF);
+    // Each lands on the window when a corner keeps only its low 16 bits; the leftward zoom of
+    // the first runs from column 12 down.
+    const float places[][2] = {{65536 + 12, 4},
+                               {4, 65536 + 4},
+                               {-65536 + 4, 4},
+                               {4, -65536 + 4},
+                               {2 * 65536 + 4, 65536 + 4}};
+    const float zooms[][2] = {{1, 1}, {2, 2}, {-1, 1}};
+    for (const auto& zoom : zooms) {
+        glPixelZoom(zoom[0], zoom[1]);
+        for (const auto& at : places) {
+            rasterAt(at[0], at[1]);
+            glDrawPixels(8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+            EXPECT_EQ(litPixels(), 0)
+                << "image at " << at[0] << ", " << at[1] << " zoomed " << zoom[0];
+        }
+    }
+    glPixelZoom(1, 1);
+    drawSquare();
+    ASSERT_EQ(litPixels(), 64);
+    for (const auto& at : places) {
+        rasterAt(at[0], at[1]);
+        glCopyPixels(0, 0, 8, 8, GL_COLOR);
+        EXPECT_EQ(litPixels(), 64) << "copy to " << at[0] << ", " << at[1];
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(PixelsFarOff, ReachingInFromFarAwayShowsItsInsidePart)
+{
+    // A row of 40008 pixels ending at column 7 of row 20.
+    constexpr int length = 40008;
+    const std::vector<GLubyte> row(size_t(length) * 4, 0xFF);
+    rasterAt(-(length - 8), 20);
+    glDrawPixels(length, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    // The square at the corner copied up by 40 rows from a source that starts 40000 columns to
+    // its left: only its own columns 0 to 7 have anything to copy.
+    drawSquare();
+    rasterAt(-40000, 40);
+    glCopyPixels(-40000, 0, 40008, 8, GL_COLOR);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    const Screen front = screen();
+    int lit = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool square = x < 8 && (y < 8 || (y >= 40 && y < 48));
+            const bool wanted = square || (y == 20 && x < 8);
+            EXPECT_EQ(front.at(x, y).r != 0, wanted) << "pixel " << x << ", " << y;
+            lit += front.at(x, y).r != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lit, 128 + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PixelsFarOff, testing::Values("K2+setup", "K3", "K3+orbex"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
 }  // namespace
