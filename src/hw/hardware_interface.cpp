@@ -170,13 +170,6 @@ int32_t queueDepthOf(GLContextRecord* ctx, KernelLinkBlock* link)
     return depth >= 0 && depth <= most ? depth : 0;
 }
 
-// A sub-buffer the kernel did not take never reached the chip.
-void noteRefusedSubmit(GLContextRecord* ctx, int32_t result)
-{
-    if (result <= 0)
-        ctx->dma.dmaStateLost = true;
-}
-
 int32_t sendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
 {
     if (submitsSuppressed())
@@ -188,11 +181,11 @@ int32_t sendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
     if (const SiblingTable* sibling = siblingTable()) {
         int32_t result = forwardCall(packet.data(), packet.bytes(), ctx, sibling->sendDMABuffer,
                                      link->escapeDC, link);
-        noteRefusedSubmit(ctx, result);
+        __ZIRCANoteRefusedSubmit(ctx, result);
         return result <= 0 ? 1 : 0;
     }
-    noteRefusedSubmit(ctx,
-                      sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), nullptr, 0, ctx));
+    __ZIRCANoteRefusedSubmit(
+        ctx, sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), nullptr, 0, ctx));
     return queueDepthOf(ctx, link);
 }
 
@@ -219,7 +212,7 @@ int32_t sendDMABufferWithTexture(GLContextRecord* ctx, KernelLinkBlock* link,
                              link->escapeDC, link, packet.data());
     else
         result = sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), nullptr, 0, ctx);
-    noteRefusedSubmit(ctx, result);
+    __ZIRCANoteRefusedSubmit(ctx, result);
     return result <= 0 ? 1 : 0;
 }
 
@@ -892,6 +885,12 @@ void fillSiblingStubs(HardwareInterfaceTable& t)
 }
 
 }  // namespace
+
+void __ZIRCANoteRefusedSubmit(GLContextRecord* ctx, int32_t result)
+{
+    if (result <= 0)
+        ctx->dma.dmaStateLost = true;
+}
 
 BOOL __wglBuildHardwareInterface()
 {

@@ -138,6 +138,10 @@ int STDCALL __ZIRCAEscapeStub(HDC dc, int escape, int inSize, const char* in, in
 // The context whose link block this is.
 GLContextRecord* __ZIRCAContextOfLink(KernelLinkBlock* link);
 
+// A sub-buffer the kernel did not take (an escape result of 0 or below) never reached the chip:
+// the state it carried must go out again.
+void __ZIRCANoteRefusedSubmit(GLContextRecord* ctx, int32_t result);
+
 // Escapes sent outside the table.
 // Depth fast clear of the whole window (escape 0xa9): the caller's three values.
 void __ZIRCAFastClearWindow(GLContextRecord* ctx, uint32_t a, uint32_t b, uint32_t c);

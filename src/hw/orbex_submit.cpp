@@ -30,6 +30,8 @@ int32_t submitWithBuffer(GLContextRecord* ctx, KernelLinkBlock* link, EscapeComm
     OrbexSubmitReply reply{};
     int32_t result =
         sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), &reply, sizeof reply, ctx);
+    // A refused sub-buffer loses its words here as on any other submit.
+    __ZIRCANoteRefusedSubmit(ctx, result);
     uint32_t written = std::min(reply.wordsReturned, room);
     buffer.writePointer += written;
     buffer.wordsLeft -= written;

@@ -7,21 +7,34 @@
 
 namespace {
 
+// A quad over x from -1 to 0.5 in object space; moved right by 0.5 it covers columns 16 to 63, of
+// which a scissor of columns 0 to 31 keeps 16 to 31.
+void drawQuad()
+{
+    glBegin(GL_QUADS);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(0.5f, -1.0f);
+    glVertex2f(0.5f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+}
+
+// Row 32 shows green in columns 16 to 31 and black elsewhere.
+void expectGreenFrom16To31()
+{
+    const Screen back = backBuffer();
+    for (int x = 0; x < 64; x += 4) {
+        const bool inside = x >= 16 && x < 32;
+        const BoardColor got = back.at(x, 32);
+        EXPECT_EQ(got.r, 0) << "column " << x;
+        EXPECT_EQ(got.g, inside ? 255 : 0) << "column " << x;
+        EXPECT_EQ(got.b, 0) << "column " << x;
+    }
+}
+
 class RefusedSubmit : public MachineTest, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override { start({.board = GetParam()}); }
-
-    // A green quad over x from -0.5 to 1 in clip space, that is columns 16 to 63, of which the
-    // scissor keeps columns 0 to 31.
-    static void drawQuad()
-    {
-        glBegin(GL_QUADS);
-        glVertex2f(-1.0f, -1.0f);
-        glVertex2f(0.5f, -1.0f);
-        glVertex2f(0.5f, 1.0f);
-        glVertex2f(-1.0f, 1.0f);
-        glEnd();
-    }
 };
 
 TEST_P(RefusedSubmit, ReportsOutOfMemoryAndTheNextPictureIsWhole)
@@ -47,16 +60,7 @@ TEST_P(RefusedSubmit, ReportsOutOfMemoryAndTheNextPictureIsWhole)
     drawQuad();
     glFinish();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-
-    const Screen back = backBuffer();
-    const BoardColor green{0, 255, 0, 255}, black{0, 0, 0, 0};
-    for (int x = 0; x < 64; x += 4) {
-        const bool inside = x >= 16 && x < 32;
-        const BoardColor got = back.at(x, 32);
-        EXPECT_EQ(got.r, 0) << "column " << x;
-        EXPECT_EQ(got.g, inside ? green.g : black.g) << "column " << x;
-        EXPECT_EQ(got.b, 0) << "column " << x;
-    }
+    expectGreenFrom16To31();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RefusedSubmit, testing::Values("K2+setup", "K3", "K3+orbex"),
@@ -66,6 +70,52 @@ INSTANTIATE_TEST_SUITE_P(Roads, RefusedSubmit, testing::Values("K2+setup", "K3",
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
                              return name;
+                         });
+
+// In selection and feedback the coprocessor's sub-buffers go out through submits of their own,
+// which hand the kernel the application's buffer; one of them refused is reported and its state
+// sent again all the same.
+class RefusedModeSubmit : public MachineTest, public testing::WithParamInterface<GLenum> {
+protected:
+    void SetUp() override { start({.board = "K3+orbex"}); }
+};
+
+TEST_P(RefusedModeSubmit, ReportsOutOfMemoryAndTheNextPictureIsWhole)
+{
+    GLfloat feedback[512];
+    GLuint names[64];
+    glFeedbackBuffer(512, GL_2D, feedback);
+    glSelectBuffer(64, names);
+    glClearColor(0, 0, 0, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 32, 64);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    finish();
+
+    // The matrix goes to the coprocessor in the sub-buffer that is refused.
+    ASSERT_EQ(glRenderMode(GetParam()), 0);
+    glInitNames();
+    glPushName(1);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(0.5f, 0.0f, 0.0f);
+    drawQuad();
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    simFailCall(SimService::ExtEscape, 1, 1);
+    glFlush();
+    EXPECT_EQ(simFailedCallCount(SimService::ExtEscape), 1u);
+    EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+    glRenderMode(GL_RENDER);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawQuad();
+    glFinish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    expectGreenFrom16To31();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RefusedModeSubmit, testing::Values(GL_SELECT, GL_FEEDBACK),
+                         [](const testing::TestParamInfo<GLenum>& info) {
+                             return info.param == GL_SELECT ? "Select" : "Feedback";
                          });
 
 }  // namespace
