@@ -118,4 +118,107 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefusedModeSubmit, testing::Values(GL_SELECT, GL
                              return info.param == GL_SELECT ? "Select" : "Feedback";
                          });
 
+// A load the kernel defers is completed by a submit that carries the texture. One refused loses
+// nothing: the texture stays deferred, so the next submit while it is in use carries it again,
+// whether it stayed in use or comes back into use later.
+class RefusedTextureSubmit : public MachineTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        start({.board = GetParam()});
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0, 64, 0, 64, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glClearColor(0, 0, 0, 0);
+    }
+
+    // Red, green, then blue and yellow: texel (i, j) covers pixels 32i .. 32i + 31 across and
+    // 32j .. 32j + 31 up.
+    static void loadDeferred()
+    {
+        static const GLubyte image[2 * 2 * 4] = {
+            0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF,
+            0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF,
+        };
+        simSetTextureLoadDeferred(true);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+        simSetTextureLoadDeferred(false);
+    }
+
+    static void drawWindow()
+    {
+        glColor3f(1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(1, 0);
+        glVertex2f(64, 0);
+        glTexCoord2f(1, 1);
+        glVertex2f(64, 64);
+        glTexCoord2f(0, 1);
+        glVertex2f(0, 64);
+        glEnd();
+    }
+
+    static void expectTexels()
+    {
+        const Screen back = backBuffer();
+        EXPECT_THAT(back.at(16, 16), IsColor(red));
+        EXPECT_THAT(back.at(48, 16), IsColor(green));
+        EXPECT_THAT(back.at(16, 48), IsColor(blue));
+        EXPECT_THAT(back.at(48, 48), IsColor((Rgba{1, 1, 0})));
+    }
+};
+
+TEST_P(RefusedTextureSubmit, TheTextureInUseShowsInTheNextPicture)
+{
+    loadDeferred();
+    glEnable(GL_TEXTURE_2D);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawWindow();
+    simFailCall(SimService::ExtEscape, 1, 1);
+    glFlush();
+    EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawWindow();
+    glFinish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    expectTexels();
+}
+
+TEST_P(RefusedTextureSubmit, ATextureBoundAwayBeforeTheRefusalShowsWhenBoundAgain)
+{
+    glBindTexture(GL_TEXTURE_2D, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    loadDeferred();
+    glEnable(GL_TEXTURE_2D);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawWindow();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    drawWindow();
+    simFailCall(SimService::ExtEscape, 1, 1);
+    glFlush();
+    EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+    glBindTexture(GL_TEXTURE_2D, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawWindow();
+    glFinish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    expectTexels();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, RefusedTextureSubmit,
+                         testing::Values("K2", "K3", "VESTRANE2", "K2+setup", "K4", "K3+orbex"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
 }  // namespace
