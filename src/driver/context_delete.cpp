@@ -72,9 +72,7 @@ BOOL STDCALL DrvDeleteContext(uintptr_t handle)
     __wglReleaseContextParts(record);
     __wglFree(record->shadow.registerShadow);
     record->shadow.registerShadow = nullptr;
-    // A first make-current that failed after the attach leaves a kernel context behind, which
-    // only this can give back.
-    if (record->link.kernelAttached) {
+    if (life.isInitialised) {
         hardwareInterfaceTable.unmapDmaBuffer(&record->link);
     }
     __wglFree(record);

@@ -120,8 +120,7 @@ int32_t __ZIRCAUnmapDmaBuffer(KernelLinkBlock* link)
         return forwardCall(destroy.data(), destroy.bytes(), nullptr, sibling->destroyKernelContext,
                            link->escapeDC, destroy.data());
 
-    // A buffer whose mapping failed after the attach has nothing to give back.
-    if (link->dmaKind == kDmaKindKernelBuffer && link->dmaMemory != nullptr) {
+    if (link->dmaKind == kDmaKindKernelBuffer) {
         CommandPacket packet = boardPacket(link, EscapeCommand::UnmapDmaBuffer);
         packet.arg(link->dmaMapArgument).arg(addressToWord(link->dmaMemory));
         int32_t result = sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), nullptr, 0);
@@ -132,7 +131,7 @@ int32_t __ZIRCAUnmapDmaBuffer(KernelLinkBlock* link)
                                  nullptr, 0, &returned, nullptr))
                 __wglSystemError("cannot unmap ZIRCA DMA buffer", 21);
         }
-    } else if (link->dmaKind != kDmaKindKernelBuffer) {
+    } else {
         releaseOwnSection(link);
     }
     return sendEscape(escapeDCOf(link), destroy.data(), destroy.bytes(), nullptr, 0);
