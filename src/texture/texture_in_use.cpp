@@ -24,7 +24,9 @@ bool __glUnitLevel0Format(const GLContextRecord* ctx, int32_t unit, uint32_t* ba
                           uint32_t* components)
 {
     const TextureState* state = stateInUse(ctx, unit);
-    if (state == nullptr || state->levels[0].image == nullptr)
+    // A level keeps a host image only where the chip reads its texels from host memory; elsewhere
+    // they live in board memory, so a stored level is known by its size.
+    if (state == nullptr || state->levels[0].width <= 0)
         return false;
     *baseFormat = state->levels[0].baseFormat;
     *components = state->levels[0].components;
