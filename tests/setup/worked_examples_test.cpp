@@ -343,3 +343,36 @@ TEST_F(FlatOnK2, AQuadStripsUnpairedLastVertexIsNotDrawn)
 }
 
 }  // namespace
+
+namespace {
+
+// Under GL_FLAT with fog each corner needs its own fog weight, and the quad's fourth vertex its
+// lit colour as well: with the second half culled, the first half still shows the fourth
+// vertex's lit colour (here its red emission alone), not the current green.
+TEST_F(FlatOnK2, AFlatFoggedQuadWhoseSecondHalfIsCulledShowsItsFourthVertexLit)
+{
+    const float zero[4] = {0, 0, 0, 1}, emission[4] = {1, 0, 0, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+    glEnable(GL_LIGHTING);
+    glShadeModel(GL_FLAT);
+    glFogi(GL_FOG_MODE, GL_LINEAR);  // a weight of 1 at eye distance 0: the colour unchanged
+    glFogf(GL_FOG_START, 0.0f);
+    glFogf(GL_FOG_END, 1000.0f);
+    glEnable(GL_FOG);
+    glEnable(GL_CULL_FACE);
+    glColor3f(0, 1, 0);
+    glNormal3f(0, 0, 1);
+    glBegin(GL_QUADS);
+    glVertex2f(32, 40);  // the half (32,40) (4,4) (60,4) is counter-clockwise: drawn
+    glVertex2f(4, 4);
+    glVertex2f(60, 4);
+    glVertex2f(4, 40);  // the half (32,40) (60,4) (4,40) is clockwise: culled
+    glEnd();
+    finish();
+    const Screen s = backBuffer();
+    EXPECT_THAT(s.at(32, 8), IsColor(red));
+    EXPECT_THAT(s.at(10, 38), IsColor(black));
+}
+
+}  // namespace
