@@ -1,6 +1,7 @@
 // The table the driver hands out at make-current, as the client library reads it: a count word,
 // then one entry point per slot.
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "kit/kit.h"
@@ -67,5 +68,37 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"Win95WithoutPolygonOffset", SimPlatform::Win95, false, 306},
                     CountCase{"Win98WithoutPolygonOffset", SimPlatform::Win98, false, 306}),
     [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+// Every slot of the four tables leads to a procedure of its own, so that a stand-in shared by
+// several slots shows as a repeat. A compile-table slot either is the immediate table's own
+// procedure (a command that runs at once while a list is compiled) or a recorder that no other
+// slot of either table uses.
+class EveryTable : public MachineTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryTable, EachSlotHasAProcedureOfItsOwn)
+{
+    start({.board = GetParam()});
+    const std::vector<void*> immediate = slotsOf(simClientTable());
+    glNewList(1, GL_COMPILE);
+    const std::vector<void*> compile = slotsOf(simClientTable());
+    glEndList();
+    ASSERT_NE(compile, immediate);
+
+    std::set<void*> procedures(immediate.begin(), immediate.end());
+    EXPECT_EQ(procedures.size(), immediate.size());
+    size_t recorders = 0;
+    for (size_t slot = 0; slot < compile.size(); ++slot) {
+        if (compile[slot] == immediate[slot])
+            continue;
+        ++recorders;
+        EXPECT_TRUE(procedures.insert(compile[slot]).second) << "slot " << slot;
+    }
+    EXPECT_GT(recorders, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EveryTable, testing::Values("K2+setup", "K2+orbex"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[3] == 'o' ? "Coprocessor" : "Host");
+                         });
 
 }  // namespace

@@ -2,7 +2,10 @@
 // it, and each slot's own result rule.
 #if !defined(QUIRNDAL_SIM32)
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <set>
 
 #include "gl/enums.h"
 #include "hw_fixture.h"
@@ -370,6 +373,39 @@ TEST_F(HwTest, LayerPaletteCountsThatCannotBeSizedSendNothing)
     EXPECT_EQ(requestsOf(0x7b)[0].words,
               (Words{0x7b, 1, 0, 0, 0, 2, 1, 3, 0x111111, 0x222222, 0x333333}));
 }
+
+// Every slot but the unused one leads to a procedure: on Windows NT one of its own, so that a
+// stand-in shared by several slots shows as a repeat; on Windows 95/98 some are the sibling
+// library's stubs, and one stub serves several slots.
+class SlotTable : public HwTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { startMachine("K2", ChipK2, GetParam()); }
+};
+
+TEST_P(SlotTable, EveryUsedSlotLeadsToAProcedure)
+{
+    constexpr size_t slotCount = sizeof(HardwareInterfaceTable) / sizeof(void*);
+    constexpr size_t unusedSlot = offsetof(HardwareInterfaceTable, unused12) / sizeof(void*);
+    void* slots[slotCount];
+    std::memcpy(slots, &hw(), sizeof(slots));
+    std::set<void*> procedures;
+    for (size_t slot = 0; slot < slotCount; ++slot) {
+        if (slot == unusedSlot) {
+            EXPECT_EQ(slots[slot], nullptr);
+            continue;
+        }
+        EXPECT_NE(slots[slot], nullptr) << "slot " << slot;
+        procedures.insert(slots[slot]);
+    }
+    if (!GetParam()) {
+        EXPECT_EQ(procedures.size(), slotCount - 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, SlotTable, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Win95" : "Nt");
+                         });
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "kit/kit.h"
 
@@ -251,6 +253,13 @@ TEST_P(VectorForms, RunWhereTheProcessorHasThem)
     start({.board = "K2+setup"});
     const bool sse = processorHas(1, 25);
     const bool threeDNow = processorHas(0x80000001u, 31) && c.has3DNowForm;
+    // Where the run names its emulated processor, the features are those of that processor, so
+    // that each of the three runs takes its own forms and none passes for want of them.
+    if (const char* cpu = std::getenv("QEMU_CPU")) {
+        const std::string name = cpu;
+        EXPECT_EQ(processorHas(1, 25), name != "pentium2") << name;
+        EXPECT_EQ(processorHas(0x80000001u, 31), name == "athlon") << name;
+    }
     const std::vector<uint32_t> both = stripWords(c);
     ASSERT_EQ(both.size(), 10u * 3 * 2);
     switchOff("OpenGL.DisableSSE");
