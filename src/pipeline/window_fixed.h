@@ -10,21 +10,18 @@
 template <uint32_t Scale>
 inline uint32_t roundedMagnitude(uint32_t bits)
 {
-    // |v| x 2^Scale is the significand times 2^(exponent - integral).
-    constexpr uint32_t integral = 150 - Scale;
-    const uint32_t exponent = (bits >> 23) & 0xFFu;
-    if (exponent == 0)
-        return 0;  // zero or a denormal, far below one half
-    const uint32_t significand = (bits & 0x7FFFFFu) | 0x800000u;
-    if (exponent >= integral)
-        return significand << (exponent - integral);
-    const uint32_t shift = integral - exponent;
-    if (shift > 24)
-        return 0;  // below one half
-    const uint32_t whole = significand >> shift;
-    const uint32_t rest = significand & ((1u << shift) - 1);
-    const uint32_t half = 1u << (shift - 1);
-    return rest > half || (rest == half && (whole & 1u) != 0) ? whole + 1 : whole;
+    // The product with 32 fraction bits is the significand shifted left by up, exact as the
+    // products stay below 2^31; one below 2^-8 (zero and the denormals among them) rounds to 0.
+    constexpr int32_t integral = 150 - int32_t(Scale);
+    const int32_t up = int32_t((bits >> 23) & 0xFFu) - (integral - 32);
+    if (up < 0)
+        return 0;
+    const uint64_t significand = (bits & 0x7FFFFFu) | 0x800000u;
+    const uint64_t scaled = significand << up;
+    // Just under one half, and one unit more when the whole part is odd, carries into the whole
+    // part exactly when the value rounds up: no branch on the fraction, nor on which way the
+    // significand moves, both as likely one way as the other.
+    return static_cast<uint32_t>((scaled + 0x7FFFFFFFu + ((scaled >> 32) & 1u)) >> 32);
 }
 
 // y x 65536 to the nearest integer (halves to even, as the processor rounds); 0 when |y| is

@@ -32,30 +32,6 @@ int32_t __ZIRCAFloatToFixed20(float f)
     return static_cast<int32_t>(b.sign ? 0u - r : r);
 }
 
-uint32_t __ZIRCAFloatToFixed32_32(float f, uint32_t* words)
-{
-    const FloatBits b = split(f);
-    uint64_t v;
-    if (b.exponent < 111) {
-        v = 0;
-    } else if (b.exponent >= 158) {
-        words[0] = b.sign ? 0x80000000u : 0x7fffffffu;
-        words[1] = b.sign ? 0u : 0xffff0000u;
-        return words[1];
-    } else if (b.exponent <= 126) {
-        v = b.top >> (126 - b.exponent);
-    } else {
-        v = (uint64_t{b.top} << 32) >> (158 - b.exponent);
-    }
-    // The negative value keeps its truncation toward zero: complement, then one unit of the
-    // sixteen fraction bits that survive.
-    if (b.sign)
-        v = ~v + 0x10000u;
-    words[0] = static_cast<uint32_t>(v >> 32);
-    words[1] = static_cast<uint32_t>(v) & 0xffff0000u;
-    return words[1];
-}
-
 int32_t __ZIRCAFloatToFixed22(float f)
 {
     const FloatBits b = split(f);

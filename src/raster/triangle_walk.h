@@ -57,9 +57,10 @@ inline uint32_t colourWord(float v)
     if ((bits & 0x7FFFFFFFu) >= 0x43800000u)
         return 0;
     const uint32_t magnitude = roundedMagnitude<23>(bits);
-    if ((bits & 0x80000000u) != 0)
-        return 0u - magnitude;
-    return magnitude > 0x7F8000u ? magnitude - 0x8000u : magnitude;
+    // Both forms are worked out and one chosen: the sign of a gradient is as likely one way as
+    // the other.
+    const uint32_t positive = magnitude > 0x7F8000u ? magnitude - 0x8000u : magnitude;
+    return (bits & 0x80000000u) != 0 ? 0u - magnitude : positive;
 }
 
 inline uint32_t fogWord(float v) { return static_cast<uint32_t>(__ZIRCAFloatToFixed22(v)); }
