@@ -143,9 +143,8 @@ void fillEdgeFlags(const PipelineFields& p, uint32_t mode, int32_t i, PrimitiveD
     }
 }
 
-void assemble(PipelineFields& p, uint32_t mode, int32_t i, PrimitiveDescriptor& d)
+void assemble(PipelineFields& p, const TriangleRecords& t, PrimitiveDescriptor& d)
 {
-    const TriangleRecords t = triangleRecords(mode, i);
     d.a = p.vertexBuffer + t.a;
     d.b = p.vertexBuffer + t.b;
     d.c = p.vertexBuffer + t.c;
@@ -167,7 +166,7 @@ int32_t setupDescriptors(GLContextRecord* ctx)
             p.primitiveDescriptors = p.generalDescriptors;
             for (int32_t i = 0; i < count; ++i) {
                 PrimitiveDescriptor& d = p.primitiveDescriptors[i];
-                assemble(p, Mode, i, d);
+                assemble(p, triangleRecordsOf<Mode>(i), d);
                 d.clipOr = 0;
                 d.clipAnd = 0;
                 d.facing = 0;
@@ -182,7 +181,7 @@ int32_t setupDescriptors(GLContextRecord* ctx)
     int32_t outside = 0;
     for (int32_t i = 0; i < count; ++i) {
         PrimitiveDescriptor& d = p.primitiveDescriptors[i];
-        assemble(p, Mode, i, d);
+        assemble(p, triangleRecordsOf<Mode>(i), d);
         d.clipOr = d.a->clipCode | d.b->clipCode | d.c->clipCode;
         d.clipAnd = static_cast<uint8_t>(d.a->clipCode & d.b->clipCode & d.c->clipCode & 0xFF);
         d.facing = 0;
@@ -340,7 +339,7 @@ void fillTemplate(PipelineFields& p, uint32_t mode, PrimitiveDescriptor* descrip
             t.c >= vertexBufferRecords || t.provoking >= vertexBufferRecords) {
             break;
         }
-        assemble(p, mode, i, descriptors[i]);
+        assemble(p, t, descriptors[i]);
         descriptors[i].clipOr = 0;
     }
 }

@@ -134,6 +134,11 @@ void putFlatColour(PacketWriter& out, GLContextRecord* ctx)
     out.put(flatColourRegister(ctx), ctx->procs.packColorProc(c[0], c[1], c[2], c[3]));
 }
 
+// A channel equal at the three vertices has differences of 0 (NaN for infinities): its X and
+// long-edge gradients are products of those, 0 or NaN, and both go out as the word 0. Colours
+// often have such channels, alpha above all.
+bool constantChannel(float va, float vb, float vc) { return va == vb && vb == vc; }
+
 template <HostTriangle T>
 void putColourFull(PacketWriter& out, const TriangleWalk& w, const TriangleColours& tc)
 {
@@ -149,6 +154,11 @@ void putColourFull(PacketWriter& out, const TriangleWalk& w, const TriangleColou
         }
         const Gradient g = gradientOf(w, va, vb, vc, w.dA);
         out.put(colourWord(g.start));
+        if (constantChannel(va, vb, vc)) {
+            out.put(0u);
+            out.put(0u);
+            continue;
+        }
         out.put(colourWord(g.x));
         out.put(colourWord(g.along));
     }
@@ -168,8 +178,11 @@ void putColour(PacketWriter& out, GLContextRecord* ctx, const TriangleWalk& w,
     } else {
         constexpr uint32_t n = T.channels();
         out.put(groupHeader(TriGroup::Colour, colourMaskReuse(n)));
-        for (uint32_t k = 0; k < n; ++k)
-            out.put(colourWord(gradientOf(w, tc.v[0][k], tc.v[1][k], tc.v[2][k], w.dA).x));
+        for (uint32_t k = 0; k < n; ++k) {
+            const float va = tc.v[0][k], vb = tc.v[1][k], vc = tc.v[2][k];
+            out.put(constantChannel(va, vb, vc) ? 0u
+                                                : colourWord(gradientOf(w, va, vb, vc, w.dA).x));
+        }
     }
 }
 
