@@ -15,6 +15,7 @@
 #include "lists/record_args.h"
 #include "lists/record_writer.h"
 #include "pipeline/array_fetchers.h"
+#include "pipeline/batch_pipeline.h"
 #include "pipeline/host_arrays.h"
 #include "state/error_recorder.h"
 #include "state/state_calls.h"
@@ -164,6 +165,35 @@ void record(GLContextRecord* ctx, uint32_t op, ListArrayHeader& h, uint64_t data
     memcpy(at, &h, sizeof h);
     fill(at + headerBytes);
     __glCloseListRecord(ctx, uint32_t(headerBytes + data));
+}
+
+// The box of the vertices a glDrawArrays record stores, for a draw long enough to be worth the
+// test at each replay: float positions of two or three coordinates only (w is 1), and none when
+// a coordinate is not a number.
+void keepBox(GLContextRecord* ctx, ListArrayHeader& h, GLint first, GLsizei count)
+{
+    h.box[0] = 0.0f;
+    const ClientArray& vertices = arrayRecord(ctx, ArrayVertex);
+    const int32_t least = static_cast<int32_t>(ctx->state.driverWords.listBoxMinVertices);
+    if (!h.enabled[ArrayVertex] || vertices.type != GL_FLOAT ||
+        (vertices.size != 2 && vertices.size != 3) || count <= least)
+        return;
+    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    for (GLsizei n = 0; n < count; ++n) {
+        float v[3] = {0, 0, 0};
+        memcpy(v, elementAt(ctx, ArrayVertex, int64_t(first) + n),
+               size_t(vertices.size) * sizeof(float));
+        for (int k = 0; k < 3; ++k) {
+            if (v[k] != v[k])
+                return;
+            if (n == 0 || v[k] < low[k])
+                low[k] = v[k];
+            if (n == 0 || v[k] > high[k])
+                high[k] = v[k];
+        }
+    }
+    const float box[7] = {1.0f, low[0], high[0], low[1], high[1], low[2], high[2]};
+    memcpy(h.box, box, sizeof box);
 }
 
 GLenum drawError(GLenum mode, GLsizei count)
@@ -345,6 +375,7 @@ void STDCALL glDrawArrays_Compile(GLenum mode, GLint first, GLsizei count)
         h.arrayBytes[k] = uint32_t(bytes);
         data += roundToWord(bytes);
     }
+    keepBox(ctx, h, first, count);
     record(ctx, ListOp::DrawArrays, h, data, [&](uint8_t* at) {
         for (ClientArrayKind k : dataOrder) {
             if (!h.enabled[k])
@@ -449,7 +480,10 @@ uint32_t ListExecDrawArrays(GLContextRecord* ctx, uint8_t* args)
     }
     ArraySwap saved(ctx);
     aim(ctx, h, starts, steps);
+    // Vertices known to lie inside the view are transformed without clip codes.
+    __glTestArrayBoxInView(ctx, h.box);
     glDrawArrays(h.mode, 0, GLsizei(h.count));
+    ctx->pipe.listBoxInside = 0;
     return bytes;
 }
 

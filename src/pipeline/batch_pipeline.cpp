@@ -12,6 +12,7 @@
 #include "gl/enums.h"
 #include "hw/registers.h"
 #include "pipeline/batch_transforms.h"
+#include "pipeline/clip_codes.h"
 #include "pipeline/clipper.h"
 #include "pipeline/line_pipeline.h"
 #include "pipeline/standard_path.h"
@@ -950,13 +951,18 @@ void __ZIRCAClearVertexAlpha(GLContextRecord* ctx)
         v->color[3] = 0.0f;
 }
 
-void __glTestListBoxInView(GLContextRecord* ctx, const float box[7])
+namespace {
+
+// The clip codes of the eight corners of the box {valid, min x, max x, min y, max y, min z,
+// max z} under the composite, with the viewport's x and y scales multiplied by `scale` for the
+// test; 0xFFFF0000 when no box can be tested: an invalid one, records already in the batch, or
+// user clip planes.
+uint32_t boxCornerCodes(GLContextRecord* ctx, const float box[7], double scale)
 {
     PipelineFields& p = ctx->pipe;
-    p.listBoxInside = 0;
     if (box[0] == 0.0f || p.firstNewVertex != 0 || p.vertexCount != 0 ||
         ctx->state.enables.clipPlaneEnables != 0) {
-        return;
+        return noRecordsClipWord;
     }
     const float xs[2] = {box[1], box[2]}, ys[2] = {box[3], box[4]}, zs[2] = {box[5], box[6]};
     // (min x, min y), (min x, max y), (max x, max y), (max x, min y); near z first.
@@ -970,15 +976,13 @@ void __glTestListBoxInView(GLContextRecord* ctx, const float box[7])
     }
     MatrixStateFields& m = ctx->state.matrices;
     ViewportTransform& vt = m.viewportTransform;
+    MatrixRecord* composite = m.compositeMatrix;
     const ViewportTransform savedTransform = vt;
     float savedSse[8] = {};
-    // The set-up engine draws what the guard band lets through, so the test allows the band too.
-    const bool widen = driverOptions.setupEngineInUse != 0 && ctx->state.viewportIsWindow != 0 &&
-                       ctx->state.enables.textureAALines == 0 && p.hostTexturedTriangles == 0 &&
-                       p.hostLinePath == 0;
-    if (widen) {
-        vt.xScale = f32(vt.xScale * 1.2);
-        vt.yScale = f32(vt.yScale * 1.2);
+    const bool scaled = scale != 1.0;
+    if (scaled) {
+        vt.xScale = f32(vt.xScale * scale);
+        vt.yScale = f32(vt.yScale * scale);
         if (m.sseViewport != nullptr) {
             std::memcpy(savedSse, m.sseViewport, sizeof savedSse);
             for (int l = 0; l < 4; ++l) {
@@ -988,14 +992,50 @@ void __glTestListBoxInView(GLContextRecord* ctx, const float box[7])
         }
     }
     p.vertexCount = 8;
-    MatrixRecord* composite = m.compositeMatrix;
-    p.listBoxClipCodes = composite->batchTransformClip(ctx, composite);
+    const uint32_t codes = composite->batchTransformClip(ctx, composite);
     p.vertexCount = 0;
-    if (widen) {
+    if (scaled) {
         vt = savedTransform;
         if (m.sseViewport != nullptr)
             std::memcpy(m.sseViewport, savedSse, sizeof savedSse);
     }
+    return codes;
+}
+
+}  // namespace
+
+void __glTestListBoxInView(GLContextRecord* ctx, const float box[7])
+{
+    PipelineFields& p = ctx->pipe;
+    p.listBoxInside = 0;
+    if (box[0] == 0.0f || p.firstNewVertex != 0 || p.vertexCount != 0 ||
+        ctx->state.enables.clipPlaneEnables != 0) {
+        return;
+    }
+    // The set-up engine draws what the guard band lets through, so the test allows the band too.
+    const bool widen = driverOptions.setupEngineInUse != 0 && ctx->state.viewportIsWindow != 0 &&
+                       ctx->state.enables.textureAALines == 0 && p.hostTexturedTriangles == 0 &&
+                       p.hostLinePath == 0;
+    p.listBoxClipCodes = boxCornerCodes(ctx, box, widen ? 1.2 : 1.0);
     const uint32_t codes = p.listBoxClipCodes;
     p.listBoxInside = (codes & 0xFFFFu) == 0 || (codes >> 16) != 0 ? 1 : 0;
+}
+
+void __glTestArrayBoxInView(GLContextRecord* ctx, const float box[7])
+{
+    PipelineFields& p = ctx->pipe;
+    p.listBoxInside = 0;
+    // Under an affine composite each window coordinate is a sum of products, each monotonic in
+    // one object coordinate, and rounding keeps that order: every vertex of the box lands
+    // between its corners, so corners inside give every vertex the code 0, which the transform
+    // may then leave out with the words unchanged. The x and y test keeps a little room besides.
+    // A projective composite divides, and is left to the codes.
+    if (ctx->state.matrices.compositeMatrix->isAffine == 0)
+        return;
+    constexpr double shrink = 1.0 - 1.0 / 1024.0;
+    const uint32_t codes = boxCornerCodes(ctx, box, shrink);
+    if (codes != 0)
+        return;
+    p.listBoxClipCodes = 0;
+    p.listBoxInside = 1;
 }

@@ -55,3 +55,6 @@ void __ZIRCAAlphaTestPoints(GLContextRecord* ctx);
 // A display list's bounding box against the view volume: {valid, min x, max x, min y, max y,
 // min z, max z}.
 void __glTestListBoxInView(GLContextRecord* ctx, const float box[7]);
+// The same test for the box of a compiled glDrawArrays, which draws unclipped only a box wholly
+// inside the view with some room to spare: listBoxInside is set only then, with codes of 0.
+void __glTestArrayBoxInView(GLContextRecord* ctx, const float box[7]);

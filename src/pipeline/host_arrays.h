@@ -123,6 +123,9 @@ struct ListArrayHeader {
     void* blockHostAddress;
     uint32_t blockLocked;
     uint32_t blockWordsPerVertex;
+    // The host list's box of the stored vertices, {valid, min x, max x, min y, max y, min z,
+    // max z}; valid 0 when none was kept.
+    float box[7];
 };
 
 // A cleared header from the context's allocator; null (GL_OUT_OF_MEMORY recorded) when memory
