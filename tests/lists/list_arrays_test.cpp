@@ -1,6 +1,8 @@
 // Compiled array commands: a list keeps the elements that glArrayElement, glDrawArrays and
 // glDrawElements read, so that it draws what the direct calls drew after the client's arrays
-// changed; a draw of them is never governed by the list box, which their vertices did not grow.
+// changed; a draw of them is never governed by the list box, which their vertices did not grow,
+// and the box a long glDrawArrays keeps of its own vertices changes none of its words.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -214,6 +216,51 @@ TEST_P(ListArrays, AnArrayDrawBehindABoxInsideTheViewIsStillClipped)
             glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, std::array<GLuint, 3>{0, 1, 2}.data());
         },
         [] {});
+}
+
+// A strip long enough to keep its own box, wholly inside the view, reaching out of it, and under
+// a perspective projection, each smooth and lit: the list draws what the direct calls drew.
+TEST_P(ListArrays, ALongDrawWithItsOwnBoxDrawsTheSameInsideAndAcrossTheView)
+{
+    struct Case {
+        const char* what;
+        float reach;  // the strip's half width in x
+        bool perspective;
+    };
+    const Case cases[] = {{"inside", 0.9f, false},
+                          {"across the right and left planes", 1.3f, false},
+                          {"inside, under a perspective projection", 0.9f, true}};
+    constexpr int vertices = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GLfloat> v, n;
+        for (int i = 0; i < vertices; ++i) {
+            v.insert(v.end(),
+                     {-c.reach + 2 * c.reach * float(i / 2) / float(vertices / 2),
+                      i % 2 == 0 ? -0.4f : 0.4f, c.perspective ? -2.0f : 0.1f * float(i % 3)});
+            n.insert(n.end(), {0.0f, 0.6f, 0.8f});
+        }
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        if (c.perspective)
+            glFrustum(-1, 1, -1, 1, 1, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, v.data());
+        glNormalPointer(GL_FLOAT, 0, n.data());
+        const std::vector<GLfloat> original = v;
+        for (bool lit : {false, true}) {
+            std::copy(original.begin(), original.end(), v.begin());
+            if (lit) {
+                glEnable(GL_LIGHTING);
+                glEnable(GL_LIGHT0);
+            }
+            expectListDrawsTheSame([] { glDrawArrays(GL_TRIANGLE_STRIP, 0, vertices); },
+                                   [&] { std::fill(v.begin(), v.end(), 0.0f); });
+            glDisable(GL_LIGHTING);
+        }
+    }
 }
 
 TEST_P(ListArrays, CompileAndExecuteDrawsOnceWhileCompilingAndAgainWhenCalled)
