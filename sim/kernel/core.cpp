@@ -184,6 +184,12 @@ void kernelLogRequest(KernelRoute route, int escape, const uint32_t* words, uint
     requests.push_back(std::move(r));
 }
 
+void kernelNoteRequestHeader(const uint32_t* header)
+{
+    if (!requests.empty())
+        requests.back().dmaHeader.assign(header, header + HeaderWords);
+}
+
 std::vector<KernelSubmit>& kernelSubmitLog() { return submits; }
 
 void kernelBoardRecord(void* out)

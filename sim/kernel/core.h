@@ -78,6 +78,8 @@ void kernelResetCommandState();
 
 void kernelLogRequest(KernelRoute route, int escape, const uint32_t* words, uint32_t wordCount,
                       int result);
+// Keeps the DMA header the last logged request found.
+void kernelNoteRequestHeader(const uint32_t* header);
 std::vector<KernelSubmit>& kernelSubmitLog();
 
 // Hands the machine's system services the kernel's ports, and the kernel the section memory.

@@ -742,6 +742,14 @@ int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t*
     call.reply = reply.data();
     call.replyBytes = std::max(outBytes, row->replyBytes);
 
+    // The header as the command finds it, before the kernel writes the queue depth: for the
+    // submits and for the commands that carry one.
+    uint32_t header[8] = {};
+    const bool readsHeader = (row->needs & CarriesHeader) || row->handler == submit ||
+                             row->handler == submitWithTexture || row->handler == orbexSubmit;
+    const bool carriesHeader = readsHeader && call.context && call.context->dma;
+    if (carriesHeader)
+        std::memcpy(header, call.context->dma, sizeof header);
     int result = 0;
     const auto& refused = kernelSettings().refused;
     if (std::find(refused.begin(), refused.end(), command) == refused.end()) {
@@ -753,6 +761,8 @@ int kernelCommand(KernelRoute route, void* dc, uint32_t command, const uint32_t*
     if (result > 0 && out && outBytes)
         std::memcpy(out, reply.data(), outBytes);
     kernelLogRequest(route, kEscapeZircaCommand, packet, words, result);
+    if (carriesHeader)
+        kernelNoteRequestHeader(header);
     return result;
 }
 

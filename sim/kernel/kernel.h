@@ -76,6 +76,8 @@ struct KernelRequest {
     uint32_t handle;              // packet word 5
     std::vector<uint32_t> words;  // the packet as sent
     int result;
+    // For a command that carries a DMA header: the eight header words as the command found them.
+    std::vector<uint32_t> dmaHeader = {};
 };
 
 struct KernelSubmit {
