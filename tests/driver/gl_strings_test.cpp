@@ -142,6 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "GL_EXT_shared_texture_palette GL_EXT_texture_edge_clamp "
                       "GL_EXT_texture_env_add GL_KTX_buffer_region "
                       "GL_Autodesk_valid_back_buffer_hint"},
+        ExtensionCase{"VESTRANE4", SimPlatform::Nt1381,
+                      "GL_EXT_vertex_array GL_EXT_bgra GL_EXT_paletted_texture "
+                      "GL_EXT_texture_object GL_EXT_polygon_offset GL_WIN_swap_hint "
+                      "GL_EXT_shared_texture_palette GL_ARB_multitexture GL_SGIS_multitexture "
+                      "GL_EXT_texture_edge_clamp GL_EXT_texture_env_add GL_KTX_buffer_region "
+                      "GL_Autodesk_valid_back_buffer_hint GL_Autodesk_facet_normal"},
         ExtensionCase{"K4", SimPlatform::Nt1057,
                       "GL_EXT_vertex_array GL_EXT_bgra GL_EXT_paletted_texture "
                       "GL_EXT_texture_object GL_EXT_polygon_offset GL_WIN_swap_hint "
