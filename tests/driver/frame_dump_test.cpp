@@ -63,4 +63,34 @@ TEST_F(FrameDump, EachFinishWritesTheNextBitmap)
     EXPECT_EQ(file[54 + 31], '\0');
 }
 
+// The dump reads the window with its own packing, whatever the application set, and leaves the
+// application's packing as it was.
+TEST_F(FrameDump, TheApplicationsPackStateNeitherShapesTheFileNorIsLost)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 8);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 64);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 3);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 2);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+
+    const std::string file = simFileContents("Frame0.bmp");
+    ASSERT_EQ(file.size(), 54u + 2 * 16);
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < 5; ++x) {
+            const size_t at = 54 + 16 * static_cast<size_t>(row) + 3 * static_cast<size_t>(x);
+            EXPECT_EQ(file.substr(at, 3), std::string("\x00\x00\xff", 3)) << x << "," << row;
+        }
+        EXPECT_EQ(file[54 + 16 * row + 15], '\0');
+    }
+    for (const auto& [name, value] :
+         {std::pair{GL_PACK_ALIGNMENT, 8}, std::pair{GL_PACK_ROW_LENGTH, 64},
+          std::pair{GL_PACK_SKIP_PIXELS, 3}, std::pair{GL_PACK_SKIP_ROWS, 2}}) {
+        GLint now = -1;
+        glGetIntegerv(name, &now);
+        EXPECT_EQ(now, value) << std::hex << name;
+    }
+}
+
 }  // namespace

@@ -98,4 +98,20 @@ TEST_F(MachineTest, ASingleSmallSubBufferFailsTheFirstMakeCurrent)
     simKernelReset();  // a failed first make-current may leave the kernel context attached
 }
 
+// Every board: a second context is made current, released and deleted, and each deletion gives
+// its kernel context back.
+TEST_P(EveryBoard, ContextsAreReleasedAndDeletedWithTheirKernelContexts)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, second));
+    EXPECT_EQ(simKernelContexts().size(), 2u);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
+    EXPECT_TRUE(wglDeleteContext(second));
+    EXPECT_EQ(simKernelContexts().size(), 1u);
+    EXPECT_TRUE(wglDeleteContext(app().context));
+    EXPECT_TRUE(simKernelContexts().empty());
+    EXPECT_EQ(simKernelRequestCount(0x71), 2u);
+}
+
 }  // namespace

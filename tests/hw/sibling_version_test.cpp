@@ -35,6 +35,8 @@ struct VersionCase {
     bool loads;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << std::hex << c.version; }
+
 class SiblingVersion : public MachineTest, public testing::WithParamInterface<VersionCase> {};
 
 TEST_P(SiblingVersion, DecidesWhetherTheDriverStarts)
