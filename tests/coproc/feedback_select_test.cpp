@@ -168,11 +168,7 @@ protected:
 
 TEST_P(MeshOnEitherPath, FilledMeshCoversItsPatch)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 64, 0, 64, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    pixelProjection();
     glDrawBuffer(GL_FRONT);
     const float points[2][2][3] = {{{10, 10, 0}, {10, 30, 0}}, {{30, 10, 0}, {30, 30, 0}}};
     glMap2f(GL_MAP2_VERTEX_3, 0, 1, 6, 2, 0, 1, 3, 2, &points[0][0][0]);

@@ -282,11 +282,7 @@ TEST_F(OrbexPixelsOnTheBoard, DrawnImageLandsAtTheRasterPosition)
 // is drawn up to the last column and row.
 TEST_F(OrbexPixelsOnTheBoard, ZoomedBlockAcrossTheCornerIsDrawnUpToTheEdges)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 64, 0, 64, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    pixelProjection();
     glRasterPos2f(60.0f, 60.0f);
     glPixelZoom(10.0f, 10.0f);
     const GLubyte value = 204;

@@ -81,12 +81,6 @@ TEST_P(OrbexStart, FirstMakeCurrentSendsTheStartStateAndA70WordUpload)
 
 INSTANTIATE_TEST_SUITE_P(Chips, OrbexStart,
                          testing::Values("K3+orbex", "K4+orbex", "VESTRANE4+orbex", "K5+orbex"),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             name.erase(std::remove_if(name.begin(), name.end(),
-                                                       [](char c) { return !std::isalnum(c); }),
-                                        name.end());
-                             return name;
-                         });
+                         boardTestName);
 
 }  // namespace

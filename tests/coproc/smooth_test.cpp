@@ -14,11 +14,7 @@ protected:
         GLTest::SetUp();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 64, 0, 64, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        pixelProjection();
         glColor4f(1, 1, 1, 1);
     }
     static int alpha(int x, int y) { return backBuffer().at(x, y).a; }

@@ -30,13 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, ChipType,
                                          ChipCase{"VESTRANE2-TI", "VESTRANE2"},
                                          ChipCase{"K3", "ZIRCA K3"}, ChipCase{"K1", "ZIRCA K1"}),
                          [](const testing::TestParamInfo<ChipCase>& info) {
-                             std::string name = info.param.board;
-                             for (char& c : name) {
-                                 if (!isalnum(static_cast<unsigned char>(c))) {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
+                             return testNameOf(info.param.board);
                          });
 
 }  // namespace

@@ -1,5 +1,4 @@
 // The four GL strings as an application reads them, per board, platform and option.
-#include <cctype>
 #include <string>
 
 #include "kit/kit.h"
@@ -44,13 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         RendererCase{"K4+orbex", "ZIRCA K4 + ZIRCA Orbex"}, RendererCase{"VESTRANE4", "VESTRANE4"},
         RendererCase{"VESTRANE4+orbex", "VESTRANE4 + ZIRCA Orbex"}, RendererCase{"K5", "ZIRCA K5"},
         RendererCase{"K5+orbex", "ZIRCA K5 + ZIRCA Orbex"}),
-    [](const testing::TestParamInfo<RendererCase>& info) {
-        std::string name = info.param.board;
-        for (char& c : name)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<RendererCase>& info) { return testNameOf(info.param.board); });
 
 // The board decides on chip type 10: another maker's board stays a VESTRANE3 with the
 // coprocessor too.

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, IndexOnEveryRoad, testing::Values("K3", "K3+orbe
 // A bitmap far off the window draws nothing, whatever the width of the registers that carry its
 // corners: one that is wholly off stays off, and of one that reaches into the window from far
 // away only the part inside shows.
-class BitmapFarOff : public MachineTest, public testing::WithParamInterface<const char*> {
+class BitmapFarOff : public MachineTest, public testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override
     {
@@ -128,13 +128,7 @@ TEST_P(BitmapFarOff, ReachingInFromFarAwayShowsItsInsidePart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, BitmapFarOff, testing::Values("K2+setup", "K3", "K3+orbex"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         boardTestName);
 
 // Pixel rectangles and copies far off the window, as bitmaps: of one that is wholly beyond the
 // reach of the registers that carry its corners nothing lands in the window, and of one that
@@ -228,12 +222,6 @@ TEST_P(PixelsFarOff, ReachingInFromFarAwayShowsItsInsidePart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, PixelsFarOff, testing::Values("K2+setup", "K3", "K3+orbex"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         boardTestName);
 
 }  // namespace

@@ -407,12 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Road{"K3+orbex", SimService::Allocation, &Counts::allocations},
                     Road{"K3+orbex", SimService::ExtEscape, &Counts::escapes}),
     [](const testing::TestParamInfo<Road>& info) {
-        std::string name = info.param.board;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) {
-                c = '_';
-            }
-        }
+        std::string name = testNameOf(info.param.board);
         return name +
                (info.param.service == SimService::Allocation ? "_EachAllocation" : "_EachEscape");
     });

@@ -32,7 +32,7 @@ void expectGreenFrom16To31()
     }
 }
 
-class RefusedSubmit : public MachineTest, public testing::WithParamInterface<const char*> {
+class RefusedSubmit : public MachineTest, public testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override { start({.board = GetParam()}); }
 };
@@ -64,13 +64,7 @@ TEST_P(RefusedSubmit, ReportsOutOfMemoryAndTheNextPictureIsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RefusedSubmit, testing::Values("K2+setup", "K3", "K3+orbex"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         boardTestName);
 
 // In selection and feedback the coprocessor's sub-buffers go out through submits of their own,
 // which hand the kernel the application's buffer; one of them refused is reported and its state

@@ -172,6 +172,15 @@ void drawQuad(const Rgba& colour, float depth)
     glEnd();
 }
 
+void pixelProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 void finish() { glFinish(); }
 
 const std::vector<BoardPrimitive>& drawn()
@@ -214,16 +223,19 @@ testing::internal::ParamGenerator<std::string> everyBoard()
     return testing::ValuesIn(allBoards());
 }
 
-// Test names take letters, digits and underscores only: "K2+setup" becomes "K2_setup".
-std::string boardTestName(const testing::TestParamInfo<std::string>& info)
+std::string testNameOf(std::string name)
 {
-    std::string name = info.param;
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) {
             c = '_';
         }
     }
     return name;
+}
+
+std::string boardTestName(const testing::TestParamInfo<std::string>& info)
+{
+    return testNameOf(info.param);
 }
 
 namespace {

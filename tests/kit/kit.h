@@ -111,6 +111,10 @@ void PrintTo(const BoardColor& c, std::ostream* os);
 // left at identity.
 void drawQuad(const Rgba& colour, float depth = 0.5f);
 
+// Object x and y become window pixels of the default 64 x 64 window: glOrtho(0, 64, 0, 64, -1, 1)
+// on a fresh projection and a fresh modelview, which is left the current matrix.
+void pixelProjection();
+
 // Finishes the GL work, so that every command has reached the board.
 void finish();
 
@@ -142,6 +146,18 @@ protected:
 //   INSTANTIATE_TEST_SUITE_P(Boards, MyFixture, everyBoard(), boardTestName);
 testing::internal::ParamGenerator<std::string> everyBoard();
 std::string boardTestName(const testing::TestParamInfo<std::string>& info);
+// Test names take letters, digits and underscores only: "K2+setup" becomes "K2_setup".
+std::string testNameOf(std::string name);
+
+// An extension procedure as wglGetProcAddress gives it, in its own type; a missing one fails the
+// test.
+template <typename F>
+F extensionProc(const char* name)
+{
+    PROC p = wglGetProcAddress(name);
+    EXPECT_NE(p, nullptr) << name;
+    return reinterpret_cast<F>(p);
+}
 
 // The same test on every platform: Windows NT 1057 and 1381, Windows 95 and 98.
 class EveryPlatform : public GLTest, public testing::WithParamInterface<SimPlatform> {

@@ -16,11 +16,7 @@ protected:
         EveryBoard::SetUp();
         if (GetParam().find("orbex") != std::string::npos)
             GTEST_SKIP() << "coprocessor lists record packet words of their own";
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 64, 0, 64, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        pixelProjection();
         glDrawBuffer(GL_FRONT);
         glReadBuffer(GL_FRONT);
     }

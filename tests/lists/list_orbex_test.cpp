@@ -2,7 +2,6 @@
 // host path and replay through the coprocessor's own entry points, so a list leaves the state
 // and draws what the same calls made directly leave and draw.
 #include <array>
-#include <cctype>
 #include <string>
 #include <functional>
 #include <vector>
@@ -50,7 +49,7 @@ struct StateRow {
     GLenum query;
 };
 
-class OrbexLists : public MachineTest, public testing::WithParamInterface<const char*> {
+class OrbexLists : public MachineTest, public testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override { start({.board = GetParam()}); }
 
@@ -226,12 +225,6 @@ TEST_P(OrbexLists, ArgumentErrorsAreRaisedWhenTheListRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, OrbexLists,
-                         testing::Values("K2+orbex", "VESTRANE+orbex", "K5+orbex"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name;
-                             for (const char* c = info.param; *c != '\0'; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         testing::Values("K2+orbex", "VESTRANE+orbex", "K5+orbex"), boardTestName);
 
 }  // namespace

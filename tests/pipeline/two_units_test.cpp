@@ -18,19 +18,11 @@ using Select = void(STDCALL*)(GLenum);
 using Coord2f = void(STDCALL*)(GLenum, GLfloat, GLfloat);
 using Coord4f = void(STDCALL*)(GLenum, GLfloat, GLfloat, GLfloat, GLfloat);
 
-template <typename F>
-F proc(const char* name)
-{
-    PROC p = wglGetProcAddress(name);
-    EXPECT_NE(p, nullptr) << name;
-    return reinterpret_cast<F>(p);
-}
-
 struct Calls {
-    Select active = proc<Select>("glActiveTextureARB");
-    Select clientActive = proc<Select>("glClientActiveTextureARB");
-    Coord2f coord2f = proc<Coord2f>("glMultiTexCoord2fARB");
-    Coord4f coord4f = proc<Coord4f>("glMultiTexCoord4fARB");
+    Select active = extensionProc<Select>("glActiveTextureARB");
+    Select clientActive = extensionProc<Select>("glClientActiveTextureARB");
+    Coord2f coord2f = extensionProc<Coord2f>("glMultiTexCoord2fARB");
+    Coord4f coord4f = extensionProc<Coord4f>("glMultiTexCoord4fARB");
 };
 
 using Coords = std::array<float, 4>;

@@ -53,19 +53,10 @@ int countTag(const std::vector<Seen>& seen, uint32_t tag)
 
 constexpr uint32_t drawTriangle = 0x261;
 
-// Window-filling coordinates: x, y in 0 .. 64 with the projection below.
-void pixelProjection()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 64, 0, 64, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-}
-
 void startDrawing(const char* board, const PixelFormatSpec& format = {})
 {
     start({.board = board, .pixelFormat = format});
-    pixelProjection();
+    pixelProjection();  // window-filling coordinates: x, y in 0 .. 64
     finish();
     boardClearPrimitives();
 }
@@ -644,9 +635,7 @@ std::vector<BoardCase> equivalenceCases()
 
 std::string caseName(const testing::TestParamInfo<BoardCase>& info)
 {
-    std::string name;
-    for (const char* p = info.param.c.name; *p != 0; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    std::string name = testNameOf(info.param.c.name);
     name += info.param.board[2] == '+' ? "_setup_" : "_host_";
     return name + std::to_string(info.index);
 }

@@ -10,15 +10,6 @@
 
 namespace {
 
-void pixelProjection()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 64, 0, 64, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 void drawRedSquare()
 {
     pixelProjection();

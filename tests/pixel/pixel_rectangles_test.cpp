@@ -9,16 +9,6 @@
 
 namespace {
 
-// Object x and y are window pixels.
-void pixelProjection()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 64, 0, 64, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // Every command word submitted so far, in order.
 std::vector<uint32_t> submittedWords()
 {

@@ -932,12 +932,8 @@ std::vector<std::string> allBoardNames()
 std::string caseName(const testing::TestParamInfo<Case>& info)
 {
     const auto& [board, setting] = info.param;
-    std::string name = board + (setting.platform == SimPlatform::Win95 ? "_Win95" : "_Nt") +
-                       (setting.sixteenBit ? "16" : "");
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
+    return testNameOf(board + (setting.platform == SimPlatform::Win95 ? "_Win95" : "_Nt") +
+                      (setting.sixteenBit ? "16" : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneTable,

@@ -30,11 +30,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 64, 0, 64, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        pixelProjection();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_LIGHTING);
@@ -106,10 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LitCase{"K2+setup", ColorForm::Rgb888},
                     LitCase{"VESTRANE4", ColorForm::Rgb888, {{"OpenGL.V3DisableHostIn", 1}}}),
     [](const testing::TestParamInfo<LitCase>& info) {
-        std::string name = info.param.board;
-        for (char& c : name)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
+        std::string name = testNameOf(info.param.board);
         return name + "_" + std::to_string(info.index);
     });
 

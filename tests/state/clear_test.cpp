@@ -12,15 +12,6 @@ std::vector<std::string> boardNamesList()
     return names;
 }
 
-std::string testName(const testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
 // A single-buffered window, whose draw buffer is the front one from the start.
 class SingleBuffered : public GLTest, public testing::WithParamInterface<std::string> {
 protected:
@@ -77,7 +68,8 @@ TEST_P(SingleBuffered, ClearFillsColourDepthAndStencil)
     expectFilled(screen(), green);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, SingleBuffered, testing::ValuesIn(boardNamesList()), testName);
+INSTANTIATE_TEST_SUITE_P(Boards, SingleBuffered, testing::ValuesIn(boardNamesList()),
+                         boardTestName);
 
 // Double-buffered: the clear follows glDrawBuffer to the back buffer, the front one or both.
 class DoubleBuffered : public GLTest, public testing::WithParamInterface<std::string> {
@@ -121,6 +113,6 @@ TEST_P(DoubleBuffered, ClearFollowsTheDrawBuffer)
 INSTANTIATE_TEST_SUITE_P(Boards, DoubleBuffered,
                          testing::Values("K1", "K2", "VESTRANE", "K3", "VESTRANE2", "K4",
                                          "VESTRANE4", "K5", "K2+orbex"),
-                         testName);
+                         boardTestName);
 
 }  // namespace

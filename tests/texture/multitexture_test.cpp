@@ -10,14 +10,6 @@ namespace {
 constexpr GLenum texture0Sgis = 0x835E;
 constexpr GLenum texture0Arb = 0x84C0;
 
-template <typename F>
-F proc(const char* name)
-{
-    PROC p = wglGetProcAddress(name);
-    EXPECT_NE(p, nullptr) << name;
-    return reinterpret_cast<F>(p);
-}
-
 using Select = void(STDCALL*)(GLenum);
 using Coord1f = void(STDCALL*)(GLenum, GLfloat);
 using Coord2f = void(STDCALL*)(GLenum, GLfloat, GLfloat);
@@ -27,16 +19,16 @@ using Coord2iv = void(STDCALL*)(GLenum, const GLint*);
 using Coord3dv = void(STDCALL*)(GLenum, const GLdouble*);
 
 struct Calls {
-    Select active = proc<Select>("glActiveTextureARB");
-    Select clientActive = proc<Select>("glClientActiveTextureARB");
-    Select selectSgis = proc<Select>("glSelectTextureSGIS");
-    Select coordSet = proc<Select>("glSelectTextureCoordSetSGIS");
-    Coord1f coord1fArb = proc<Coord1f>("glMultiTexCoord1fARB");
-    Coord2f coord2fArb = proc<Coord2f>("glMultiTexCoord2fARB");
-    Coord3s coord3sSgis = proc<Coord3s>("glMultiTexCoord3sSGIS");
-    Coord4d coord4dArb = proc<Coord4d>("glMultiTexCoord4dARB");
-    Coord2iv coord2ivSgis = proc<Coord2iv>("glMultiTexCoord2ivSGIS");
-    Coord3dv coord3dvArb = proc<Coord3dv>("glMultiTexCoord3dvARB");
+    Select active = extensionProc<Select>("glActiveTextureARB");
+    Select clientActive = extensionProc<Select>("glClientActiveTextureARB");
+    Select selectSgis = extensionProc<Select>("glSelectTextureSGIS");
+    Select coordSet = extensionProc<Select>("glSelectTextureCoordSetSGIS");
+    Coord1f coord1fArb = extensionProc<Coord1f>("glMultiTexCoord1fARB");
+    Coord2f coord2fArb = extensionProc<Coord2f>("glMultiTexCoord2fARB");
+    Coord3s coord3sSgis = extensionProc<Coord3s>("glMultiTexCoord3sSGIS");
+    Coord4d coord4dArb = extensionProc<Coord4d>("glMultiTexCoord4dARB");
+    Coord2iv coord2ivSgis = extensionProc<Coord2iv>("glMultiTexCoord2ivSGIS");
+    Coord3dv coord3dvArb = extensionProc<Coord3dv>("glMultiTexCoord3dvARB");
 };
 
 using Coords = std::array<float, 4>;

@@ -15,14 +15,6 @@ constexpr GLenum texture0Arb = 0x84C0;
 using Select = void(STDCALL*)(GLenum);
 using Coord2f = void(STDCALL*)(GLenum, GLfloat, GLfloat);
 
-template <typename F>
-F proc(const char* name)
-{
-    PROC p = wglGetProcAddress(name);
-    EXPECT_NE(p, nullptr) << name;
-    return reinterpret_cast<F>(p);
-}
-
 // The machines: the three chip types, the patched layouts and host texture pages.
 struct Machine {
     const char* name;
@@ -61,19 +53,10 @@ void nearest(GLenum target = GL_TEXTURE_2D)
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void windowProjection()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 64, 0, 64, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // A quad over the 64 x 64 window with s and t from 0 to 1 (unit 1 too when given).
 void drawTexturedWindow(const Rgba& colour, Coord2f unit1 = nullptr)
 {
-    windowProjection();
+    pixelProjection();
     glColor4f(colour.r, colour.g, colour.b, colour.a);
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     glBegin(GL_QUADS);
@@ -192,7 +175,7 @@ TEST_P(SharedCoreTexture, WrapsRepeatOrClampTheCoordinates)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
     glEnable(GL_TEXTURE_2D);
-    windowProjection();
+    pixelProjection();
     auto drawTwice = [] {
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
@@ -220,8 +203,8 @@ TEST_P(SharedCoreTexture, WrapsRepeatOrClampTheCoordinates)
 // Two units: unit 1 modulates what unit 0 made of the fragment.
 TEST_P(SharedCoreTexture, TwoUnitsMultiplyTheirTexels)
 {
-    const Select active = proc<Select>("glActiveTextureARB");
-    const Coord2f coord = proc<Coord2f>("glMultiTexCoord2fARB");
+    const Select active = extensionProc<Select>("glActiveTextureARB");
+    const Coord2f coord = extensionProc<Coord2f>("glMultiTexCoord2fARB");
     const GLubyte grey[2 * 2 * 4] = {0x80, 0x80, 0x80, 0xFF, 0x80, 0x80, 0x80, 0xFF,
                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     nearest();
@@ -451,7 +434,7 @@ TEST_F(SharedCoreRegisters, WrapAndFilterFieldsOfUnit0)
 TEST_F(SharedCoreRegisters, PerUnitFilterWords)
 {
     start({.board = "K5"});
-    const Select active = proc<Select>("glActiveTextureARB");
+    const Select active = extensionProc<Select>("glActiveTextureARB");
     active(texture0Arb + 1);
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -488,7 +471,7 @@ TEST_F(SharedCoreRegisters, PerUnitFilterWords)
 TEST_F(SharedCoreRegisters, Unit1DeepLevelAddressesStayInItsRegisters)
 {
     start({.board = "K5"});
-    const Select active = proc<Select>("glActiveTextureARB");
+    const Select active = extensionProc<Select>("glActiveTextureARB");
     static GLubyte texels[64 * 64 * 4] = {};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     const uint32_t widthWord = boardRegister(176);
@@ -510,7 +493,7 @@ TEST_F(SharedCoreRegisters, Unit1DeepLevelAddressesStayInItsRegisters)
 TEST_F(SharedCoreRegisters, PoppedEnvironmentReachesBothUnits)
 {
     start({.board = "K4"});
-    const Select active = proc<Select>("glActiveTextureARB");
+    const Select active = extensionProc<Select>("glActiveTextureARB");
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
     glEnable(GL_TEXTURE_2D);
     active(texture0Arb + 1);
