@@ -177,7 +177,47 @@ TEST(SharingThreads, ListsAreMadeAndCalledOnTwoThreadsAtOnce)
 // Sharing moves a space from the critical section to the process-wide mutex. A call that chose
 // the critical section just before the move and takes it just after works under the mutex and
 // releases what it took; another thread can then take the critical section.
-class SharingSwitch : public GLTest {};
+class SharingSwitch : public GLTest {
+protected:
+    // Two new contexts, the giving one current.
+    static void makeGivingAndTaking(HGLRC& giving, HGLRC& taking)
+    {
+        giving = createContext();
+        taking = createContext();
+        ASSERT_NE(giving, nullptr);
+        ASSERT_NE(taking, nullptr);
+        ASSERT_TRUE(wglMakeCurrent(app().dc, giving));
+    }
+
+    // Runs the call in the giving context while wglShareLists(giving, taking) moves the space to
+    // the mutex: the sharing succeeds, nothing is released that was not taken, the call raises no
+    // error. The giving context is no longer current afterwards.
+    static void runCaughtBySwitch(const char* name, HGLRC giving, HGLRC taking,
+                                  const std::function<void()>& call)
+    {
+        bool shared = false;
+        simBeforeNextCriticalSection([&] { shared = wglShareLists(giving, taking); });
+        call();
+        EXPECT_TRUE(shared) << name;
+        ASSERT_EQ(simBadReleases(), 0u) << name;
+        EXPECT_EQ(glGetError(), GL_NO_ERROR) << name;
+        ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
+    }
+
+    // What the look finds on another thread with the taking context current; false when that
+    // context cannot be made current there.
+    static bool seenFrom(HGLRC taking, const std::function<bool()>& look)
+    {
+        bool seen = false;
+        simRunOnThread([&] {
+            if (!wglMakeCurrent(app().dc, taking))
+                return;
+            seen = look();
+            wglMakeCurrent(nullptr, nullptr);
+        });
+        return seen;
+    }
+};
 
 TEST_F(SharingSwitch, ACallCaughtByTheSwitchReleasesTheLockItTook)
 {
@@ -192,32 +232,18 @@ TEST_F(SharingSwitch, ACallCaughtByTheSwitchReleasesTheLockItTook)
         {"glEndList", [] { glEndList(); }},
     };
     for (const Case& c : cases) {
-        const HGLRC giving = createContext();
-        const HGLRC taking = createContext();
-        ASSERT_NE(giving, nullptr);
-        ASSERT_NE(taking, nullptr);
-        ASSERT_TRUE(wglMakeCurrent(app().dc, giving));
+        HGLRC giving = nullptr, taking = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeGivingAndTaking(giving, taking));
         glNewList(1, GL_COMPILE);
         glEndList();
         if (std::string(c.call) == "glEndList")
             glNewList(3, GL_COMPILE);
-        bool shared = false;
-        simBeforeNextCriticalSection([&] { shared = wglShareLists(giving, taking); });
-        c.run();
-        EXPECT_TRUE(shared) << c.call;
-        ASSERT_EQ(simBadReleases(), 0u) << c.call;
-        EXPECT_EQ(glGetError(), GL_NO_ERROR) << c.call;
-        ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
-        bool seen = false;
-        simRunOnThread([&] {
-            if (!wglMakeCurrent(app().dc, taking))
-                return;
-            seen = glIsList(1) == GL_TRUE;
+        ASSERT_NO_FATAL_FAILURE(runCaughtBySwitch(c.call, giving, taking, c.run));
+        EXPECT_TRUE(seenFrom(taking, [] {
+            const bool kept = glIsList(1) == GL_TRUE;
             glDeleteLists(1, 1);
-            seen = seen && glIsList(1) == GL_FALSE;
-            wglMakeCurrent(nullptr, nullptr);
-        });
-        EXPECT_TRUE(seen) << c.call;
+            return kept && glIsList(1) == GL_FALSE;
+        })) << c.call;
     }
 }
 
@@ -254,32 +280,18 @@ TEST_F(SharingSwitch, ATextureCallCaughtByTheSwitchReleasesTheLockItTook)
          false},
     };
     for (const Case& c : cases) {
-        const HGLRC giving = createContext();
-        const HGLRC taking = createContext();
-        ASSERT_NE(giving, nullptr);
-        ASSERT_NE(taking, nullptr);
-        ASSERT_TRUE(wglMakeCurrent(app().dc, giving));
+        HGLRC giving = nullptr, taking = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeGivingAndTaking(giving, taking));
         glBindTexture(GL_TEXTURE_2D, 1);
         glBindTexture(GL_TEXTURE_2D, 0);
         ASSERT_EQ(glGetError(), GL_NO_ERROR) << c.call;
-        bool shared = false;
-        simBeforeNextCriticalSection([&] { shared = wglShareLists(giving, taking); });
-        c.run();
-        EXPECT_TRUE(shared) << c.call;
-        ASSERT_EQ(simBadReleases(), 0u) << c.call;
-        EXPECT_EQ(glGetError(), GL_NO_ERROR) << c.call;
-        ASSERT_TRUE(wglMakeCurrent(app().dc, nullptr));
-        bool seen = false;
-        simRunOnThread([&] {
-            if (!wglMakeCurrent(app().dc, taking))
-                return;
-            seen = glIsTexture(1) == (c.oneRemains ? GL_TRUE : GL_FALSE);
+        ASSERT_NO_FATAL_FAILURE(runCaughtBySwitch(c.call, giving, taking, c.run));
+        EXPECT_TRUE(seenFrom(taking, [&c] {
+            const bool kept = glIsTexture(1) == (c.oneRemains ? GL_TRUE : GL_FALSE);
             const GLuint one = 1;
             glDeleteTextures(1, &one);
-            seen = seen && glIsTexture(1) == GL_FALSE;
-            wglMakeCurrent(nullptr, nullptr);
-        });
-        EXPECT_TRUE(seen) << c.call;
+            return kept && glIsTexture(1) == GL_FALSE;
+        })) << c.call;
     }
 }
 
