@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include "kit/example.h"
+#include "demo_scene.h"
 
 #define WIDTH 320
 #define HEIGHT 240
@@ -77,46 +78,6 @@ static void drawFloor(void)
     glEnd();
 }
 
-/* A triangle with one normal for all three corners. */
-static void face(const GLfloat n[3], const GLfloat a[3], const GLfloat b[3], const GLfloat c[3])
-{
-    glNormal3fv(n);
-    glVertex3fv(a);
-    glVertex3fv(b);
-    glVertex3fv(c);
-}
-
-static void drawObjects(void)
-{
-    /* The pyramid: apex over a square base, a corner turned to the eye; the four side faces lean
-       out at the same angle, so that each meets the light at its own. */
-    static const GLfloat apex[3] = {0.0f, 0.8f, 0.0f};
-    static const GLfloat base[4][3] = {
-        {-0.6f, -0.4f, 0.6f}, {0.6f, -0.4f, 0.6f}, {0.6f, -0.4f, -0.6f}, {-0.6f, -0.4f, -0.6f}};
-    static const GLfloat normal[4][3] = {{0.0f, 0.447214f, 0.894427f},
-                                         {0.894427f, 0.447214f, 0.0f},
-                                         {0.0f, 0.447214f, -0.894427f},
-                                         {-0.894427f, 0.447214f, 0.0f}};
-    glPushMatrix();
-    glRotatef(45.0f, 0.0f, 1.0f, 0.0f);
-    glColor3f(0.9f, 0.6f, 0.2f);
-    glBegin(GL_TRIANGLES);
-    for (int i = 0; i < 4; ++i)
-        face(normal[i], base[i], base[(i + 1) % 4], apex);
-    glEnd();
-    glPopMatrix();
-
-    /* The wall crosses the pyramid: the front corner comes through it, the sides stay behind. */
-    glBegin(GL_QUADS);
-    glNormal3f(0.0f, 0.0f, 1.0f);
-    glColor3f(0.7f, 0.7f, 0.8f);
-    glVertex3f(-1.2f, -0.4f, 0.3f);
-    glVertex3f(1.2f, -0.4f, 0.3f);
-    glVertex3f(1.2f, 0.3f, 0.3f);
-    glVertex3f(-1.2f, 0.3f, 0.3f);
-    glEnd();
-}
-
 /* The label: letters of 5 x 7 dots, top row first, each dot drawn as 2 x 2 pixels. */
 static void drawLabel(const char* label, int x, int y)
 {
@@ -179,34 +140,15 @@ int main(int argc, char** argv)
     printf("version:    %s\n", text(GL_VERSION));
     printf("extensions: %s\n", text(GL_EXTENSIONS));
 
-    /* The fog takes the colour of the sky, so that the far floor fades into it. */
-    static const GLfloat sky[4] = {0.125f, 0.25f, 0.5f, 1.0f};
-    glClearColor(sky[0], sky[1], sky[2], sky[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
+    /* The eye looks down a little on the scene from four units away. The fog takes the colour
+       of the sky, so that the far floor fades into it. */
+    demoView();
     glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogfv(GL_FOG_COLOR, sky);
+    glFogfv(GL_FOG_COLOR, demoSky);
     glFogf(GL_FOG_START, 5.0f);
     glFogf(GL_FOG_END, 18.0f);
     glEnable(GL_FOG);
-
-    /* The eye looks down a little on the scene from four units away. */
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-0.4, 0.4, -0.3, 0.3, 1.0, 20.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0.0f, -0.1f, -4.0f);
-    glRotatef(20.0f, 1.0f, 0.0f, 0.0f);
-
-    /* One light from the upper right, in front; the colour calls set the material. */
-    static const GLfloat lightPosition[4] = {0.6f, 0.8f, 0.5f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glShadeModel(GL_SMOOTH);
+    demoLight();
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -222,7 +164,7 @@ int main(int argc, char** argv)
     glEnable(GL_TEXTURE_2D);
     glCallList(floorList);
     glDisable(GL_TEXTURE_2D);
-    drawObjects();
+    demoObjects();
 
     /* The label lies over everything, in window coordinates, in its own colour. */
     glDisable(GL_LIGHTING);

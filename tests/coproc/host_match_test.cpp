@@ -4,12 +4,12 @@
 // edges may differ by a pixel: the comparison takes the interior pixels of the host picture,
 // those whose neighbours all lie close to them, and allows each channel a small step.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
+#include "demo_scene.h"
 
 namespace {
 
@@ -85,33 +85,6 @@ Comparison compare(const Picture& host, const Picture& orbex, int edge, int tole
 
 // ---- Scenes --------------------------------------------------------------------------------
 
-// The demo's view: a frustum from 1 to 20, the eye four units away looking down a little.
-void demoView()
-{
-    glClearColor(0.125f, 0.25f, 0.5f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-0.4, 0.4, -0.3, 0.3, 1.0, 20.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0.0f, -0.1f, -4.0f);
-    glRotatef(20.0f, 1.0f, 0.0f, 0.0f);
-}
-
-// One light from the upper right, in front; the colour calls set the material.
-void demoLight()
-{
-    static const GLfloat position[4] = {0.6f, 0.8f, 0.5f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glShadeModel(GL_SMOOTH);
-}
-
 constexpr GLfloat floorColours[4][3] = {
     {0.2f, 0.7f, 0.3f}, {0.3f, 0.5f, 0.9f}, {0.8f, 0.8f, 0.3f}, {0.9f, 0.3f, 0.3f}};
 
@@ -159,45 +132,13 @@ void floorGrid()
     glEnd();
 }
 
-// The demo's objects: a pyramid, a corner turned to the eye, through a wall.
-void pyramidAndWall()
-{
-    static const GLfloat apex[3] = {0.0f, 0.8f, 0.0f};
-    static const GLfloat base[4][3] = {
-        {-0.6f, -0.4f, 0.6f}, {0.6f, -0.4f, 0.6f}, {0.6f, -0.4f, -0.6f}, {-0.6f, -0.4f, -0.6f}};
-    static const GLfloat normal[4][3] = {{0.0f, 0.447214f, 0.894427f},
-                                         {0.894427f, 0.447214f, 0.0f},
-                                         {0.0f, 0.447214f, -0.894427f},
-                                         {-0.894427f, 0.447214f, 0.0f}};
-    glPushMatrix();
-    glRotatef(45.0f, 0.0f, 1.0f, 0.0f);
-    glColor3f(0.9f, 0.6f, 0.2f);
-    glBegin(GL_TRIANGLES);
-    for (int i = 0; i < 4; ++i) {
-        glNormal3fv(normal[i]);
-        glVertex3fv(base[i]);
-        glVertex3fv(base[(i + 1) % 4]);
-        glVertex3fv(apex);
-    }
-    glEnd();
-    glPopMatrix();
-    glBegin(GL_QUADS);
-    glNormal3f(0.0f, 0.0f, 1.0f);
-    glColor3f(0.7f, 0.7f, 0.8f);
-    glVertex3f(-1.2f, -0.4f, 0.3f);
-    glVertex3f(1.2f, -0.4f, 0.3f);
-    glVertex3f(1.2f, 0.3f, 0.3f);
-    glVertex3f(-1.2f, 0.3f, 0.3f);
-    glEnd();
-}
-
-// The demo itself.
+// The demo's view, light and objects over its floor as one quad, untextured and without fog.
 void demoScene()
 {
     demoView();
     demoLight();
     floorQuad();
-    pyramidAndWall();
+    demoObjects();
 }
 
 // The demo's objects from vertex arrays: the floor by glDrawArrays, the pyramid by
@@ -268,7 +209,7 @@ void fogScene(GLint mode)
     glFogf(GL_FOG_DENSITY, 0.12f);
     glEnable(GL_FOG);
     floorGrid();
-    pyramidAndWall();
+    demoObjects();
 }
 void linearFogScene() { fogScene(GL_LINEAR); }
 void expFogScene() { fogScene(GL_EXP); }
@@ -297,7 +238,7 @@ void texturedScene()
     loadChecker(GL_LINEAR);
     floorQuad();
     glDisable(GL_TEXTURE_2D);
-    pyramidAndWall();
+    demoObjects();
 }
 
 // Texture coordinates generated from the floor's object coordinates and the eye's, through a
@@ -321,7 +262,7 @@ void generatedTextureScene()
     glMatrixMode(GL_MODELVIEW);
     floorQuad();
     glDisable(GL_TEXTURE_2D);
-    pyramidAndWall();
+    demoObjects();
 }
 
 // Texturing together with fog: the coprocessor path takes the floor apart into triangles.
@@ -403,7 +344,7 @@ void bitmapScene()
 {
     demoView();
     demoLight();
-    pyramidAndWall();
+    demoObjects();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glColor3f(1.0f, 0.9f, 0.1f);
@@ -483,11 +424,8 @@ const Pair texturingChips[] = {{"K2+orbex", "K2"}, {"K3+orbex", "K3"}};
 
 std::string pairName(const testing::TestParamInfo<std::tuple<Scene, Pair>>& info)
 {
-    std::string name = std::get<0>(info.param).name;
-    name += '_';
-    for (const char* c = std::get<1>(info.param).orbex; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
+    return std::string(std::get<0>(info.param).name) + '_' +
+           testNameOf(std::get<1>(info.param).orbex);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MatchesHostPath,
@@ -536,7 +474,7 @@ void hostLitObjects()
     for (int i = 0; i < 6000; ++i)
         glVertex3f(0.0f, 0.0f, -100.0f);
     glEnd();
-    pyramidAndWall();
+    demoObjects();
     finish();
     simSetQueueDepth(0);
 }
@@ -600,11 +538,7 @@ TEST_P(NearestTexturing, EveryInteriorPixelShowsItsTexel)
                 texels[4 * (4 * j + i) + k] = texelChannel(i, j, k);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 64, 0, 64, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    pixelProjection();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
