@@ -48,13 +48,6 @@ inline void kernelSetWriteMask(GLContextRecord* ctx, uint32_t mask)
     hardwareOf(ctx).submitAndSync(&ctx->link, mask);
 }
 
-inline void kernelSetClipRectangle(GLContextRecord* ctx, int32_t left, int32_t top, int32_t right,
-                                   int32_t bottom)
-{
-    submitBeforeKernel(ctx);
-    hardwareOf(ctx).setClipRectangle(&ctx->link, left, top, right, bottom);
-}
-
 inline void kernelUpdateClipState(GLContextRecord* ctx, uint32_t value)
 {
     submitBeforeKernel(ctx);

@@ -19,8 +19,6 @@ void __glSetError(GLContextRecord* ctx, GLenum code)
         ctx->procs.errorHook(ctx, code);
 }
 
-uint32_t __glReturnZero(GLContextRecord*) { return 0; }
-
 GLenum STDCALL glGetError()
 {
     GLContextRecord* ctx = liveContext();
