@@ -15,6 +15,7 @@
 #include "coproc/orbex_stream.h"
 #include "driver/options.h"
 #include "lists/list_namespace.h"
+#include "platform/float_bits.h"
 #include "state/lighting.h"
 #include "state/matrix.h"
 #include "state/matrix_math.h"
@@ -108,16 +109,14 @@ void unitByRsqrt(const float* v, float* out)
         out[k] = static_cast<float>(static_cast<double>(v[k]) * f);
 }
 
-bool isZero(float v) { return (std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) == 0; }
-
 // The vector from the vertex to the light, both in object coordinates.
 void lightVector(const float* P, const float* V, float* D)
 {
     for (int k = 0; k < 3; ++k) {
         double d;
-        if (isZero(P[3]))
-            d = isZero(V[3]) ? static_cast<double>(P[k]) - V[k] : P[k];
-        else if (isZero(V[3]))
+        if (isZeroBits(P[3]))
+            d = isZeroBits(V[3]) ? static_cast<double>(P[k]) - V[k] : P[k];
+        else if (isZeroBits(V[3]))
             d = -static_cast<double>(V[k]);
         else if (P[3] == 1.0f && V[3] == 1.0f)
             d = static_cast<double>(P[k]) - V[k];
@@ -176,7 +175,7 @@ void __ZIRCAOrbexLightHostVertex(GLContextRecord* ctx)
         float D[3], L[3];
         lightVector(d.objPosition, V, D);
         double att;
-        if (isZero(d.eyePosition[3])) {
+        if (isZeroBits(d.eyePosition[3])) {
             att = 1.0;
             unitByRsqrt(D, L);
         } else if (d.k1 == 0.0f && d.k2 == 0.0f) {

@@ -10,6 +10,7 @@
 
 #include "context/context.h"
 #include "pipeline/clip_codes.h"
+#include "platform/float_bits.h"
 #include "state/matrix_math.h"
 
 namespace {
@@ -148,7 +149,7 @@ void eyeNormal(const float* it, const float* n, double d, float* out)
 void normaliseUnlessUnit(float* n)
 {
     const float length2 = f32(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
-    if (bitsOf(length2) == 0x3F800000u)
+    if (isOneBits(length2))
         return;
     const float scale = __glFastRsqrt(length2);
     for (int i = 0; i < 3; ++i)

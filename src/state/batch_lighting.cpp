@@ -120,7 +120,7 @@ bool litAtInfinity(GLContextRecord* ctx, VertexRecord* r, bool object)
     const float w = static_cast<float>(static_cast<double>(m[3]) * r->object[0] +
                                        static_cast<double>(m[7]) * r->object[1] +
                                        static_cast<double>(m[11]) * r->object[2] + m[15]);
-    if (!lightIsZero(w))
+    if (!isZeroBits(w))
         return false;
     computeEye(ctx, r);
     r->has |= Has::Eye;
@@ -154,7 +154,7 @@ void shadeAmbientDiffuse(GLContextRecord* ctx, VertexRecord* r, const float* A,
     float* c = r->frontColor;
     const float* emission = l.frontMaterial.emission;
     const bool emits =
-        !lightIsZero(emission[0]) || !lightIsZero(emission[1]) || !lightIsZero(emission[2]);
+        !isZeroBits(emission[0]) || !isZeroBits(emission[1]) || !isZeroBits(emission[2]);
     for (int32_t k = 0; k < 3; ++k) {
         double v;
         if (lightPositive(static_cast<float>(d)))
@@ -390,7 +390,7 @@ void severalLights(GLContextRecord* ctx, VertexRecord* first, int32_t count)
                 double a = 1.0;
                 if constexpr (S == Many::LocalSpot) {
                     const float w = object ? light->objPosition[3] : light->eyePosition[3];
-                    a = lightIsZero(w) ? 1.0 : light->invK0;
+                    a = isZeroBits(w) ? 1.0 : light->invK0;
                     if (!light->noSpot) {
                         const double s = -lightDot3(unit, object ? light->objSpotDirection
                                                                  : light->spotDirection);
@@ -513,7 +513,7 @@ void __glNormalizeBatchNormals(GLContextRecord* ctx, VertexRecord* first, int32_
         if ((r->has & (Has::Front | Has::Back)) != 0 || skipped(ctx, r))
             continue;
         const float s = static_cast<float>(lightDot3(r->normal, r->normal));
-        if (lightIsOne(s) || lightIsZero(s))
+        if (isOneBits(s) || isZeroBits(s))
             continue;
         const double y = __glFastRsqrt(s);
         for (int32_t k = 0; k < 3; ++k)

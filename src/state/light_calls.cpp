@@ -8,6 +8,7 @@
 #include "pipeline/mode_word.h"
 #include "pipeline/pickers.h"
 #include "pipeline/renderer_choice.h"
+#include "platform/float_bits.h"
 #include "platform/float_convert.h"
 #include "platform/win32_runtime.h"
 #include "state/matrix.h"
@@ -465,7 +466,7 @@ void __glTransformSpotDirection(GLContextRecord* ctx, int32_t index)
     const float* p = l.position;
     const float* dir = l.eyeSpotDirection;
     float d = 0.0f;
-    if ((std::bit_cast<uint32_t>(p[3]) & 0x7FFFFFFFu) != 0)
+    if (!isZeroBits(p[3]))
         d = static_cast<float>(-(static_cast<double>(p[0]) * dir[0] +
                                  static_cast<double>(p[1]) * dir[1] +
                                  static_cast<double>(p[2]) * dir[2]) /

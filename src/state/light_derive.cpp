@@ -47,8 +47,6 @@ void splat3(float* block, int32_t group, const float* v)
 }
 
 // Tests of w against 0 ignore the sign; tests against 1.0 compare bit patterns.
-bool isZero(float v) { return lightIsZero(v); }
-bool isOne(float v) { return lightIsOne(v); }
 bool positive(float v) { return lightPositive(v); }
 
 void product3(float* out, const float* a, const float* b)
@@ -134,17 +132,17 @@ void __glComputeSceneColor(GLContextRecord* ctx, const MaterialState* material,
 
 void __glLightVector(float* out, const float* from, const float* to)
 {
-    if (isZero(to[3])) {
+    if (isZeroBits(to[3])) {
         for (int32_t i = 0; i < 3; ++i)
-            out[i] = !isZero(from[3]) ? to[i] : to[i] - from[i];
-    } else if (isZero(from[3])) {
+            out[i] = !isZeroBits(from[3]) ? to[i] : to[i] - from[i];
+    } else if (isZeroBits(from[3])) {
         for (int32_t i = 0; i < 3; ++i)
             out[i] = -from[i];
-    } else if (!isOne(to[3])) {
+    } else if (!isOneBits(to[3])) {
         const double fw = from[3], tw = to[3];
         for (int32_t i = 0; i < 3; ++i)
             out[i] = static_cast<float>((to[i] * fw - from[i] * tw) / (fw * tw));
-    } else if (isOne(from[3])) {
+    } else if (isOneBits(from[3])) {
         for (int32_t i = 0; i < 3; ++i)
             out[i] = to[i] - from[i];
     } else {
@@ -156,9 +154,9 @@ void __glLightVector(float* out, const float* from, const float* to)
 void __glLightVectorFromUnitPoint(float* out, const float* from, const float* to)
 {
     for (int32_t i = 0; i < 3; ++i) {
-        if (isZero(to[3]))
+        if (isZeroBits(to[3]))
             out[i] = to[i];
-        else if (!isOne(to[3]))
+        else if (!isOneBits(to[3]))
             out[i] = static_cast<float>(static_cast<double>(to[i]) / to[3] - from[i]);
         else
             out[i] = to[i] - from[i];
@@ -168,7 +166,7 @@ void __glLightVectorFromUnitPoint(float* out, const float* from, const float* to
 void __glNegatedPoint(float* out, const float* p)
 {
     for (int32_t i = 0; i < 3; ++i)
-        out[i] = isOne(p[3]) ? -p[i] : static_cast<float>(-static_cast<double>(p[i]) / p[3]);
+        out[i] = isOneBits(p[3]) ? -p[i] : static_cast<float>(-static_cast<double>(p[i]) / p[3]);
 }
 
 void __glDeriveLights(GLContextRecord* ctx)
@@ -191,15 +189,15 @@ void __glDeriveLights(GLContextRecord* ctx)
         d.invK0 = d.k0 == 0.0f ? 1.0f : static_cast<float>(1.0 / d.k0);
 
         d.kindBits = 0;
-        if (!isZero(d.eyePosition[3]))
+        if (!isZeroBits(d.eyePosition[3]))
             d.kindBits |= LightKind::Positional;
-        if (!isZero(d.k1))
+        if (!isZeroBits(d.k1))
             d.kindBits |= LightKind::Linear;
-        if (!isZero(d.k2))
+        if (!isZeroBits(d.k2))
             d.kindBits |= LightKind::Quadratic;
         if (!d.noSpot)
             d.kindBits |= LightKind::Spot;
-        if (!isOne(d.k0))
+        if (!isOneBits(d.k0))
             d.kindBits |= LightKind::ScaledConstant;
 
         copy3(d.ambient, s.ambient);
@@ -230,7 +228,7 @@ void __glDeriveLights(GLContextRecord* ctx)
             d.diffuseLuminance = static_cast<float>(0.3f * static_cast<double>(d.diffuse[0]) +
                                                     0.59f * static_cast<double>(d.diffuse[1]) +
                                                     0.11f * static_cast<double>(d.diffuse[2]));
-        } else if (!l.lightModel.localViewer && d.noSpot && isZero(d.eyePosition[3])) {
+        } else if (!l.lightModel.localViewer && d.noSpot && isZeroBits(d.eyePosition[3])) {
             __glNormalize(d.eyePosition, d.direction);
             const float h[3] = {d.direction[0], d.direction[1], d.direction[2] + 1.0f};
             __glNormalize(h, d.halfVector);
@@ -346,7 +344,7 @@ void __glSetupModelSpaceLighting(GLContextRecord* ctx)
         copy3(d.objViewDirection, axis);
         if (d.sseCopy != nullptr)
             splat3(d.sseCopy, LightGroup::ObjViewDirection, axis);
-        if (d.noSpot && isZero(d.eyePosition[3])) {
+        if (d.noSpot && isZeroBits(d.eyePosition[3])) {
             __glNormalize(d.objPosition, d.objDirection);
             const float h[3] = {d.objDirection[0] + axis[0], d.objDirection[1] + axis[1],
                                 d.objDirection[2] + axis[2]};
@@ -385,7 +383,7 @@ void __glLightContribRGBA(GLContextRecord* ctx, VertexRecord* v, float* colour, 
     float vec[3], unit[3];
     __glLightVector(vec, p, d->eyePosition);
     double a;
-    if (isZero(d->eyePosition[3])) {
+    if (isZeroBits(d->eyePosition[3])) {
         a = 1.0;
         __glNormalize(vec, unit);
     } else if ((d->kindBits & (LightKind::Linear | LightKind::Quadratic)) != 0) {
@@ -445,7 +443,7 @@ void __glLightContribInfinite(GLContextRecord* ctx, VertexRecord* v, float* colo
                               const MaterialState* material, const MaterialProducts* products,
                               const float* normal)
 {
-    if (isZero(v->eye[3])) {
+    if (isZeroBits(v->eye[3])) {
         __glLightContribRGBA(ctx, v, colour, d, material, products, normal);
         return;
     }
@@ -522,8 +520,8 @@ void __glLightContribIndex(GLContextRecord* ctx, VertexRecord* v, float* acc, Li
     }
     normalize3(h);
     double a = 1.0;
-    if (!isZero(d->eyePosition[3])) {
-        if (isZero(d->k1) && isZero(d->k2)) {
+    if (!isZeroBits(d->eyePosition[3])) {
+        if (isZeroBits(d->k1) && isZeroBits(d->k2)) {
             a = d->invK0;
         } else {
             const double dist = length == 0.0 ? 0.0 : 1.0 / length;

@@ -6,14 +6,15 @@
 #include <cstdint>
 
 #include "context/state_lighting.h"
+#include "platform/float_bits.h"
 #include "platform/float_convert.h"
 #include "platform/win32_runtime.h"
 
-// Zero means +0 or -0; one means exactly +1.0.
-inline bool lightIsZero(float v) { return (std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) == 0; }
-inline bool lightIsOne(float v)
+// A light whose attenuation is exactly 1, with no linear or quadratic term.
+inline bool attenuationIsPlain(const LightState& l)
 {
-    return std::bit_cast<uint32_t>(v) == std::bit_cast<uint32_t>(1.0f);
+    return isOneBits(l.constantAttenuation) && l.linearAttenuation == 0.0f &&
+           l.quadraticAttenuation == 0.0f;
 }
 // Positive: the bit pattern read as a signed integer is above 0, so +0, -0 and negatives are not.
 inline bool lightPositive(float v) { return std::bit_cast<int32_t>(v) > 0; }

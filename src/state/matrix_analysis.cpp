@@ -13,20 +13,18 @@
 #include "driver/startup.h"
 #include "pipeline/batch_transforms.h"
 #include "pipeline/sse_transforms.h"
+#include "platform/float_bits.h"
 #include "state/lighting.h"
 #include "state/matrix_math.h"
 
 namespace {
 
-uint32_t bitsOf(float f) { return std::bit_cast<uint32_t>(f); }
-bool isZero(float f) { return (bitsOf(f) & 0x7FFFFFFFu) == 0; }
-bool isOne(float f) { return bitsOf(f) == 0x3F800000u; }
 float f32(double v) { return static_cast<float>(v); }
 
 template <typename... F>
 bool allZero(const float* m, F... index)
 {
-    return (isZero(m[index]) && ...);
+    return (isZeroBits(m[index]) && ...);
 }
 
 struct KindProcs {
@@ -178,21 +176,21 @@ void affineProduct(float* dst, const float* m, const Point& p, double w)
 int32_t __glClassifyMatrix(GLContextRecord*, const float* m)
 {
     using namespace MatrixKind;
-    if (allZero(m, 3, 7, 11) && isOne(m[15])) {
+    if (allZero(m, 3, 7, 11) && isOneBits(m[15])) {
         if (!allZero(m, 2, 6, 8, 9))
             return Affine;
         if (!allZero(m, 1, 4))
             return AffineXY;
-        if (!allZero(m, 12, 13, 14) || !isOne(m[0]) || !isOne(m[5]) || !isOne(m[10])) {
+        if (!allZero(m, 12, 13, 14) || !isOneBits(m[0]) || !isOneBits(m[5]) || !isOneBits(m[10])) {
             return ScaleTranslate;
         }
         return Identity;
     }
     if (allZero(m, 1, 2, 3, 4, 6, 7, 8, 9))
         return Perspective;
-    if (allZero(m, 12, 13, 14) && isOne(m[15]))
+    if (allZero(m, 12, 13, 14) && isOneBits(m[15]))
         return NoTranslate;
-    if (allZero(m, 2, 5, 6, 9, 13) && isOne(m[14]))
+    if (allZero(m, 2, 5, 6, 9, 13) && isOneBits(m[14]))
         return Kind6;
     return General;
 }
@@ -289,7 +287,7 @@ void __glTransformPoint3Affine(float* dst, const float* src, const MatrixRecord*
 void __glTransformPoint4Affine(float* dst, const float* src, const MatrixRecord* record)
 {
     const Point p = point4(src);
-    affineProduct(dst, record->matrix, p, isOne(src[3]) ? 1.0 : p.w);
+    affineProduct(dst, record->matrix, p, isOneBits(src[3]) ? 1.0 : p.w);
 }
 
 void __glTransformPoint2AffineXY(float* dst, const float* src, const MatrixRecord* record)

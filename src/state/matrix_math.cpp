@@ -5,20 +5,14 @@
 #include <bit>
 
 #include "context/state_matrix.h"
+#include "platform/float_bits.h"
 #include "platform/win32_runtime.h"
 
 constinit uint8_t RsqrtTable[512] = {};
 
 namespace {
 
-constexpr uint32_t oneBits = 0x3F800000u;
-
 uint32_t bitsOf(float f) { return std::bit_cast<uint32_t>(f); }
-
-// Zero in the shape tests: +0.0 or -0.0.
-bool isZero(float f) { return (bitsOf(f) & 0x7FFFFFFFu) == 0; }
-// One in the shape tests: exactly +1.0.
-bool isOne(float f) { return bitsOf(f) == oneBits; }
 
 float f32(double v) { return static_cast<float>(v); }
 
@@ -48,7 +42,7 @@ LengthCase lengthCase(float s)
 {
     if (std::bit_cast<int32_t>(s) <= 0)
         return LengthCase::Zero;
-    if (bitsOf(s) == oneBits)
+    if (isOneBits(s))
         return LengthCase::Unit;
     return LengthCase::Other;
 }
@@ -236,7 +230,7 @@ void __glInvertMatrixUniformAffine(const float* src, float* dst)
         __glMakeIdentity(dst);
         return;
     }
-    const bool unit = bitsOf(s) == oneBits;
+    const bool unit = isOneBits(s);
     const double k = 1.0 / static_cast<double>(s);
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 3; ++r) {
@@ -288,7 +282,7 @@ void __glInvertMatrixAffine(const float* src, float* dst)
 void __glInvertMatrix(const float* src, float* dst)
 {
     const float* m = src;
-    if (isZero(m[3]) && isZero(m[7]) && isZero(m[11]) && isOne(m[15])) {
+    if (isZeroBits(m[3]) && isZeroBits(m[7]) && isZeroBits(m[11]) && isOneBits(m[15])) {
         // Equal diagonal elements alone do not make a rotation times a uniform scale: a shear or
         // an unevenly scaled axis swap has them too, and its inverse is not the scaled transpose.
         if (bitsOf(m[0]) == bitsOf(m[5]) && bitsOf(m[5]) == bitsOf(m[10]) &&
@@ -443,7 +437,7 @@ void __glNormalizeWithHalfVector(const float* in, float* out, float* half)
     const float hs = f32(2.0 * (double(out[2]) + 1.0));
     if (lengthCase(hs) == LengthCase::Zero) {
         half[0] = half[1] = half[2] = 0.0f;
-    } else if (isOne(hs)) {
+    } else if (isOneBits(hs)) {
         half[0] = h[0];
         half[1] = h[1];
         half[2] = h[2];
