@@ -39,9 +39,6 @@ constexpr uint32_t CurrentStateBlock = 192;
 constexpr float RasterBias = 8192.0f;
 constexpr uint32_t EdgeFlagBit = 0x20;
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-void putBits(uint32_t& word, uint32_t mask, bool on) { word = on ? word | mask : word & ~mask; }
-
 enum class Work : uint8_t {
     Plain,  // the byte only
     PointSmooth,
@@ -240,9 +237,9 @@ Tail apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
         }
         {
             PacketWriter out = reserveOrbex(ctx, 6);
-            out.put(697u, 0u);
+            out.put(OrbexSaveCurrent, 0u);
             out.put(OrbexColorMaterial, w677);
-            out.put(698u, 0u);
+            out.put(OrbexRestoreCurrent, 0u);
         }
         // From now on the coprocessor changes the materials itself.
         ctx->orbex.orbexMaterialsStale = 1;

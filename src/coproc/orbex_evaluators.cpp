@@ -37,8 +37,6 @@ enum MapIndex : int32_t {
 };
 
 enum EvalTag : uint32_t {
-    SaveCurrent = 697,
-    RestoreCurrent = 698,
     PassThrough = 510,
 };
 
@@ -88,7 +86,7 @@ public:
         std::memcpy(saved_.normal, ctx->pipe.currentNormal, sizeof saved_.normal);
         std::memcpy(saved_.texCoord, texCoord(), sizeof saved_.texCoord);
         saved_.index = ctx->state.currentIndex;
-        writeTag(ctx, SaveCurrent, 0);
+        writeTag(ctx, OrbexSaveCurrent, 0);
     }
     EvalBracket(const EvalBracket&) = delete;
     EvalBracket& operator=(const EvalBracket&) = delete;
@@ -99,7 +97,7 @@ public:
             __ZIRCAOrbexFlushPendingAttributes(ctx_);
         // An evaluated normal that no vertex took is dropped: the coprocessor restores its own.
         o.normalPending = 0;
-        writeTag(ctx_, RestoreCurrent, 0);
+        writeTag(ctx_, OrbexRestoreCurrent, 0);
         std::memcpy(ctx_->state.currentColor, saved_.color, sizeof saved_.color);
         std::memcpy(ctx_->pipe.currentNormal, saved_.normal, sizeof saved_.normal);
         std::memcpy(texCoord(), saved_.texCoord, sizeof saved_.texCoord);

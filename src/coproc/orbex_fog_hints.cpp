@@ -15,8 +15,6 @@
 
 namespace {
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
 // 1.001 / (end - start), the difference taken in float; 0 when the range is empty.
 float linearFogScale(const FogState& fog)
 {

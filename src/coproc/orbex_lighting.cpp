@@ -32,6 +32,7 @@
 #include "state/error_recorder.h"
 #include "state/index_wrap.h"
 #include "state/lighting.h"
+#include "state/lighting_math.h"
 #include "state/matrix_math.h"
 #include "state/state_calls.h"
 
@@ -51,16 +52,12 @@ constexpr uint32_t SpecularMask = 0x0380;
 constexpr uint32_t EmissionMask = 0x1C00;
 constexpr uint32_t AllMaterialMask = 0x3FFF;
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
 uint32_t lightBase(int32_t i) { return 22u * static_cast<uint32_t>(i); }
 uint32_t lightRegister(int32_t i, uint32_t first) { return first + lightBase(i); }
 uint32_t& lightWord(GLContextRecord* ctx, int32_t i)
 {
     return orbexWord(shadowOf(ctx), OrbexLightControl + lightBase(i));
 }
-
-void putBits(uint32_t& word, uint32_t mask, bool on) { word = on ? word | mask : word & ~mask; }
 
 void writeLightWord(GLContextRecord* ctx, int32_t i)
 {
@@ -435,9 +432,7 @@ void __ZIRCAOrbexWriteLightSpot(GLContextRecord* ctx, int32_t i)
 void __ZIRCAOrbexWriteLightAttenuation(GLContextRecord* ctx, int32_t i)
 {
     const LightState& l = ctx->state.lighting.lightStates[i];
-    const bool plain = std::bit_cast<uint32_t>(l.constantAttenuation) == 0x3F800000u &&
-                       l.linearAttenuation == 0.0f && l.quadraticAttenuation == 0.0f;
-    putBits(lightWord(ctx, i), LightAttenuated, !plain);
+    putBits(lightWord(ctx, i), LightAttenuated, !attenuationIsPlain(l));
     writeLightWord(ctx, i);
 }
 
@@ -539,7 +534,7 @@ void __ZIRCAOrbexWriteColorControl(GLContextRecord* ctx)
     putBits(*application, mask, wanted);
     PacketWriter out = reserveOrbex(ctx, 6);
     out.put(OrbexLightingControl, orbexWord(s, OrbexLightingControl));
-    out.put(608u, s.setupEngineMode);
+    out.put(Reg::SetupEngineMode, s.setupEngineMode);
     out.put(static_cast<uint32_t>(Reg::TextureApplication), *application);
 }
 
@@ -560,16 +555,16 @@ void __ZIRCAOrbexWriteLineWidth(GLContextRecord* ctx)
     RegisterShadow& sh = shadowOf(ctx);
     const int32_t w = static_cast<int32_t>(s.lineWidthInteger);
     const uint32_t low = static_cast<uint32_t>(w < 255 ? w : 255) & 0xFFu;
-    uint32_t& w662 = orbexWord(sh, 662);
-    uint32_t& w663 = orbexWord(sh, 663);
+    uint32_t& w662 = orbexWord(sh, OrbexLineWidthInteger);
+    uint32_t& w663 = orbexWord(sh, OrbexLineHalfWidth);
     w662 = (w662 & ~0xFFu) | low;
     w663 = (w663 & ~0xFFu) | (((low - 1u) >> 1) & 0xFFu);
-    orbexWord(sh, 664) = std::bit_cast<uint32_t>(s.lineWidthEffective);
+    orbexWord(sh, OrbexLineWidth) = std::bit_cast<uint32_t>(s.lineWidthEffective);
     {
         PacketWriter out = reserveState(ctx, 6);
-        out.put(662u, w662);
-        out.put(663u, w663);
-        out.put(664u, orbexWord(sh, 664));
+        out.put(OrbexLineWidthInteger, w662);
+        out.put(OrbexLineHalfWidth, w663);
+        out.put(OrbexLineWidth, orbexWord(sh, OrbexLineWidth));
     }
     ctx->pipe.modeWord &= ~ModeBit::LineWidthRequest;
 }

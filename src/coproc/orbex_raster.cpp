@@ -43,8 +43,6 @@ uint32_t roundHalfUp(float size)
 }
 
 enum RasterTag : uint32_t {
-    PointSizeInteger = 659,
-    PointSizeFloat = 660,
     PolygonOffsetFactor = 889,
     PolygonOffsetUnits = 890,
     SelectionEnd = 688,
@@ -82,13 +80,6 @@ constexpr uint32_t SoftimageRectangleMask = 0x30, SoftimageRectangleBits = 0x20;
 // The words a lighting hand-back writes: a colour packet and two control words.
 constexpr uint32_t LightingBackWords = 9;
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
-void setField(uint32_t& word, int shift, uint32_t width, uint32_t value)
-{
-    const uint32_t mask = ((1u << width) - 1) << shift;
-    word = (word & ~mask) | ((value << shift) & mask);
-}
 uint32_t field(uint32_t word, int shift, uint32_t width)
 {
     return (word >> shift) & ((1u << width) - 1);
@@ -456,8 +447,8 @@ void STDCALL glPointSize_Orbex(GLfloat size)
     s.pointSizeInteger = size < 1.0f ? 1 : size > 255.0f ? 255 : roundHalfUp(size);
     s.pointSizeEffective = __glClampPointSize(ctx, size);
     RegisterShadow& shadow = shadowOf(ctx);
-    uint32_t& w659 = orbexWord(shadow, PointSizeInteger);
-    uint32_t& w660 = orbexWord(shadow, PointSizeFloat);
+    uint32_t& w659 = orbexWord(shadow, OrbexPointSizeInteger);
+    uint32_t& w660 = orbexWord(shadow, OrbexPointSize);
     const uint32_t effective = std::bit_cast<uint32_t>(s.pointSizeEffective);
     if ((w659 & 0xFF) == s.pointSizeInteger && w660 == effective)
         return;
@@ -465,8 +456,8 @@ void STDCALL glPointSize_Orbex(GLfloat size)
     w660 = effective;
     {
         PacketWriter out = reserveOrbex(ctx, 4);
-        out.put(PointSizeInteger, w659);
-        out.put(PointSizeFloat, w660);
+        out.put(OrbexPointSizeInteger, w659);
+        out.put(OrbexPointSize, w660);
     }
     runStateChange(ctx);
     __ZIRCASetupPointSize(ctx);

@@ -13,22 +13,15 @@
 #include "coproc/orbex_stream.h"
 #include "driver/options.h"
 #include "gl/enums.h"
+#include "hw/registers.h"
 #include "pipeline/mode_word.h"
+#include "state/lighting_math.h"
 #include "state/matrix.h"
 #include "state/matrix_math.h"
 
 using namespace orbex;
 
 namespace {
-
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
-void setBits(uint32_t& word, uint32_t mask, bool on) { word = on ? word | mask : word & ~mask; }
-void setField(uint32_t& word, int shift, uint32_t width, uint32_t value)
-{
-    const uint32_t mask = ((1u << width) - 1) << shift;
-    word = (word & ~mask) | ((value << shift) & mask);
-}
 
 constexpr float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -132,7 +125,7 @@ void uploadTextureMatrix(GLContextRecord* ctx)
     __ZIRCAOrbexWriteMatrix(ctx, m, TextureSlot);
     uint32_t& w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
     const uint32_t before = w673;
-    setBits(w673, TransformTextureMatrix, textureMatrixInUse(ctx));
+    putBits(w673, TransformTextureMatrix, textureMatrixInUse(ctx));
     if (w673 != before)
         writeWord(ctx, OrbexTransformControl);
     PacketWriter out = reserveOrbex(ctx, 2);
@@ -218,25 +211,25 @@ void __ZIRCAOrbexWriteViewport(GLContextRecord* ctx)
 void __ZIRCAOrbexInitRegisterShadow(GLContextRecord* ctx)
 {
     RegisterShadow& s = shadowOf(ctx);
-    orbexWord(s, 672) &= ~0x3u;
+    orbexWord(s, OrbexOpaque672) &= ~0x3u;
     uint32_t& w673 = orbexWord(s, OrbexTransformControl);
     w673 = (w673 & ~0x8u) | TransformAlwaysOn;
-    orbexWord(s, 674) &= ~(1u << 12 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 31);
-    orbexWord(s, 675) &= ~0x6u;
+    orbexWord(s, OrbexPrimitiveControl) &= ~(1u << 12 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 31);
+    orbexWord(s, OrbexNormalize) &= ~0x6u;
     uint32_t& w676 = orbexWord(s, OrbexLightModel);
     w676 &= ~(0x3F0u | 0x7800u | 0x10000u);
     w676 |= 1u << 10 | 1u << 15;
     orbexWord(s, OrbexLightingControl) &= ~0x7Cu;
     s.setupEngineMode &= ~(3u << 20);
-    orbexWord(s, 658) &= ~0x2u;
-    orbexWord(s, 661) &= ~(1u << 28);
-    uint32_t& w665 = orbexWord(s, 665);
+    orbexWord(s, OrbexPointControl) &= ~0x2u;
+    orbexWord(s, OrbexLineControl) &= ~(1u << 28);
+    uint32_t& w665 = orbexWord(s, OrbexPolygonControl);
     w665 &= ~0x2u;
     const int32_t chip = ctx->life.chipType;
     const bool packets = driverOptions.disableTrianglePacket == 0 &&
                          (chip == ChipK3 || chip == ChipV3KX || chip == ChipVestrane4);
-    setBits(w665, PolygonTrianglePackets, packets);
-    orbexWord(s, 669) = 0;
+    putBits(w665, PolygonTrianglePackets, packets);
+    orbexWord(s, OrbexOpaque669) = 0;
 }
 
 namespace {
@@ -244,15 +237,15 @@ namespace {
 void writeStartBounds(GLContextRecord* ctx)
 {
     PacketWriter out = reserveOrbex(ctx, 4);
-    out.put(656u, 0xC6000000u);
-    out.put(657u, 0xC6000000u);
+    out.put(OrbexOpaque656, 0xC6000000u);
+    out.put(OrbexOpaque657, 0xC6000000u);
 }
 
 void writeStartLimits(GLContextRecord* ctx)
 {
     PacketWriter out = reserveOrbex(ctx, 4);
-    out.put(891u, std::bit_cast<uint32_t>(30.0f));
-    out.put(892u, std::bit_cast<uint32_t>(2000.0f));
+    out.put(OrbexOpaque891, std::bit_cast<uint32_t>(30.0f));
+    out.put(OrbexOpaque892, std::bit_cast<uint32_t>(2000.0f));
 }
 
 void writePlaneSlot(GLContextRecord* ctx)
@@ -269,11 +262,11 @@ void writeStartTail(GLContextRecord* ctx)
 {
     if (ctx->life.chipType == ChipK3) {
         PacketWriter out = reserveOrbex(ctx, 2);
-        out.put(122u, 0u);
+        out.put(OrbexOpaque122, 0u);
     }
     PacketWriter out = reserveOrbex(ctx, 4);
-    out.put(621u, 392u);
-    out.put(622u, 0u);
+    out.put(OrbexOpaque621, 392u);
+    out.put(OrbexOpaque622, 0u);
 }
 
 }  // namespace
@@ -387,7 +380,7 @@ void __ZIRCAOrbexRecheckEyeCoordinates(GLContextRecord* ctx)
     const bool need = __ZIRCAOrbexNeedsEyeCoordinates(ctx) != 0;
     if (need == ((w673 & TransformEyeCoordinates) != 0))
         return;
-    setBits(w673, TransformEyeCoordinates, need);
+    putBits(w673, TransformEyeCoordinates, need);
     writeWord(ctx, OrbexTransformControl);
     if (need)
         writeModelview(ctx);
@@ -399,7 +392,7 @@ void __ZIRCAOrbexRecheckNormals(GLContextRecord* ctx)
     const bool need = __ZIRCAOrbexNeedsNormals(ctx) != 0;
     if (need == ((w673 & TransformNormals) != 0))
         return;
-    setBits(w673, TransformNormals, need);
+    putBits(w673, TransformNormals, need);
     writeWord(ctx, OrbexTransformControl);
     if (need)
         writeNormals(ctx);
@@ -412,12 +405,12 @@ void __ZIRCAOrbexDeriveRegisters(GLContextRecord* ctx)
     const GLEnableFlags& e = st.enables;
 
     uint32_t& w673 = orbexWord(s, OrbexTransformControl);
-    setBits(w673, TransformEyeCoordinates, __ZIRCAOrbexNeedsEyeCoordinates(ctx) != 0);
-    setBits(w673, TransformNormals, __ZIRCAOrbexNeedsNormals(ctx) != 0);
-    setBits(w673, TransformTextureMatrix, textureMatrixInUse(ctx));
+    putBits(w673, TransformEyeCoordinates, __ZIRCAOrbexNeedsEyeCoordinates(ctx) != 0);
+    putBits(w673, TransformNormals, __ZIRCAOrbexNeedsNormals(ctx) != 0);
+    putBits(w673, TransformTextureMatrix, textureMatrixInUse(ctx));
     for (int k = 0; k < 4; ++k) {
         setField(w673, 5 + 2 * k, 2, texGenModeCode(genMode(ctx, k)));
-        setBits(w673, 1u << (13 + k), genEnabled(ctx, k));
+        putBits(w673, 1u << (13 + k), genEnabled(ctx, k));
     }
 
     uint32_t& w674 = orbexWord(s, OrbexPrimitiveControl);
@@ -443,47 +436,45 @@ void __ZIRCAOrbexDeriveRegisters(GLContextRecord* ctx)
         w674 &= ~(1u << 8);
     else if (st.frontFaceMode == GL_CCW)
         w674 |= 1u << 8;
-    setBits(w674, 1u << 9, e.cullFace != 0);
+    putBits(w674, 1u << 9, e.cullFace != 0);
     setField(w674, 10, 2, st.cullFaceMode == GL_FRONT ? 0 : st.cullFaceMode == GL_BACK ? 1 : 2);
     setField(w674, 14, 2, st.renderMode == GL_SELECT ? 1 : st.renderMode == GL_FEEDBACK ? 2 : 0);
     const uint32_t type = st.feedback.feedbackType;
     if (type >= GL_2D && type <= GL_4D_COLOR_TEXTURE)
         setField(w674, 16, 3, type - GL_2D);
     setField(w674, 22, 6, e.clipPlaneEnables & 63);
-    setBits(w674, 1u << 28, e.polygonOffsetPoint != 0);
-    setBits(w674, 1u << 29, e.polygonOffsetLine != 0);
-    setBits(w674, 1u << 30, e.polygonOffsetFill != 0);
+    putBits(w674, 1u << 28, e.polygonOffsetPoint != 0);
+    putBits(w674, 1u << 29, e.polygonOffsetLine != 0);
+    putBits(w674, 1u << 30, e.polygonOffsetFill != 0);
 
-    setBits(orbexWord(s, 675), 1u, e.normalize != 0);
+    putBits(orbexWord(s, OrbexNormalize), 1u, e.normalize != 0);
     uint32_t& w676 = orbexWord(s, OrbexLightModel);
     const LightModelState& model = st.lighting.lightModel;
     // While the host lights, the coprocessor's lighting stays off whatever a pop restored.
     const bool coprocessorLights = e.lighting != 0 && ctx->orbex.hostLightingActive == 0;
-    setBits(w676, 1u, coprocessorLights);
+    putBits(w676, 1u, coprocessorLights);
     setField(w676, 1, 2, model.twoSided ? 2 : 0);
-    setBits(w676, 1u << 3, model.localViewer != 0);
+    putBits(w676, 1u << 3, model.localViewer != 0);
 
     bool spotSeen = false;  // not reset between lights
     for (int i = 0; i < 16; ++i) {
         const LightState& l = st.lighting.lightStates[i];
         uint32_t& w = orbexWord(s, OrbexLightControl + 22 * i);
-        setBits(w, LightEnabled, e.lights[i] != 0);
-        const bool plain = std::bit_cast<uint32_t>(l.constantAttenuation) == 0x3F800000u &&
-                           l.linearAttenuation == 0.0f && l.quadraticAttenuation == 0.0f;
-        setBits(w, LightAttenuated, !plain);
-        setBits(w, LightPositional, l.position[3] != 0.0f);
+        putBits(w, LightEnabled, e.lights[i] != 0);
+        putBits(w, LightAttenuated, !attenuationIsPlain(l));
+        putBits(w, LightPositional, l.position[3] != 0.0f);
         if ((w & LightEnabled) && (w & (LightSpot | LightPositional)))
             spotSeen = true;
-        setBits(w, LightSpot, spotSeen && std::bit_cast<uint32_t>(l.spotCutoff) != 0x43340000u);
+        putBits(w, LightSpot, spotSeen && std::bit_cast<uint32_t>(l.spotCutoff) != 0x43340000u);
     }
 
     uint32_t& w678 = orbexWord(s, OrbexLightingControl);
-    setBits(w678, 1u, coprocessorLights);
+    putBits(w678, 1u, coprocessorLights);
     w678 &= ~0x2u;
     setField(w678, 7, 2, model.twoSided ? 2 : 0);
 
     uint32_t& w677 = orbexWord(s, OrbexColorMaterial);
-    setBits(w677, 1u, e.colorMaterial != 0);
+    putBits(w677, 1u, e.colorMaterial != 0);
     switch (st.lighting.colorMaterialFace) {
     case GL_FRONT:
         setField(w677, 1, 2, 0);
@@ -521,39 +512,40 @@ void __ZIRCAOrbexDeriveRegisters(GLContextRecord* ctx)
     if (ctx->life.chipType == ChipK3)
         s.setupEngineMode |= 1u << 23;
 
-    setBits(orbexWord(s, 658), 1u, e.pointSmooth != 0);
-    setField(orbexWord(s, 659), 0, 8, st.pointSizeInteger & 0xFF);
-    orbexWord(s, 660) = std::bit_cast<uint32_t>(st.pointSizeEffective);
+    putBits(orbexWord(s, OrbexPointControl), 1u, e.pointSmooth != 0);
+    setField(orbexWord(s, OrbexPointSizeInteger), 0, 8, st.pointSizeInteger & 0xFF);
+    orbexWord(s, OrbexPointSize) = std::bit_cast<uint32_t>(st.pointSizeEffective);
 
     uint32_t& w661 = orbexWord(s, OrbexLineControl);
-    setBits(w661, 1u << 27, e.lineSmooth != 0);
+    putBits(w661, 1u << 27, e.lineSmooth != 0);
     w661 &= ~(1u << 26);
     setField(w661, 10, 16, st.lineStipplePattern);
     setField(w661, 1, 9, ((2u * static_cast<uint32_t>(st.lineStippleFactor) - 2u) & 0x3FEu) >> 1);
 
     const int32_t width = static_cast<int32_t>(st.lineWidthInteger);
     const uint32_t w662 = static_cast<uint32_t>(width < 255 ? width : 255) & 0xFF;
-    setField(orbexWord(s, 662), 0, 8, w662);
-    setField(orbexWord(s, 663), 0, 8, ((w662 - 1) >> 1) & 0xFF);
-    orbexWord(s, 664) = std::bit_cast<uint32_t>(st.lineWidthEffective);
+    setField(orbexWord(s, OrbexLineWidthInteger), 0, 8, w662);
+    setField(orbexWord(s, OrbexLineHalfWidth), 0, 8, ((w662 - 1) >> 1) & 0xFF);
+    orbexWord(s, OrbexLineWidth) = std::bit_cast<uint32_t>(st.lineWidthEffective);
 
-    setBits(orbexWord(s, 665), 1u, e.polygonSmooth != 0);
+    putBits(orbexWord(s, OrbexPolygonControl), 1u, e.polygonSmooth != 0);
 }
 
 void __ZIRCAOrbexUploadRegisters(GLContextRecord* ctx)
 {
     RegisterShadow& s = shadowOf(ctx);
     PacketWriter out = reserveOrbex(ctx, 70);
-    for (uint32_t tag : {672u, 673u, 674u, 675u, 678u})
+    for (uint32_t tag : {OrbexOpaque672, OrbexTransformControl, OrbexPrimitiveControl,
+                         OrbexNormalize, OrbexLightingControl})
         out.put(tag, orbexWord(s, tag));
-    out.put(697u, 0u);
-    out.put(677u, orbexWord(s, 677));
-    out.put(698u, 0u);
-    out.put(608u, s.setupEngineMode);
-    for (uint32_t tag = 658; tag <= 665; ++tag)
+    out.put(OrbexSaveCurrent, 0u);
+    out.put(OrbexColorMaterial, orbexWord(s, OrbexColorMaterial));
+    out.put(OrbexRestoreCurrent, 0u);
+    out.put(Reg::SetupEngineMode, s.setupEngineMode);
+    for (uint32_t tag = OrbexPointControl; tag <= OrbexPolygonControl; ++tag)
         out.put(tag, orbexWord(s, tag));
-    out.put(669u, orbexWord(s, 669));
-    out.put(676u, orbexWord(s, 676));
+    out.put(OrbexOpaque669, orbexWord(s, OrbexOpaque669));
+    out.put(OrbexLightModel, orbexWord(s, OrbexLightModel));
     for (uint32_t i = 0; i < 16; ++i)
         out.put(OrbexLightControl + 22 * i, orbexWord(s, OrbexLightControl + 22 * i));
 }

@@ -32,6 +32,26 @@ enum OrbexRegister : uint32_t {
     OrbexFrontShininess = 1309,
     OrbexBackShininess = 1325,
     OrbexIndexColor = 788,
+    OrbexPointSizeInteger = 659,  // low byte: the point size rounded
+    OrbexPointSize = 660,         // the point size in use, as float bits
+    OrbexLineWidthInteger = 662,  // low byte: the line width rounded, at most 255
+    OrbexLineHalfWidth = 663,     // low byte: (that byte - 1) >> 1
+    OrbexLineWidth = 664,         // the line width in use, as float bits
+    // Written around the words that must not disturb the current values: the colour-material
+    // word, and every stretch of evaluated vertices.
+    OrbexSaveCurrent = 697,
+    OrbexRestoreCurrent = 698,
+    // Registers the driver only sets at the start (or clears), with the values it was given; what
+    // the coprocessor does with them is unknown.
+    OrbexOpaque122 = 122,
+    OrbexOpaque621 = 621,
+    OrbexOpaque622 = 622,
+    OrbexOpaque656 = 656,
+    OrbexOpaque657 = 657,
+    OrbexOpaque669 = 669,
+    OrbexOpaque672 = 672,
+    OrbexOpaque891 = 891,
+    OrbexOpaque892 = 892,
 };
 
 // Matrix slots: the first register of each matrix.
@@ -70,6 +90,20 @@ static_assert(orbexWordIndex(673) == 1 && orbexWordIndex(674) == 2 && orbexWordI
 static_assert(orbexWordIndex(OrbexLightControl + 22 * 15) == 31);
 
 inline uint32_t& orbexWord(RegisterShadow& s, uint32_t tag) { return s.orbex[orbexWordIndex(tag)]; }
+
+inline RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
+
+// Sets or clears the bits of `mask` in a shadow word as `on` says.
+inline void putBits(uint32_t& word, uint32_t mask, bool on)
+{
+    word = on ? word | mask : word & ~mask;
+}
+// Puts the low `width` bits of `value` into a shadow word at `shift`.
+inline void setField(uint32_t& word, int shift, uint32_t width, uint32_t value)
+{
+    const uint32_t mask = ((1u << width) - 1) << shift;
+    word = (word & ~mask) | ((value << shift) & mask);
+}
 
 // One register write of a control word with its shadow (2 words), or of a float value.
 void __ZIRCAOrbexWriteControlWord(GLContextRecord* ctx, uint32_t tag);
