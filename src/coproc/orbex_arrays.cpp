@@ -394,6 +394,17 @@ const unsigned char* startOf(const GLContextRecord* ctx, ClientArrayKind kind, i
     return enabled(ctx, kind) ? elementAt(ctx, kind, first) : nullptr;
 }
 
+}  // namespace
+
+uint32_t __ZIRCAOrbexArrayVertexHeader(GLContextRecord* ctx, uint32_t* header)
+{
+    const RecordLayout L = layoutOf(ctx);
+    *header = L.header;
+    return L.words;
+}
+
+namespace {
+
 // Fills n records of the layout at out, from the sources (sequential) or through the indices.
 void fillRecords(const GLContextRecord* ctx, const RecordLayout& L, uint32_t* out, uint32_t n,
                  RunSources& src, const void* indices, int32_t indexForm)

@@ -13,6 +13,10 @@ struct GLContextRecord;
 // fetchers again from the records. An array that never had a pointer gets none.
 void __ZIRCAOrbexRederiveClientArrays(GLContextRecord* ctx);
 
+// The header word of the batch path's vertex records for the enabled arrays; returns the words
+// of one record.
+uint32_t __ZIRCAOrbexArrayVertexHeader(GLContextRecord* ctx, uint32_t* header);
+
 void STDCALL glDrawElements_OrbexCompile(GLenum mode, GLsizei count, GLenum type,
                                          const GLvoid* indices);
 

@@ -179,6 +179,12 @@ uint32_t __glAddVolumeChild(VolumeNode* node, const float* values, uint32_t kind
     return r;
 }
 
+VolumeNode* __glBuildVolumeLevel(GLContextRecord* ctx, VolumeNode* first)
+{
+    bool failed = false;
+    return buildLevel(ctx, first, failed);
+}
+
 bool __glBuildVolumeLevels(GLContextRecord* ctx, VolumeTree* tree, VolumeNode* container)
 {
     const uint32_t lower = tree->lowerThreshold;

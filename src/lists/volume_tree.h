@@ -82,6 +82,9 @@ void __glFreeVolumeTree(GLContextRecord* ctx, VolumeNode* node);
 // threshold, 2 above the lower one, 1 for any other weight, 0 for none.
 uint32_t __glAddVolumeChild(VolumeNode* node, const float* values, uint32_t kind, uint32_t weight,
                             uint32_t limit);
+// Groups a chain into parents within the lower threshold; the first node of the parents' chain,
+// or null when a node cannot be had.
+VolumeNode* __glBuildVolumeLevel(GLContextRecord* ctx, VolumeNode* first);
 // Raises the levels under a container until one node is left; false when memory runs out.
 bool __glBuildVolumeLevels(GLContextRecord* ctx, VolumeTree* tree, VolumeNode* container);
 

@@ -508,6 +508,45 @@ uint32_t __glTypeSize(GLenum type)
     }
 }
 
+uint32_t __glClientArrayElementSize(GLenum array)
+{
+    GLContextRecord* ctx = liveContext();
+    if (ctx == nullptr)
+        return 0;
+    ClientArrayKind kind;
+    switch (array) {
+    case GL_VERTEX_ARRAY:
+        kind = ArrayVertex;
+        break;
+    case GL_NORMAL_ARRAY:
+        kind = ArrayNormal;
+        break;
+    case facetNormalArrayEnum:
+        kind = ArrayFacetNormal;
+        break;
+    case GL_COLOR_ARRAY:
+        kind = ArrayColor;
+        break;
+    case GL_INDEX_ARRAY:
+        kind = ArrayIndex;
+        break;
+    case GL_EDGE_FLAG_ARRAY:
+        kind = ArrayEdgeFlag;
+        break;
+    default:
+        return 0;
+    }
+    return __glArrayElementBytes(ctx, kind);
+}
+
+uint32_t __glTexCoordArrayElementSize(GLenum array, int32_t unit)
+{
+    GLContextRecord* ctx = liveContext();
+    if (ctx == nullptr || array != GL_TEXTURE_COORD_ARRAY || unit < 0 || unit > 1)
+        return 0;
+    return __glArrayElementBytes(ctx, unit == 0 ? ArrayTexCoord0 : ArrayTexCoord1);
+}
+
 uint32_t __glArrayElementBytes(GLContextRecord* ctx, ClientArrayKind kind)
 {
     return static_cast<uint32_t>(elementSize(kind, record(ctx, kind)));

@@ -87,6 +87,12 @@ void __glRederiveClientArrays(GLContextRecord* ctx);
 
 // Bytes of one component of a GL type: 1, 2, 4 or 8, and 0 for anything else.
 uint32_t __glTypeSize(GLenum type);
+// Bytes of one element of the current context's array named by its enum (the facet-normal array
+// by 0x85D1), 0 for any other enum.
+uint32_t __glClientArrayElementSize(GLenum array);
+// Bytes of one element of a unit's texture-coordinate array when the enum is
+// GL_TEXTURE_COORD_ARRAY, else 0.
+uint32_t __glTexCoordArrayElementSize(GLenum array, int32_t unit);
 // Bytes of one element of a context's client array of the given kind.
 uint32_t __glArrayElementBytes(GLContextRecord* ctx, ClientArrayKind kind);
 // Copies elements first .. first + count - 1 of an array packed into the destination; a stride

@@ -19,6 +19,8 @@ void __glSetError(GLContextRecord* ctx, GLenum code)
         ctx->procs.errorHook(ctx, code);
 }
 
+uint32_t __glReturnZero(GLContextRecord*) { return 0; }
+
 GLenum STDCALL glGetError()
 {
     GLContextRecord* ctx = liveContext();

@@ -554,3 +554,5 @@ void __glColorToInt(GLint* out, const GLfloat* in)
     for (int32_t i = 0; i < 4; ++i)
         out[i] = saturateToInt32(floor(static_cast<double>(in[i]) * 4294965000.0 / 2.0));
 }
+
+void __glCopyFloat4(GLfloat* out, const GLfloat* in) { copy4(out, in); }

@@ -39,6 +39,7 @@ int32_t __glMaterialParamCount(GLenum pname);
 void __glColorFromInt(GLfloat* out, const GLint* in);
 void __glColorFromIntClamped(GLfloat* out, const GLint* in);
 void __glColorToInt(GLint* out, const GLfloat* in);
+void __glCopyFloat4(GLfloat* out, const GLfloat* in);
 
 // An index wrapped into the framebuffer's index range (mask), its fraction kept; 0 when it is
 // not finite.

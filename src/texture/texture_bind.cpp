@@ -259,6 +259,15 @@ TextureParams* __glLookupTexParams(GLContextRecord* ctx, GLenum target)
     return &ctx->tex.activeUnitAttribs->working[indexOf(target, TexTarget::Count)];
 }
 
+uint32_t* __glLookupTexNamePriority(GLContextRecord* ctx, GLenum target)
+{
+    const int32_t t = indexOf(target, 4);
+    if (t < 0)
+        return nullptr;
+    static_assert(offsetof(TextureParams, priority) == offsetof(TextureParams, name) + 4);
+    return &ctx->tex.activeUnitAttribs->working[t].name;
+}
+
 TextureState* __glLookupBoundTexState(GLContextRecord* ctx, GLenum target)
 {
     const int32_t t = indexOf(target, TexTarget::Count);

@@ -17,6 +17,9 @@ void __glSelectTextureUnit(GLContextRecord* ctx, uint32_t n);
 // The active unit's working parameters for GL_TEXTURE_1D, GL_TEXTURE_2D or
 // GL_SHARED_TEXTURE_PALETTE_EXT; null for any other target.
 TextureParams* __glLookupTexParams(GLContextRecord* ctx, GLenum target);
+// The name word of the active unit's working copy, the priority float right behind it, for the
+// two targets and their proxies; null otherwise.
+uint32_t* __glLookupTexNamePriority(GLContextRecord* ctx, GLenum target);
 // The state bound at a target of the active unit, for the five targets; null otherwise.
 TextureState* __glLookupBoundTexState(GLContextRecord* ctx, GLenum target);
 

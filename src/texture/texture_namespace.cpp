@@ -327,6 +327,12 @@ void __glDeleteTextureRangeInContext(uint32_t first, int32_t count, GLContextRec
     deleteRange(ctx, ctx->tex.textureNamespace, low, high);
 }
 
+void __glDeleteTextureRange(uint32_t first, int32_t count)
+{
+    if (GLContextRecord* ctx = liveContext())
+        __glDeleteTextureRangeInContext(first, count, ctx);
+}
+
 TextureObject* __glLookupTextureObject(GLContextRecord* ctx, uint32_t name)
 {
     TextureNamespace* space = ctx->tex.textureNamespace;

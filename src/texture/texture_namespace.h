@@ -44,7 +44,8 @@ TextureNamespace* __glNewTextureNamespace(GLContextRecord* ctx);
 TextureNamespace* __glShareTextureNamespace(GLContextRecord* ctx);
 // Drops the context's reference to its name space; the last owner frees it.
 void __glReleaseTextureNamespace(GLContextRecord* ctx);
-// Deletes the names of a range from a context's name space.
+// Deletes the names of a range from the current context's name space, or from a given one's.
+void __glDeleteTextureRange(uint32_t first, int32_t count);
 void __glDeleteTextureRangeInContext(uint32_t first, int32_t count, GLContextRecord* ctx);
 
 // The object of a name with one more reference, or null; the caller gives the reference back
