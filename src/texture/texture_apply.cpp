@@ -32,17 +32,16 @@ bool valueChip(int32_t chip) { return chip == ChipVestrane || chip == ChipVestra
 
 // Register fields of the older chips (types 2, 6).
 namespace Mode144 {
-constexpr BitField log2Width{1, 4}, log2Height{5, 4}, texelBits{9, 3}, magnification{14, 1},
-    minification{15, 3}, wrapS{18, 2}, wrapT{20, 2};
-constexpr uint32_t border = bit(12), layout = bit(13), twoD = bit(22), filtersDiffer = bit(23);
+constexpr BitField magnification{14, 1}, minification{15, 3}, wrapS{18, 2}, wrapT{20, 2};
+constexpr uint32_t filtersDiffer = bit(23);
 }  // namespace Mode144
 namespace Mode112 {
-constexpr BitField wrapS{1, 2}, wrapT{3, 2}, log2Width{9, 4}, log2Height{13, 4};
-constexpr uint32_t filtersDiffer = bit(7) | bit(8), twoD = bit(17);
+constexpr BitField wrapS{1, 2}, wrapT{3, 2};
+constexpr uint32_t filtersDiffer = bit(7) | bit(8);
 }  // namespace Mode112
 // Register 206 of the value chips (types 4, 7).
 namespace Control206 {
-constexpr BitField wrapS{1, 2}, wrapT{3, 2}, log2Width{9, 4}, log2Height{13, 4}, filter{17, 1};
+constexpr BitField wrapS{1, 2}, wrapT{3, 2}, filter{17, 1};
 }
 // Register 208 of the older and the value chips.
 namespace Apply208 {

@@ -50,8 +50,14 @@ void submitFresh(GLContextRecord* ctx)
 // included: it belongs to the object whatever its image is. A shared object may be bound and
 // read on other threads at the same time, so it is written only when the copy differs, under
 // the name space's lock.
+//
+// The words are compared: a border colour of -0 differs from 0 and a NaN matches itself, and every
+// byte belongs to a field, as the size says.
+static_assert(sizeof(TextureParams) ==
+              sizeof(uint32_t) * (4 + 4 + texParamWordCount + paletteEntryCount + 3));
 void writeBackParams(GLContextRecord* ctx, TextureParams& to, const TextureParams& from)
 {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     if (memcmp(&to, &from, sizeof to) == 0)
         return;
     TextureLock lock(ctx->tex.textureNamespace);

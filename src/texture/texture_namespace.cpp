@@ -370,8 +370,10 @@ TextureObject* __glEnterTextureObject(GLContextRecord* ctx, uint32_t name, Textu
         }
     }
     if (space->table == nullptr) {
+        // NOLINTBEGIN(bugprone-sizeof-expression): the buckets are pointers
         space->table = static_cast<TextureHashNode**>(
             __glAllocArray(ctx, textureBucketCount, sizeof(TextureHashNode*)));
+        // NOLINTEND(bugprone-sizeof-expression)
     }
     // An object that is in no table could never be found again, nor freed: without a table the
     // bind runs out of memory.

@@ -24,10 +24,12 @@ namespace {
 
 bool allocUnit(GLContextRecord* ctx, TextureUnitState& unit)
 {
+    // NOLINTBEGIN(bugprone-sizeof-expression): arrays of pointers
     unit.boundStates =
         static_cast<TextureState**>(__glAllocArray(ctx, TexTarget::Count, sizeof(TextureState*)));
     unit.boundObjects =
         static_cast<TextureObject**>(__glAllocArray(ctx, TexTarget::Count, sizeof(TextureObject*)));
+    // NOLINTEND(bugprone-sizeof-expression)
     unit.defaultObjects =
         static_cast<TextureObject*>(__glAllocArray(ctx, TexTarget::Count, sizeof(TextureObject)));
     return unit.boundStates != nullptr && unit.boundObjects != nullptr &&

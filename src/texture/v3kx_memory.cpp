@@ -113,10 +113,7 @@ LoadSizes loadSizes(GLContextRecord* ctx, const TextureLevel& l, bool whole)
     if (isPaletted(c) || c == 1) {
         s.texelBytes = 1;
         words = (t + 3) / 4;
-    } else if (c == 2) {
-        s.texelBytes = 2;
-        words = (t + 1) / 2;
-    } else if (ctx->tex.texels16Bit) {
+    } else if (c == 2 || ctx->tex.texels16Bit) {
         s.texelBytes = 2;
         words = (t + 1) / 2;
     } else {

@@ -43,8 +43,8 @@ constexpr uint32_t border = bit(9), twoD = bit(14), levelSelect = bit(20);
 }  // namespace Level
 // Registers 1664 and 1665: a unit's width register.
 namespace Width {
-constexpr BitField texelSize{9, 2}, levelFields{13, 8}, firstLevel{13, 2}, levelStep{15, 2},
-    topLevel{17, 4}, colourIndex{23, 2};
+constexpr BitField texelSize{9, 2}, firstLevel{13, 2}, levelStep{15, 2}, topLevel{17, 4},
+    colourIndex{23, 2};
 constexpr uint32_t singleLevel = bit(12);
 }  // namespace Width
 // Register 156.
