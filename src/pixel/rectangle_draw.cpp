@@ -200,6 +200,8 @@ uint32_t zoomStep(float zoom)
     const float f = 1.0f / zoom;
     if (!(f < 32768.0f))
         return 0;
+    // f is positive and its sum with 0.5 is exact in double: the truncation rounds half up.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<uint32_t>(double(f) * 65536.0 + 0.5);
 }
 
@@ -330,8 +332,9 @@ void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum f
     const int32_t yDirection = H < 0 ? -1 : 1;
     const uint32_t columns = static_cast<uint32_t>(W < 0 ? -W : W);
     const uint32_t rows = static_cast<uint32_t>(H < 0 ? -H : H);
-    const uint32_t xStep = zoomStep(xDirection * ps.zoomX);
-    const uint32_t yStep = zoomStep(yDirection * ps.zoomY);
+    // The steps are of the zooms' sizes; the directions go separately.
+    const uint32_t xStep = zoomStep(W < 0 ? -ps.zoomX : ps.zoomX);
+    const uint32_t yStep = zoomStep(H < 0 ? -ps.zoomY : ps.zoomY);
     // The destination columns whose edges, xs + xDirection * i, the rectangle registers hold.
     const int64_t fromLow = xDirection * (rectangleEdgeLow - int64_t{xs});
     const int64_t fromHigh = xDirection * (rectangleEdgeHigh - int64_t{xs});

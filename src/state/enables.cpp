@@ -244,7 +244,8 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
 
     // Offset modes are stored whenever enabled, but a disable of one that is off stops here.
     const bool changedOnly = row.changedOnly || (row.effect == Effect::PolygonOffset && !on);
-    if (!store(flag, on, changedOnly))
+    // Every row but the clip planes', which returned above, locates its flag.
+    if (flag == nullptr || !store(flag, on, changedOnly))
         return Then::Nothing;
 
     switch (row.effect) {
