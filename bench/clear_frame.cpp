@@ -17,7 +17,7 @@ void ClearAndSwap(benchmark::State& state)
     }
     boardSetDiscard(true);
     const uint64_t before = boardDiscardedWords();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SwapBuffers(s.dc);
     }

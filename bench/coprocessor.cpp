@@ -23,7 +23,7 @@ void NormalAndVertexCalls(benchmark::State& state)
 {
     const char* what = "glNormal3fv and glVertex3fv, coprocessor";
     constexpr int rounds = 200;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         bench::Session s = bench::open(board);
         const bench::StripInput in = bench::makeStrip(1000);
         if (!s.context) {
@@ -57,7 +57,7 @@ void CoprocessorList(benchmark::State& state)
 {
     const char* what = "coprocessor list of 100,000 vertices";
     constexpr int rounds = 5;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         bench::Session s = bench::open(board);
         const bench::StripInput in = bench::makeStrip(100000);
         const GLuint list = s.context ? glGenLists(1) : 0;

@@ -38,7 +38,7 @@ void DepthStripHostSetup(benchmark::State& state)
 {
     const char* what = "smooth depth-tested strip, host set-up";
     const bench::StripInput in = bench::makeStrip(stripVertices);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const bench::Medians m = bench::interleaved(
             bench::repetitions, [&] { return depthStripOn("K2", in); },
             [&] { return depthStripOn("K2+setup", in); });

@@ -44,7 +44,7 @@ void frame(const bench::Session& s, const bench::StripInput& in)
 
 void HeapFigures(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         unsigned mostCalls = 0;
         std::size_t mostHeld = 0;
         bool allRan = true;

@@ -38,7 +38,7 @@ double compileMs(const bench::StripInput& in)
 
 void MillionVertices(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         bench::Session s = bench::open("K2+setup");
         if (!s.context) {
             bench::reportSkipped("a strip of 1,000,000 vertices", "no context on the window");

@@ -22,7 +22,7 @@ std::vector<uint8_t> makeImage()
 
 void againstFloor(benchmark::State& state, const char* what, bool texture)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         bench::Session s = bench::open("K2+setup", side, side);
         const std::vector<uint8_t> image = makeImage();
         if (!s.context) {

@@ -1,6 +1,9 @@
 // Triangle strips drawn from client arrays with glDrawArrays on a set-up engine board in discard
 // mode: a smooth strip with a colour array and a strip lit by one directional light, each against
 // its floor, and that lit strip from a host display list against the same from arrays.
+#include <algorithm>
+#include <cmath>
+
 #include <benchmark/benchmark.h>
 
 #include "support/bench_support.h"
@@ -32,7 +35,7 @@ bool prepare(const bench::StripInput& in, bool lit)
 
 void againstFloor(benchmark::State& state, const char* what, bool lit, double target)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         bench::Session s = bench::open("K2+setup");
         const bench::StripInput in = bench::makeStrip(stripVertices);
         if (!s.context || !prepare(in, lit)) {
@@ -47,7 +50,7 @@ void againstFloor(benchmark::State& state, const char* what, bool lit, double ta
             bench::close(s);
             continue;
         }
-        const int wordsPerVertex = int(words + 0.5) < 1 ? 1 : int(words + 0.5);
+        const int wordsPerVertex = std::max(1, int(std::lround(words)));
         const bench::Medians m = bench::interleaved(
             bench::repetitions, [&] { return bench::nsPerUnit(rounds, in.vertices, draw); },
             [&] { return bench::floorStrip(in, lit, wordsPerVertex, rounds); });
@@ -72,7 +75,7 @@ BENCHMARK(LitStripFromArrays)->Iterations(1)->Unit(benchmark::kMillisecond);
 void LitStripFromHostList(benchmark::State& state)
 {
     const char* what = "lit strip from a host display list";
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         bench::Session s = bench::open("K2+setup");
         const bench::StripInput in = bench::makeStrip(stripVertices);
         const GLuint list = s.context ? glGenLists(1) : 0;

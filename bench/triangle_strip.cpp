@@ -22,7 +22,7 @@ void drawStrip(const bench::StripInput& in)
 void StripByColor3fvAndVertex3fv(benchmark::State& state)
 {
     const char* what = "the same by glColor3fv and glVertex3fv";
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         bench::Session s = bench::open("K2+setup");
         const bench::StripInput in = bench::makeStrip(stripVertices);
         if (!s.context) {

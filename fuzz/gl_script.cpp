@@ -788,8 +788,9 @@ void runStep(Run& run, Step step)
         break;
     }
     case Step::ResizeWindow: {
-        const int left = int8_t(in.byte());
-        const int top = int8_t(in.byte());
+        // A byte read as a signed offset, -128 to 127: the window may start past the top left.
+        const int left = int8_t(in.byte());  // NOLINT(bugprone-signed-char-misuse)
+        const int top = int8_t(in.byte());   // NOLINT(bugprone-signed-char-misuse)
         simMoveWindow(run.window, left, top, in.byte() % 128, in.byte() % 128);
         break;
     }

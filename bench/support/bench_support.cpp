@@ -70,6 +70,8 @@ StripInput makeStrip(int vertices)
     in.colours.reserve(size_t(vertices) * 3);
     in.normals.reserve(size_t(vertices) * 3);
     for (int i = 0; i < vertices; ++i) {
+        // Each pair of vertices shares its x.
+        // NOLINTNEXTLINE(bugprone-integer-division)
         const float x = -0.95f + 1.9f * float(i / 2) / float(vertices / 2);
         const float y = (i & 1) ? 0.2f : -0.2f;
         in.positions.insert(in.positions.end(), {x, y, float(i % 3) * 0.1f});

@@ -228,7 +228,7 @@ TEST_P(BuiltDll, ImportsOnlyWhatBothPlatformsHave)
             bool ok = library && std::find(library->functions.begin(), library->functions.end(),
                                            function) != library->functions.end();
             if (!ok)
-                refused += " " + dll + "!" + function;
+                refused.append(" ").append(dll).append("!").append(function);
         }
     }
     EXPECT_EQ(refused, "") << "imports outside the allow-list";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <vector>
 
 #include "kit/kit.h"
@@ -39,7 +40,8 @@ inline Words slice(const Words& w, size_t at, size_t n)
 {
     if (at >= w.size())
         return {};
-    return Words(w.begin() + at, w.begin() + std::min(w.size(), at + n));
+    const auto offset = [&](size_t k) { return w.begin() + std::ptrdiff_t(k); };
+    return Words(offset(at), offset(std::min(w.size(), at + n)));
 }
 
 inline size_t countOf(const Words& w, uint32_t word)

@@ -348,7 +348,7 @@ TEST_F(OrbexEvaluators, EvaluatedColourWithoutAVertexIsWrittenAtOnce)
     const Words want = {0x00b88300, bits(1.0f), bits(0.5f), bits(0.0f), bits(0.5f)};
     EXPECT_EQ(slice(w, open + 2, 5), want);
     // The vertex after the stretch carries no colour of its own.
-    const auto vertex = std::find(w.begin() + close, w.end(), 0x58008300u);
+    const auto vertex = std::find(w.begin() + std::ptrdiff_t(close), w.end(), 0x58008300u);
     EXPECT_NE(vertex, w.end());
 }
 

@@ -8,6 +8,7 @@
 
 #include "hw_fixture.h"
 
+// NOLINTBEGIN(bugprone-suspicious-include): the layer's own files, for its file-local state
 #include "hw/command_buffer.cpp"
 #include "hw/escape_trace.cpp"
 #include "hw/hardware_interface.cpp"
@@ -15,6 +16,7 @@
 #include "hw/locked_buffer.cpp"
 #include "hw/orbex_submit.cpp"
 #include "hw/sibling_library.cpp"
+// NOLINTEND(bugprone-suspicious-include)
 
 HwStandIns hwStandIns;
 

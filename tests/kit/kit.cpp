@@ -148,6 +148,7 @@ BoardColor toBoardColor(const Rgba& c)
 {
     const auto byte = [](float v) {
         const float clamped = v < 0 ? 0 : v > 1 ? 1 : v;
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): 0 to 1, rounded half up
         return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
     };
     return BoardColor{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};

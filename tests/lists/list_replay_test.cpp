@@ -110,6 +110,7 @@ TEST_P(ListReplay, PackedRunsAndTheirBoxDrawWhatTheirCallsDraw)
     const std::function<void()> scene = [] {
         glBegin(GL_TRIANGLES);  // 150 bare vertices: more than a box needs
         for (int i = 0; i < 150; ++i)
+            // NOLINTNEXTLINE(bugprone-integer-division): rows of 50
             glVertex3f(-0.9f + 0.01f * (i % 50), -0.9f + 0.02f * (i % 3) + 0.1f * (i / 50), 0);
         glEnd();
         glBegin(GL_TRIANGLE_STRIP);

@@ -157,7 +157,9 @@ TEST_F(PipelineChecks, BatchesSendTheirDrawCommands)
         SCOPED_TRACE(s.mode);
         boardClearPrimitives();
         glBegin(s.mode);
+        // Each pair of vertices shares its x.
         for (int i = 0; i < s.vertices; ++i)
+            // NOLINTNEXTLINE(bugprone-integer-division)
             glVertex2f(-0.9f + 1.8f * float(i / 2) / float(s.vertices), i % 2 == 0 ? -0.5f : 0.5f);
         glEnd();
         finish();

@@ -32,6 +32,7 @@ protected:
     std::vector<float> values(int n) const
     {
         std::vector<float> v;
+        v.reserve(n);
         for (int i = 0; i < n; ++i)
             v.push_back(at(i));
         return v;

@@ -104,6 +104,7 @@ TEST_F(SharingThreads, ListsAndTexturesComeAndGoOnFourThreadsAtOnce)
 
     Faults faults;
     std::vector<SimThread*> threads;
+    threads.reserve(threadCount);
     for (int i = 0; i < threadCount; ++i) {
         threads.push_back(
             simStartThread([i, &faults] { threadBody(app().dc, app().context, i, faults); }));

@@ -13,7 +13,6 @@
 #include "setup/vindo_render.h"
 
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 
 namespace {
 
@@ -177,6 +176,7 @@ TEST_F(BatchTest, LineStripsMergeSeventeenToABatch)
     const SeenFlush& first = standIns.flushes[0];
     EXPECT_EQ(first.vertexCount, 34);
     std::vector<int> starts;
+    starts.reserve(17);
     for (int s = 0; s < 17; ++s)
         starts.push_back(2 * s);
     EXPECT_EQ(first.subPrimitiveStarts, starts);

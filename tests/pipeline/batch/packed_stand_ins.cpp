@@ -54,6 +54,8 @@ void extend(GLContextRecord* ctx, uint32_t words) { ctx->dma.dmaWordsUsed += wor
 
 uint32_t packRgba(float r, float g, float b, float a)
 {
+    // Colours of 0 to 1: the truncation rounds half up.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const auto byte = [](float c) { return static_cast<uint32_t>(c * 255.0f + 0.5f) & 0xFF; };
     return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }

@@ -165,7 +165,7 @@ TEST_F(Derived, WithThirtyTwoCachedExponentsTheLastReleaseFrees)
 {
     std::vector<SpecularPowerTable*> held;
     while (lighting().specularTableCache->count < 32)
-        held.push_back(__glAcquireSpecularTable(ctx(), 1.0f + held.size()));
+        held.push_back(__glAcquireSpecularTable(ctx(), 1.0f + float(held.size())));
     const int live = standIns.liveBlocks;
     __glReleaseSpecularTable(ctx(), held.back());
     EXPECT_EQ(lighting().specularTableCache->count, 31);
