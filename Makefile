@@ -6,8 +6,9 @@
 #   make fuzz [FUZZ_JOBS=4 FUZZ_SECONDS=1800]   the GL fuzz target (clang, libFuzzer, sanitizers);
 #                            new inputs go to build/fuzz/corpus, faults to build/fuzz/findings
 #   make format              reformat the sources in place
-#   make tidy [TIDY_FOLDERS='src|sim|tests']   clang-tidy with the checks of .clang-tidy; fails on
-#                            any finding, which build/native/tidy.log keeps. No part of make test
+#   make tidy [TIDY_FOLDERS='src|sim'] [JOBS=4]   clang-tidy with the checks of .clang-tidy over
+#                            every folder; fails on any finding, which build/native/tidy.log
+#                            keeps. No part of make test
 #   make test-folder FOLDER=driver   one folder of tests/, native then 32-bit: a quick round
 
 BOARD ?=
@@ -17,8 +18,8 @@ SHELL := /bin/bash
 PACKAGES := g++-multilib g++-mingw-w64-i686-win32 qemu-user googletest libgtest-dev libgmock-dev \
             libbenchmark-dev libstb-dev ninja-build cmake clang-format
 FUZZ_PACKAGES := clang libclang-rt-14-dev
-TIDY_PACKAGES := clang-tidy
-TIDY_FOLDERS ?= src|sim
+TIDY_PACKAGES := clang-tidy clang
+TIDY_FOLDERS ?= src|sim|tests|examples|bench|fuzz
 TIDY_TREE ?= build/native
 FUZZ_JOBS ?= 4
 FUZZ_SECONDS ?= 1800
@@ -128,18 +129,33 @@ fuzz:
 	    -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time=$(FUZZ_SECONDS) \
 	    -artifact_prefix=build/fuzz/findings/ build/fuzz/corpus tests/fuzz/inputs
 
-# The checks read the native tree's compile commands, so only its configuration is needed. A
+# The checks read the compile commands of the native tree and, for fuzz/, of the fuzz tree, so
+# only their configuration is needed; the database they read holds one command for each file. A
 # header is checked with every translation unit that includes it; the log keeps each finding once,
-# without the colours and the command lines.
+# without the colours and the command lines. A file that clang-tidy could not finish fails the
+# run, with its messages from tidy.err.
 tidy:
 	$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(TIDY_PACKAGES)"
 	cmake --preset native -B $(TIDY_TREE) >/dev/null
-	run-clang-tidy -quiet -p $(TIDY_TREE) -j $(JOBS) '^$(CURDIR)/($(TIDY_FOLDERS))/' 2>/dev/null | \
+	cmake --preset fuzz -B $(TIDY_TREE)/fuzz-tree >/dev/null
+	python3 cmake/tidy-database.py $(TIDY_TREE)/tidy $(TIDY_TREE) $(TIDY_TREE)/fuzz-tree
+	@set -o pipefail; start=$$SECONDS; \
+	run-clang-tidy -quiet -p $(TIDY_TREE)/tidy -j $(JOBS) '^$(CURDIR)/($(TIDY_FOLDERS))/' \
+	        2>$(TIDY_TREE)/tidy.err | \
 	    sed 's/\x1b\[[0-9;]*m//g' | \
-	    awk '/: (warning|error): /{ if (seen[$$0]++) { skip = 1; next } skip = 0 } \
-	         /^[^ ]*clang-tidy[-0-9]* /{ skip = 1; next } !skip' > $(TIDY_TREE)/tidy.log; \
+	    awk -v count=$(TIDY_TREE)/tidy.files \
+	        '/: (warning|error): /{ if (seen[$$0]++) { skip = 1; next } skip = 0 } \
+	         /^[^ ]*clang-tidy[-0-9]* /{ files++; skip = 1; next } !skip { print } \
+	         END { print files + 0 > count }' > $(TIDY_TREE)/tidy.log; \
+	status=$$?; seconds=$$((SECONDS - start)); files=$$(cat $(TIDY_TREE)/tidy.files); \
 	n=$$(grep -c ': \(warning\|error\): ' $(TIDY_TREE)/tidy.log); \
-	if [ "$$n" = 0 ]; then echo "clang-tidy: clean"; else cat $(TIDY_TREE)/tidy.log; echo "clang-tidy: $$n findings"; exit 1; fi
+	if [ "$$status" != 0 ]; then \
+	    cat $(TIDY_TREE)/tidy.log; \
+	    grep -v 'warnings\? generated\.$$\|^Suppressed [0-9]* warnings\|^Use -header-filter' \
+	        $(TIDY_TREE)/tidy.err; \
+	    echo "clang-tidy: $$n findings; some of the $$files files did not finish"; exit 1; \
+	elif [ "$$n" = 0 ]; then echo "clang-tidy: clean, $$files files in $$seconds s"; \
+	else cat $(TIDY_TREE)/tidy.log; echo "clang-tidy: $$n findings in $$files files, $$seconds s"; exit 1; fi
 
 clean:
 	rm -rf build
