@@ -68,6 +68,12 @@ struct LeafWriter {
     {
         if (failed)
             return;
+        // The words go to the leaf of the primitive begun, which the begin made: the stripper
+        // ends a primitive only after beginning one. Without a leaf the build gives up.
+        if (leaf == nullptr) {
+            failed = true;
+            return;
+        }
         ListPacketSegment* s = segment();
         std::copy(words, words + n, s->words + s->wordsUsed);
         s->wordsLeft -= n;
