@@ -149,6 +149,7 @@ inline std::vector<Point> quadPairs(size_t vertices)
     const int side = 260;
     const float cell = 1.8f / side;
     for (int q = 0; out.size() < vertices; ++q) {
+        // NOLINTNEXTLINE(bugprone-integer-division): rows of side cells
         const float x = -0.9f + cell * (q % side), y = -0.9f + cell * (q / side);
         const float z = 0.001f * (q % 97);
         const Point a{x, y, z}, b{x, y + cell * 0.8f, z}, c{x + cell * 0.8f, y, z},

@@ -65,6 +65,7 @@ std::vector<Write> only(const std::vector<Write>& writes, const std::set<uint32_
 std::vector<uint32_t> tagsOf(const std::vector<Write>& writes)
 {
     std::vector<uint32_t> tags;
+    tags.reserve(writes.size());
     for (const Write& w : writes)
         tags.push_back(w.tag);
     return tags;

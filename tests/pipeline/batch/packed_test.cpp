@@ -126,6 +126,7 @@ protected:
         std::vector<float> v;
         for (int k = 0; k < n; ++k)
             v.insert(v.end(),
+                     // NOLINTNEXTLINE(bugprone-integer-division): rows of 60
                      {static_cast<float>(k % 60) + 1.5f, static_cast<float>(k / 60) + 2, 0.5f});
         return v;
     }
