@@ -372,31 +372,29 @@ TEST_F(StdPath, TheRasterPositionIsClippedByTheVolumeAndTheUserPlanes)
 
 // A rectangle of the standard path divides its coordinates by w even when the batch before it
 // had an affine composite. At w = 2 chip type 6's set-up engine takes s, t and q each times 1/2.
-class StdPathTextured : public GLTest {
-protected:
-    AppSetup setup() const override { return {.board = "K3+setup"}; }
-};
-
-TEST_F(StdPathTextured, ARectangleAfterAnAffineBatchDividesByW)
+// A white 1x1 texture, on, with the coordinate (0.5, 0.25) current.
+void textureOneWhiteTexel()
 {
     const GLubyte texel[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glEnable(GL_TEXTURE_2D);
     glTexCoord2f(0.5f, 0.25f);
-    glBegin(GL_TRIANGLES);  // identity matrices: w stays 1
-    glVertex2f(-0.5f, -0.5f);
-    glVertex2f(0.5f, -0.5f);
-    glVertex2f(0.0f, 0.5f);
-    glEnd();
-    finish();
-    boardClearPrimitives();
+}
 
+// A view that puts the square of side 1 around the origin at w = 2.
+void viewAtWTwo()
+{
     glMatrixMode(GL_PROJECTION);
     glFrustum(-1, 1, -1, 1, 1, 3);
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(0, 0, -2);
-    glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+}
+
+// Checks that every set-up engine triangle drawn took s, t and q (0.5, 0.25, 1) each times 1/2,
+// as chip type 6 does at w = 2; returns how many there were.
+int trianglesWithCoordinatesAtWTwo()
+{
     int triangles = 0;
     for (const BoardPrimitive& p : drawn()) {
         if (p.tag != 0x261)
@@ -409,7 +407,28 @@ TEST_F(StdPathTextured, ARectangleAfterAnAffineBatchDividesByW)
             EXPECT_EQ(std::bit_cast<float>(main[2]), 0.5f) << slot;
         }
     }
-    EXPECT_EQ(triangles, 2);
+    return triangles;
+}
+
+class StdPathTextured : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K3+setup"}; }
+};
+
+TEST_F(StdPathTextured, ARectangleAfterAnAffineBatchDividesByW)
+{
+    textureOneWhiteTexel();
+    glBegin(GL_TRIANGLES);  // identity matrices: w stays 1
+    glVertex2f(-0.5f, -0.5f);
+    glVertex2f(0.5f, -0.5f);
+    glVertex2f(0.0f, 0.5f);
+    glEnd();
+    finish();
+    boardClearPrimitives();
+
+    viewAtWTwo();
+    glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(trianglesWithCoordinatesAtWTwo(), 2);
 }
 
 // Under the standard-pipeline switch, glRenderMode (GL_RENDER) lets batches run again until the
@@ -441,36 +460,17 @@ protected:
 
 TEST_F(StdPathAfterABatch, ATexturedTriangleDividesByW)
 {
-    const GLubyte texel[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glEnable(GL_TEXTURE_2D);
-    glTexCoord2f(0.5f, 0.25f);
+    textureOneWhiteTexel();
     batchThenStandardPath(GL_TRIANGLES);
 
     // At w = 2 chip type 6's set-up engine takes s, t and q each times 1/2.
-    glMatrixMode(GL_PROJECTION);
-    glFrustum(-1, 1, -1, 1, 1, 3);
-    glMatrixMode(GL_MODELVIEW);
-    glTranslatef(0, 0, -2);
+    viewAtWTwo();
     glBegin(GL_TRIANGLES);
     glVertex2f(-0.5f, -0.5f);
     glVertex2f(0.5f, -0.5f);
     glVertex2f(0.0f, 0.5f);
     glEnd();
-    int triangles = 0;
-    for (const BoardPrimitive& p : drawn()) {
-        if (p.tag != 0x261)
-            continue;
-        ++triangles;
-        for (int slot = 0; slot < 3; ++slot) {
-            const auto& main = p.slots[3 + slot];  // S, T, Q lead the slot's main group
-            EXPECT_EQ(std::bit_cast<float>(main[0]), 0.25f) << slot;
-            EXPECT_EQ(std::bit_cast<float>(main[1]), 0.125f) << slot;
-            EXPECT_EQ(std::bit_cast<float>(main[2]), 0.5f) << slot;
-        }
-    }
-    EXPECT_EQ(triangles, 1);
+    EXPECT_EQ(trianglesWithCoordinatesAtWTwo(), 1);
 }
 
 TEST_F(StdPathAfterABatch, ASmoothLineDrawsBothItsColours)
