@@ -140,7 +140,8 @@ tidy:
 	cmake --preset fuzz -B $(TIDY_TREE)/fuzz-tree >/dev/null
 	python3 cmake/tidy-database.py $(TIDY_TREE)/tidy $(TIDY_TREE) $(TIDY_TREE)/fuzz-tree
 	@set -o pipefail; start=$$SECONDS; \
-	run-clang-tidy -quiet -p $(TIDY_TREE)/tidy -j $(JOBS) '^$(CURDIR)/($(TIDY_FOLDERS))/' \
+	run-clang-tidy -quiet -p $(TIDY_TREE)/tidy -j $(JOBS) \
+	        -header-filter '^$(CURDIR)/($(TIDY_FOLDERS))/' '^$(CURDIR)/($(TIDY_FOLDERS))/' \
 	        2>$(TIDY_TREE)/tidy.err | \
 	    sed 's/\x1b\[[0-9;]*m//g' | \
 	    awk -v count=$(TIDY_TREE)/tidy.files \

@@ -45,7 +45,11 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-DriverOptions readOnce(const Case& c, DriverOptions start = option_rules::optionsAtLoad())
+// The words a load starts from, worked out once: a default argument may not call the
+// consteval reader directly on every compiler.
+constexpr DriverOptions loadOptions = option_rules::optionsAtLoad();
+
+DriverOptions readOnce(const Case& c, DriverOptions start = loadOptions)
 {
     FakeSource source{c.values, c.environment};
     option_rules::deriveOptions(start, c.boardFlags, c.chip, c.win9x, source);
