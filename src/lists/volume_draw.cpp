@@ -9,6 +9,7 @@
 #include "gl/enums.h"
 #include "hw/command_buffer.h"
 #include "hw/escape_transport.h"
+#include "hw/hardware_interface.h"
 #include "hw/packet_writer.h"
 #include "hw/registers.h"
 #include "lists/list_namespace.h"
@@ -63,7 +64,8 @@ void putFan(PacketWriter& out, const VolumeNode* node, const char* const (&corne
 }
 
 // The occlusion test's submit: the kernel runs the sub-buffer and answers in the context's two
-// words. An escape that fails counts as visible.
+// words. An escape that fails counts as visible; the words it carried are lost as on any other
+// refused submit.
 int32_t occlusionSubmit(GLContextRecord* ctx, KernelLinkBlock* link)
 {
     uint32_t* answer = ctx->lists.occlusionResult;
@@ -72,6 +74,7 @@ int32_t occlusionSubmit(GLContextRecord* ctx, KernelLinkBlock* link)
     OrbexSubmitReply reply{};
     const int32_t result =
         sendEscape(escapeDCOf(link), packet.data(), packet.bytes(), &reply, sizeof reply, ctx);
+    __ZIRCANoteRefusedSubmit(ctx, result);
     if (result <= 0) {
         answer[0] = 1;
         return 1;

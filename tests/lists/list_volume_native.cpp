@@ -102,7 +102,7 @@ TEST_F(LargeVolumeTrees, ListsWithoutATreeFormatRunTheirRecords)
 }
 
 // The occlusion test asks the kernel about nodes of weight 200 to 300 only; a node it reports
-// hidden is not sent, a failed test counts as visible.
+// hidden is not sent, a refused test counts as visible and is reported.
 class VolumeTreeOcclusion : public MachineTest {};
 
 TEST_F(VolumeTreeOcclusion, ScriptedAnswersDecideWhatIsSent)
@@ -132,6 +132,8 @@ TEST_F(VolumeTreeOcclusion, ScriptedAnswersDecideWhatIsSent)
             EXPECT_LT(words, visibleWords);
         else
             EXPECT_EQ(words, visibleWords);
+        // A refused test is reported as any refused submit is.
+        EXPECT_EQ(glGetError(), row.refuse ? GLenum(GL_OUT_OF_MEMORY) : GLenum(GL_NO_ERROR));
         simRefuseCommand(0x12d, false);
     }
     // Each test is one sub-buffer of its own: the box drawn as two fans with writes off, then
