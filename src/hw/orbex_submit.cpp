@@ -22,8 +22,12 @@ struct ModeBuffer {
 int32_t submitWithBuffer(GLContextRecord* ctx, KernelLinkBlock* link, EscapeCommand command,
                          ModeBuffer buffer, void (*reader)(GLContextRecord*, uint32_t))
 {
-    if (ctx->dma.dmaRunKind == kRunKindPaired)
+    // The kernel takes no paired sub-buffer here. Its words never reach the chip, so the state
+    // they carried is noted lost as a refused sub-buffer's is.
+    if (ctx->dma.dmaRunKind == kRunKindPaired) {
+        __ZIRCANoteRefusedSubmit(ctx, 0);
         return 0;
+    }
     uint32_t room = buffer.overflow ? 0 : buffer.wordsLeft;
     CommandPacket packet = contextPacket(link, command);
     packet.arg(addressToWord(buffer.writePointer)).arg(room);

@@ -2,6 +2,7 @@
 // once the application's buffer is full.
 #if !defined(QUIRNDAL_SIM32)
 
+#include "gl/enums.h"
 #include "hw_fixture.h"
 
 namespace {
@@ -100,15 +101,35 @@ TEST_F(OrbexSubmit, TheChoiceOfSubmitIsTheContextsOwn)
     EXPECT_EQ(hwStandIns.feedbackWords, (std::vector<uint32_t>{0}));
 }
 
-TEST_F(OrbexSubmit, APairedSubBufferIsNotSentInSelection)
+// A paired sub-buffer is not handed to the kernel in selection or feedback. Its words never reach
+// the chip, so the submit reports the loss and asks for the state again, as a refusal does.
+TEST_F(OrbexSubmit, APairedSubBufferIsNotSentAndItsStateGoesOutAgain)
 {
     attachAndCarve();
     uint32_t buffer[4] = {};
     ctx->orbex.selectWritePointer = buffer;
     ctx->orbex.selectWordsLeft = 4;
-    dma().dmaReservePair(ctx.get(), 0, 0);
-    EXPECT_EQ(__ZIRCAOrbexSubmitSelect(ctx.get(), link()), 0);
-    EXPECT_TRUE(requestsOf(0x12c).empty());
+    ctx->orbex.feedbackWritePointer = buffer;
+    ctx->orbex.feedbackWordsLeft = 4;
+    for (const auto& [mode, command] :
+         {std::pair{SubmitMode::Select, 0x12cu}, std::pair{SubmitMode::Feedback, 0x12du}}) {
+        SCOPED_TRACE(command);
+        hwStandIns.glErrors.clear();
+        hwStandIns.revalidations = 0;
+        dma().dmaStateLost = false;
+        simClearKernelLogs();
+        __ZIRCAChooseSubmitProcs(ctx.get(), mode);
+        dma().dmaReservePair(ctx.get(), 2, 0);
+        hwtest::writeFiller(ctx.get(), 2, 0x700);
+        __ZIRCASubmitDMA(ctx.get());
+        EXPECT_TRUE(requestsOf(command).empty());
+        EXPECT_TRUE(simKernelSubmits().empty());
+        EXPECT_EQ(hwStandIns.glErrors, (std::vector<uint32_t>{GL_OUT_OF_MEMORY}));
+        EXPECT_EQ(hwStandIns.revalidations, 1);
+        EXPECT_TRUE(dma().dmaStateLost);
+        EXPECT_EQ(ctx->orbex.selectWritePointer, buffer);
+        EXPECT_EQ(ctx->orbex.feedbackWritePointer, buffer);
+    }
 }
 
 }  // namespace
