@@ -88,8 +88,9 @@ VertexExtras takeExtras(GLContextRecord* ctx, uint32_t bits)
         x.color = o.pendingColor;
         x.colorWords = 4;
     }
-    if (x.normal)
-        o.normalPending = 0;
+    // Whichever normal there was goes out with this vertex; a deferred one is the application's
+    // array, never null.
+    o.normalPending = 0;
     keepCurrent(ctx, bits);
     o.pendingAttributeBits &= ~PendingAny;
     return x;

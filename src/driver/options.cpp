@@ -86,13 +86,10 @@ void openOptionKey()
     char path[100];
     if (isWin9x) {
         char name[32];
-        if (!__wglGetRegistryKeyName(name)) {
-            name[0] = 0;
-            strncat(name, "Quorix", sizeof(name) - 1);
-        }
+        const char* board = __wglGetRegistryKeyName(name) ? name : "Quorix";
         path[0] = 0;
-        strncat(path, "SOFTWARE\\", sizeof(path) - 1);
-        strncat(path, name, sizeof(path) - strlen(path) - 1);
+        strncat(path, "SOFTWARE\\", sizeof(path) - strlen(path) - 1);
+        strncat(path, board, sizeof(path) - strlen(path) - 1);
         strncat(path, "\\DirectX", sizeof(path) - strlen(path) - 1);
         optionKey = openRegistryKey(path, 0x2001B);
     } else {

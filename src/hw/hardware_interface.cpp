@@ -61,20 +61,22 @@ int32_t sendPacket(const KernelLinkBlock* link, const CommandPacket& packet, voi
 }
 
 // Sends a packet either way: to the sibling entry that takes (device context, packet), or as an
-// escape; both give the raw result.
+// escape; both give the raw result. The table is read once, and the loader has checked that
+// every entry the driver calls is present.
 template <typename Entry>
-int32_t sendOrForward(const KernelLinkBlock* link, const CommandPacket& packet, Entry entry)
+int32_t sendOrForward(const KernelLinkBlock* link, const CommandPacket& packet,
+                      Entry SiblingTable::*entry)
 {
-    if (siblingTable() != nullptr)
-        return forwardCall(packet.data(), packet.bytes(), nullptr, entry, link->escapeDC,
+    if (const SiblingTable* sibling = siblingTable())
+        return forwardCall(packet.data(), packet.bytes(), nullptr, sibling->*entry, link->escapeDC,
                            packet.data());
     return sendPacket(link, packet);
 }
 
 // Submit-and-switch: the shared header describes what was reserved since the caller's submit,
-// the command goes out, and the next sub-buffer is taken.
-template <typename Entry>
-int32_t submitAndSwitch(KernelLinkBlock* link, const CommandPacket& packet, Entry entry)
+// the command goes out through send, and the next sub-buffer is taken.
+template <typename Send>
+int32_t submitAndSwitch(KernelLinkBlock* link, Send send)
 {
     GLContextRecord* ctx = __ZIRCAContextOfLink(link);
     CommandBuffer& dma = ctx->dma;
@@ -83,9 +85,24 @@ int32_t submitAndSwitch(KernelLinkBlock* link, const CommandPacket& packet, Entr
     header->runKind = dma.dmaRunKind;
     header->wordCount = dma.dmaWordsUsed;
     header->subBufferOffset = dma.dmaSubBufferOffsets[dma.dmaSubBufferIndex];
-    int32_t result = sendOrForward(link, packet, entry);
+    int32_t result = send();
     __ZIRCASwitchSubBuffer(ctx);
     return result;
+}
+
+// A submit-and-switch command that either transport carries.
+template <typename Entry>
+int32_t submitAndSwitch(KernelLinkBlock* link, const CommandPacket& packet,
+                        Entry SiblingTable::*entry)
+{
+    return submitAndSwitch(link, [&] { return sendOrForward(link, packet, entry); });
+}
+
+// A submit-and-switch command the sibling library has no entry for: only the escape carries it,
+// and Windows 95/98 puts a stub in its slot.
+int32_t submitAndSwitchByEscape(KernelLinkBlock* link, const CommandPacket& packet)
+{
+    return submitAndSwitch(link, [&] { return sendPacket(link, packet); });
 }
 
 // The escape wrappers that answer 1 or 0; the library's entries give their own result instead.
@@ -158,8 +175,7 @@ int32_t bindDrawableWithCode(GLContextRecord* ctx, KernelLinkBlock* link)
 int32_t kernelCommand6E(GLContextRecord*, KernelLinkBlock* link)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::Opaque6E);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->kernelCommand6E : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::kernelCommand6E);
 }
 
 // The queue depth the kernel left in the shared header, when it is one the driver can use.
@@ -244,8 +260,7 @@ int32_t fastClear(KernelLinkBlock* link, uint32_t a, uint32_t b)
     CommandPacket packet = contextPacket(link, EscapeCommand::FastClear);
     packet.arg(a).arg(b).arg(0);
     packet.argCount = 7;  // a thirteen-word packet; words 9 to 12 are not used
-    const SiblingTable* sibling = siblingTable();
-    return submitAndSwitch(link, packet, sibling ? sibling->fastClear : nullptr);
+    return submitAndSwitch(link, packet, &SiblingTable::fastClear);
 }
 
 int32_t fastClearRect(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
@@ -253,8 +268,7 @@ int32_t fastClearRect(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c,
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::FastClearRect);
     packet.arg(a).arg(b).arg(c).arg(d).arg(e);
-    const SiblingTable* sibling = siblingTable();
-    return submitAndSwitch(link, packet, sibling ? sibling->fastClearRect : nullptr);
+    return submitAndSwitch(link, packet, &SiblingTable::fastClearRect);
 }
 
 int32_t submitCommandA8(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
@@ -262,7 +276,7 @@ int32_t submitCommandA8(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t 
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::OpaqueA8);
     packet.arg(a).arg(b).arg(c).arg(d).arg(e).arg(f);
-    return submitAndSwitch(link, packet, static_cast<SiblingPacket>(nullptr));
+    return submitAndSwitchByEscape(link, packet);
 }
 
 int32_t setClipRectangle(KernelLinkBlock* link, int32_t left, int32_t top, int32_t right,
@@ -270,8 +284,7 @@ int32_t setClipRectangle(KernelLinkBlock* link, int32_t left, int32_t top, int32
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::SetClipRectangle);
     packet.argSigned(left).argSigned(top).argSigned(right).argSigned(bottom);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->setClipRectangle : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::setClipRectangle);
 }
 
 int32_t readFramebufferSpan(KernelLinkBlock* link, GLContextRecord*, int32_t x, int32_t y,
@@ -279,8 +292,7 @@ int32_t readFramebufferSpan(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::ReadFramebufferSpan);
     packet.argSigned(x).argSigned(y).arg(width).arg(rows).arg(bufferCode).arg(4).arg(readMode);
-    const SiblingTable* sibling = siblingTable();
-    sendOrForward(link, packet, sibling ? sibling->readFramebufferSpan : nullptr);
+    sendOrForward(link, packet, &SiblingTable::readFramebufferSpan);
     return 1;
 }
 
@@ -298,8 +310,7 @@ int32_t readFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
         .arg(4)
         .arg(addressToWord(destination))
         .arg(conversion);
-    const SiblingTable* sibling = siblingTable();
-    sendOrForward(link, packet, sibling ? sibling->readFramebufferRect : nullptr);
+    sendOrForward(link, packet, &SiblingTable::readFramebufferRect);
     return 1;
 }
 
@@ -333,8 +344,7 @@ int32_t selectDrawBuffer(KernelLinkBlock* link, uint32_t buffer)
         return 0;
     CommandPacket packet = contextPacket(link, EscapeCommand::SelectDrawBuffer);
     packet.argSigned(code);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->selectDrawBuffer : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::selectDrawBuffer);
 }
 
 int32_t writeRegisterDirect(KernelLinkBlock* link, uint32_t value)
@@ -348,23 +358,20 @@ int32_t submitAndSync(KernelLinkBlock* link, uint32_t writeMask)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::SubmitWriteMask);
     packet.arg(writeMask);
-    const SiblingTable* sibling = siblingTable();
-    return submitAndSwitch(link, packet, sibling ? sibling->submitAndSync : nullptr);
+    return submitAndSwitch(link, packet, &SiblingTable::submitAndSync);
 }
 
 int32_t updateClipState(KernelLinkBlock* link, uint32_t value)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::UpdateClipState);
     packet.arg(value);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->updateClipState : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::updateClipState);
 }
 
 int32_t waitForIdle(KernelLinkBlock* link)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::WaitForIdle);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->waitForIdle : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::waitForIdle);
 }
 
 // --- 20 to 33: textures and pixel copies ------------------------------------------------------
@@ -378,33 +385,28 @@ CommandPacket texturePacket(const KernelLinkBlock* link, EscapeCommand command)
 int32_t createTextureHandle(GLContextRecord*, KernelLinkBlock* link)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::CreateTextureHandle);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->createTextureHandle : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::createTextureHandle);
 }
 
 int32_t setTextureQuality(GLContextRecord*, KernelLinkBlock* link, uint32_t quality)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::SetTextureQuality);
     packet.arg(quality);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->setTextureQuality : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::setTextureQuality);
 }
 
 int32_t deleteTextureHandle(GLContextRecord*, KernelLinkBlock* link, uint32_t handle)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::DeleteTextureHandle);
     packet.arg(handle);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->deleteTextureHandle : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::deleteTextureHandle);
 }
 
 int32_t selectTextureHandle(GLContextRecord*, KernelLinkBlock* link, uint32_t handle)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::SelectTextureHandle);
     packet.arg(handle);
-    const SiblingTable* sibling = siblingTable();
-    return escapeResultAsOne(
-        sendOrForward(link, packet, sibling ? sibling->selectTextureHandle : nullptr));
+    return escapeResultAsOne(sendOrForward(link, packet, &SiblingTable::selectTextureHandle));
 }
 
 // Fills the header words of a caller-built packet.
@@ -426,9 +428,7 @@ int32_t textureCommand83(GLContextRecord*, KernelLinkBlock* link, uint32_t a, ui
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::Opaque83);
     packet.arg(a).arg(b).arg(c);
-    const SiblingTable* sibling = siblingTable();
-    return escapeResultAsOne(
-        sendOrForward(link, packet, sibling ? sibling->textureCommand83 : nullptr));
+    return escapeResultAsOne(sendOrForward(link, packet, &SiblingTable::textureCommand83));
 }
 
 // A border colour as one word: each component times 255, truncated, red in the low byte.
@@ -456,9 +456,7 @@ int32_t loadTextureColors(GLContextRecord* ctx, KernelLinkBlock* link)
             .arg(copy.minFilter)
             .arg(copy.magFilter)
             .arg(packBorderColor(copy.borderColor));
-    const SiblingTable* sibling = siblingTable();
-    return escapeResultAsOne(
-        sendOrForward(link, packet, sibling ? sibling->loadTextureColors : nullptr));
+    return escapeResultAsOne(sendOrForward(link, packet, &SiblingTable::loadTextureColors));
 }
 
 // Words 0 to 20 of the level loads, in the caller's buffer.
@@ -580,8 +578,7 @@ int32_t copyFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
     CommandPacket packet = contextPacket(link, EscapeCommand::CopyFramebufferRect);
     packet.argSigned(x).argSigned(y).arg(width).arg(height).argSigned(destX).argSigned(destY).arg(
         mode);
-    const SiblingTable* sibling = siblingTable();
-    sendOrForward(link, packet, sibling ? sibling->copyFramebufferRect : nullptr);
+    sendOrForward(link, packet, &SiblingTable::copyFramebufferRect);
     return 1;
 }
 
@@ -619,8 +616,7 @@ int32_t kernelCopyPixels(GLContextRecord* ctx, KernelLinkBlock* link, int32_t x,
     };
     for (uint32_t word : registers)
         packet.arg(word);
-    const SiblingTable* sibling = siblingTable();
-    return sendOrForward(link, packet, sibling ? sibling->kernelCopyPixels : nullptr);
+    return sendOrForward(link, packet, &SiblingTable::kernelCopyPixels);
 }
 
 // --- 34 to 47: layer planes, swap hints, buffer regions, services -----------------------------
@@ -747,7 +743,7 @@ int32_t submitRegister304(KernelLinkBlock* link, uint32_t value)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::SubmitRegister304);
     packet.arg(value);
-    return submitAndSwitch(link, packet, static_cast<SiblingPacket>(nullptr));
+    return submitAndSwitchByEscape(link, packet);
 }
 
 int32_t blitService(GLContextRecord* ctx, uint32_t* packet, uint32_t* reply)

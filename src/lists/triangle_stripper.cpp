@@ -124,8 +124,9 @@ uint32_t __glStripperAddVertex(TriangleStripper* s, const uint32_t* x)
     s->pending += 1;
     const uint32_t k = s->pending - 1;
 
-    bool drop = same(s, t.v[0], t.v[1]) || same(s, t.v[1], t.v[2]) || same(s, t.v[2], t.v[0]);
-    if (!drop) {
+    const bool degenerate =
+        same(s, t.v[0], t.v[1]) || same(s, t.v[1], t.v[2]) || same(s, t.v[2], t.v[0]);
+    if (!degenerate) {
         if (k == 0)
             return 1;
         const StripperTriangle& u = at(s, k - 1);
@@ -153,15 +154,14 @@ uint32_t __glStripperAddVertex(TriangleStripper* s, const uint32_t* x)
                 break;
             }
         }
-        if (t.shared == 3 && t.p1 == (t.p0 + 1) % 3) {
-            drop = true;  // the previous triangle again, in the same winding
-        } else if (t.shared == 2 && t.p0 == (t.p1 + 1) % 3) {
+        if (t.shared == 2 && t.p0 == (t.p1 + 1) % 3)
             return 1;
-        } else {
+        if (t.shared != 3 || t.p1 != (t.p0 + 1) % 3) {
             t.shared = 0;
             unjoin(t);
             return 1;
         }
+        // The previous triangle again, in the same winding: dropped like a degenerate one.
     }
     // The filling goes on in the dropped triangle's record, with the prepared continuation.
     s->pending -= 1;

@@ -203,8 +203,16 @@ Then lineSmooth(GLContextRecord* ctx, uint8_t* flag, bool on)
 
 Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
 {
-    GLEnableFlags& e = ctx->state.enables;
-    uint8_t* flag = row.locate != nullptr ? row.locate(ctx, cap) : nullptr;
+    // The clip planes are bits, not bytes: the one row without a flag to locate.
+    if (row.effect == Effect::ClipPlane) {
+        uint32_t& planes = ctx->state.enables.clipPlaneEnables;
+        if (on)
+            planes |= 1u << (cap - GL_CLIP_PLANE0);
+        else
+            planes &= ~(1u << (cap - GL_CLIP_PLANE0));
+        return Then::PickAll;
+    }
+    uint8_t* flag = row.locate(ctx, cap);
     const bool rgba = ctx->life.rgbaMode != 0;
 
     switch (row.effect) {
@@ -226,12 +234,6 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
         if (on && !rgba)
             return Then::PickAll;
         break;
-    case Effect::ClipPlane:
-        if (on)
-            e.clipPlaneEnables |= 1u << (cap - GL_CLIP_PLANE0);
-        else
-            e.clipPlaneEnables &= ~(1u << (cap - GL_CLIP_PLANE0));
-        return Then::PickAll;
     case Effect::Texture:
         if (on)
             suspendTextureAALines(ctx);
@@ -244,8 +246,7 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
 
     // Offset modes are stored whenever enabled, but a disable of one that is off stops here.
     const bool changedOnly = row.changedOnly || (row.effect == Effect::PolygonOffset && !on);
-    // Every row but the clip planes', which returned above, locates its flag.
-    if (flag == nullptr || !store(flag, on, changedOnly))
+    if (!store(flag, on, changedOnly))
         return Then::Nothing;
 
     switch (row.effect) {
