@@ -1,6 +1,9 @@
 // The coprocessor road on a board in discard mode: a lit strip by glNormal3fv and glVertex3fv
 // against a floor that makes two calls per vertex through pointers, and a coprocessor display
 // list of 100,000 vertices against the same vertices by immediate calls.
+#include <algorithm>
+#include <cmath>
+
 #include <benchmark/benchmark.h>
 
 #include "support/bench_support.h"
@@ -42,7 +45,7 @@ void NormalAndVertexCalls(benchmark::State& state)
             bench::close(s);
             continue;
         }
-        const int wordsPerVertex = int(words + 0.5) < 1 ? 1 : int(words + 0.5);
+        const int wordsPerVertex = std::max(1, int(std::lround(words)));
         const bench::Medians m = bench::interleaved(
             bench::repetitions, [&] { return bench::nsPerUnit(rounds, in.vertices, draw); },
             [&] { return bench::floorTwoCalls(in, wordsPerVertex, rounds); });

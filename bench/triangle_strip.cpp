@@ -1,5 +1,8 @@
 // A smooth triangle strip given by glColor3fv and glVertex3fv on a set-up engine board in discard
 // mode, against the floor of the same strip from arrays.
+#include <algorithm>
+#include <cmath>
+
 #include <benchmark/benchmark.h>
 
 #include "support/bench_support.h"
@@ -40,7 +43,7 @@ void StripByColor3fvAndVertex3fv(benchmark::State& state)
             bench::close(s);
             continue;
         }
-        const int wordsPerVertex = int(words + 0.5) < 1 ? 1 : int(words + 0.5);
+        const int wordsPerVertex = std::max(1, int(std::lround(words)));
         const bench::Medians m = bench::interleaved(
             bench::repetitions, [&] { return bench::nsPerUnit(rounds, in.vertices, draw); },
             [&] { return bench::floorStrip(in, false, wordsPerVertex, rounds); });

@@ -317,8 +317,9 @@ void flatScene()
                                           {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i < 6; ++i) {
+        const int column = i / 2;  // each pair of vertices shares its x
         glColor3fv(colours[i]);
-        glVertex2f(10.0f + 25.0f * float(i / 2), i % 2 ? 10.0f : 50.0f);
+        glVertex2f(10.0f + 25.0f * float(column), i % 2 ? 10.0f : 50.0f);
     }
     glEnd();
     glBegin(GL_TRIANGLE_FAN);
@@ -332,8 +333,9 @@ void flatScene()
     glEnd();
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i < 6; ++i) {
+        const int column = i / 2;
         glColor3fv(colours[5 - i]);
-        glVertex2f(10.0f + 28.0f * float(i / 2), i % 2 ? 65.0f : 110.0f);
+        glVertex2f(10.0f + 28.0f * float(column), i % 2 ? 65.0f : 110.0f);
     }
     glEnd();
 }

@@ -223,11 +223,9 @@ Outcome runScene(const char* board, SimService service, unsigned nth, const Pict
         simMakePixelFormat(sceneMachine(board, service, 0).pixelFormat);
     const int format = simFindPixelFormat(sceneMachine(board, service, 0).pixelFormat);
     HGLRC context = nullptr;
-    if (!wglSetPixelFormat(a.dc, format, &wanted)) {
-        outcome = hasReasonCode() ? ReasonCode : FailureWithoutReason;
-    } else if ((context = wglCreateContext(a.dc)) == nullptr) {
-        outcome = hasReasonCode() ? ReasonCode : FailureWithoutReason;
-    } else if (!wglMakeCurrent(a.dc, context)) {
+    // The first of the three steps that fails ends the set-up, and must say why.
+    if (!wglSetPixelFormat(a.dc, format, &wanted) ||
+        (context = wglCreateContext(a.dc)) == nullptr || !wglMakeCurrent(a.dc, context)) {
         outcome = hasReasonCode() ? ReasonCode : FailureWithoutReason;
     } else {
         drawFrame(picture);

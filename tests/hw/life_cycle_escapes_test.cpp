@@ -19,6 +19,7 @@ std::vector<const KernelRequest*> escapes()
 std::vector<uint32_t> commandsOf(const std::vector<const KernelRequest*>& requests)
 {
     std::vector<uint32_t> commands;
+    commands.reserve(requests.size());
     for (const KernelRequest* r : requests)
         commands.push_back(r->command);
     return commands;

@@ -231,12 +231,14 @@ TEST_P(ListArrays, ALongDrawWithItsOwnBoxDrawsTheSameInsideAndAcrossTheView)
                           {"across the right and left planes", 1.3f, false},
                           {"inside, under a perspective projection", 0.9f, true}};
     constexpr int vertices = 300;
+    constexpr int columns = vertices / 2;  // each pair of vertices shares its x
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<GLfloat> v, n;
         for (int i = 0; i < vertices; ++i) {
+            const int column = i / 2;
             v.insert(v.end(),
-                     {-c.reach + 2 * c.reach * float(i / 2) / float(vertices / 2),
+                     {-c.reach + 2 * c.reach * float(column) / float(columns),
                       i % 2 == 0 ? -0.4f : 0.4f, c.perspective ? -2.0f : 0.1f * float(i % 3)});
             n.insert(n.end(), {0.0f, 0.6f, 0.8f});
         }

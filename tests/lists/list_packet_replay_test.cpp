@@ -66,8 +66,9 @@ void strip(int n)
 {
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i < n; ++i) {
+        const int column = i / 2;  // each pair of vertices shares its x
         glColor3f(static_cast<float>(i % 3) / 2.0f, 1.0f, 0.5f);
-        glVertex3f(-0.9f + 4.0f * static_cast<float>(i / 2) / static_cast<float>(n),
+        glVertex3f(-0.9f + 4.0f * static_cast<float>(column) / static_cast<float>(n),
                    i % 2 == 0 ? -0.5f : 0.5f, 0.0f);
     }
     glEnd();
@@ -133,8 +134,10 @@ TEST_F(DecomposedLists, ARegisteredStripIsFetchedOnceTrianglesAreJumpedInto)
 
     compile(2, [] {
         glBegin(GL_TRIANGLES);
-        for (int i = 0; i < 150; ++i)
-            glVertex3f(static_cast<float>(i % 3) * 0.1f, static_cast<float>(i / 3) * 0.01f, 0);
+        for (int i = 0; i < 150; ++i) {
+            const int triangle = i / 3;
+            glVertex3f(static_cast<float>(i % 3) * 0.1f, static_cast<float>(triangle) * 0.01f, 0);
+        }
         glEnd();
     });
     clearLog();
@@ -168,7 +171,8 @@ TEST_F(DecomposedLists, ASmallerContextReplaysALargerRegisteredSegment)
 TEST_F(DecomposedLists, BareVerticesCalledInsideADecomposedPrimitiveAreReplayed)
 {
     const auto v = [](int i) {
-        glVertex3f(-0.8f + 0.3f * static_cast<float>(i / 2), i % 2 == 0 ? -0.5f : 0.5f, 0);
+        const int column = i / 2;  // each pair of vertices shares its x
+        glVertex3f(-0.8f + 0.3f * static_cast<float>(column), i % 2 == 0 ? -0.5f : 0.5f, 0);
     };
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i < 5; ++i)

@@ -210,7 +210,10 @@ TEST_F(StdPath, FlatTrianglesTakeTheColourOfTheirLastVertex)
 // beginning with the last drawn vertex of the piece before and the one after it.
 TEST_F(StdPath, ALongPolygonIsDrawnInPiecesAroundItsFirstVertex)
 {
-    auto position = [](int i) { return V{float(i % 50), float(i / 50)}; };
+    auto position = [](int i) {
+        const int row = i / 50;  // rows of 50
+        return V{float(i % 50), float(row)};
+    };
     feedback(GL_2D, 8192);
     glBegin(GL_POLYGON);
     for (int i = 0; i < 250; ++i) {
@@ -234,8 +237,9 @@ TEST_F(StdPath, ALongPolygonKeepsEachVertexsColourInEveryPiece)
     feedback(GL_3D_COLOR, 16384);
     glBegin(GL_POLYGON);
     for (int i = 0; i < 250; ++i) {
+        const int row = i / 50;  // rows of 50
         glColor3f(float(i) / 255.0f, 0, 0);
-        glVertex2f(float(i % 50), float(i / 50));
+        glVertex2f(float(i % 50), float(row));
     }
     glEnd();
     const std::vector<Item> got = items();
@@ -254,8 +258,10 @@ TEST_F(StdPath, ALongPolygonShowsOnlyItsOutline)
     feedback(GL_2D, 8192);
     const int n = 120;
     glBegin(GL_POLYGON);
-    for (int i = 0; i < n; ++i)
-        glVertex2f(float(i % 60), float(i / 60));
+    for (int i = 0; i < n; ++i) {
+        const int row = i / 60;  // rows of 60
+        glVertex2f(float(i % 60), float(row));
+    }
     glEnd();
     int edges = 0;
     for (const Item& item : items())

@@ -164,6 +164,7 @@ TEST_F(TwoUnitsDrawn, InterleavedArraysLeaveTheOtherUnitsArrayInUse)
     glInterleavedArrays(GL_T2F_V3F, 0, interleaved);
     glDrawArrays(GL_POINTS, 0, 3);
     std::vector<PointSeen> want;
+    want.reserve(3);
     for (int i = 0; i < 3; ++i)
         want.push_back({unitOneArray[i][0], unitOneArray[i][1], 1, interleaved[i][0],
                         interleaved[i][1], 1, interleaved[i][2], interleaved[i][3]});

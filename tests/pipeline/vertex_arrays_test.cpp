@@ -385,8 +385,9 @@ EquivalenceCase longStripCase(GLenum mode, const char* name)
     auto c = std::make_shared<std::vector<GLfloat>>();
     auto v = std::make_shared<std::vector<GLfloat>>();
     for (int k = 0; k < 100; ++k) {
+        const int half = k / 50;  // the second half's upper vertices sit higher
         v->push_back(2.0f + static_cast<float>(k % 50));
-        v->push_back(k % 2 == 0 ? 8.0f : 40.0f + static_cast<float>(k / 50) * 10);
+        v->push_back(k % 2 == 0 ? 8.0f : 40.0f + static_cast<float>(half) * 10);
         c->push_back(static_cast<float>(k) / 100);
         c->push_back(1.0f - static_cast<float>(k) / 100);
         c->push_back(0.5f);

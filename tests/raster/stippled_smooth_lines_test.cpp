@@ -1,6 +1,7 @@
 // Stippled antialiased lines through the client: the host follows the pattern and sends each run
 // of set bits as an antialiased dash. The words of the dashes, not their coverage, are checked.
 #include <algorithm>
+#include <cstddef>
 
 #include "kit/kit.h"
 
@@ -41,8 +42,10 @@ protected:
         const Words all = allWords();
         std::vector<Words> out;
         for (size_t i = 0; i + 8 < all.size(); ++i)
-            if (all[i] == 0x00FF8000u && (all[i + 8] & 0x8140u) == 0x8140u)
-                out.emplace_back(all.begin() + i + 1, all.begin() + i + 9);
+            if (all[i] == 0x00FF8000u && (all[i + 8] & 0x8140u) == 0x8140u) {
+                const auto values = all.begin() + std::ptrdiff_t(i) + 1;
+                out.emplace_back(values, values + 8);
+            }
         return out;
     }
 };

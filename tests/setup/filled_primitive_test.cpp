@@ -124,8 +124,10 @@ TEST_F(OnK2, FlatQuadStripQuadsTakeTheirLastVertexsColour)
     glShadeModel(GL_FLAT);
     const Rgba colours[8] = {red, red, green, blue, green, yellow, blue, cyan};
     glBegin(GL_QUAD_STRIP);
-    for (int i = 0; i < 8; ++i)
-        vertex(colours[i], 4 + 20 * (i / 2), i % 2 ? 56 : 8);
+    for (int i = 0; i < 8; ++i) {
+        const int column = i / 2;  // each pair of vertices shares its x
+        vertex(colours[i], float(4 + 20 * column), i % 2 ? 56 : 8);
+    }
     glEnd();
     finish();
     const std::vector<uint32_t> w = call(0x1C008230);
@@ -145,8 +147,10 @@ TEST_F(OnChipType7, SmoothQuadStripGivesTheWordsOfATriangleStrip)
     std::vector<uint32_t> words[2];
     for (int pass = 0; pass < 2; ++pass) {
         glBegin(pass == 0 ? GL_QUAD_STRIP : GL_TRIANGLE_STRIP);
-        for (int i = 0; i < 6; ++i)
-            vertex(Rgba{0.1f * i, 0.5f, 1.0f - 0.1f * i}, 8 + 16 * (i / 2), i % 2 ? 56 : 8);
+        for (int i = 0; i < 6; ++i) {
+            const int column = i / 2;  // each pair of vertices shares its x
+            vertex(Rgba{0.1f * i, 0.5f, 1.0f - 0.1f * i}, float(8 + 16 * column), i % 2 ? 56 : 8);
+        }
         glEnd();
         finish();
         words[pass] = call(0x1CE08230);

@@ -131,8 +131,9 @@ TEST_F(OnK3, ACulledTriangleSplitsTheBatchIntoTwoCalls)
     glEnable(GL_CULL_FACE);
     glBegin(GL_TRIANGLES);
     for (int t = 0; t < 12; ++t) {
-        const float x = 2.0f + 16.0f * static_cast<float>(t % 4);
-        const float y = 4.0f + 20.0f * static_cast<float>(t / 4);
+        const int column = t % 4, row = t / 4;  // rows of four
+        const float x = 2.0f + 16.0f * static_cast<float>(column);
+        const float y = 4.0f + 20.0f * static_cast<float>(row);
         glColor3f(1, 0, 0);
         glVertex2f(x, y);
         glColor3f(0, 1, 0);
@@ -170,7 +171,7 @@ void bindTexture(GLenum envMode)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 64, 32, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(envMode));
     glEnable(GL_TEXTURE_2D);
 }
 

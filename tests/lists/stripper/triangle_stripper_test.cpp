@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lists/triangle_stripper.h"
@@ -20,6 +21,27 @@ constexpr uint32_t words = 2;
 
 // Vertex v as two words; a vertex is told by both.
 std::array<uint32_t, words> vertexData(uint32_t v) { return {v, v * 7 + 1}; }
+
+// Every field of two strippers alike: the queue's records end in padding on a 64-bit build, so
+// they are compared by field.
+static_assert(sizeof(TriangleStripper) ==
+                  sizeof(uint32_t) * 10 + sizeof(TriangleStripper::records) +
+                      sizeof(TriangleStripper::slots) + sizeof(TriangleStripper::storage),
+              "a field that sameStripper does not compare");
+bool sameStripper(const TriangleStripper& a, const TriangleStripper& b)
+{
+    const auto counters = [](const TriangleStripper& s) {
+        return std::tie(s.vertexWords, s.mode, s.state, s.triangleCount, s.vertexCount, s.pending,
+                        s.toEmit, s.changed, s.cursor, s.parity);
+    };
+    const auto fields = [](const StripperTriangle& t) {
+        return std::tie(t.v[0], t.v[1], t.v[2], t.shared, t.e0, t.e1, t.p0, t.p1);
+    };
+    for (int i = 0; i < 5; ++i)
+        if (fields(a.records[i]) != fields(b.records[i]) || a.slots[i] != b.slots[i])
+            return false;
+    return counters(a) == counters(b) && memcmp(a.storage, b.storage, sizeof a.storage) == 0;
+}
 
 // One input primitive: its mode and its vertices.
 struct Prim {
@@ -116,7 +138,7 @@ TEST(TriangleStripper, AFullQueueRefusesAVertexUntilATriangleIsHandedOut)
     EXPECT_EQ(s.pending, 4u);
     const TriangleStripper before = s;
     EXPECT_EQ(__glStripperAddVertex(&s, v[12].data()), 0u);
-    EXPECT_EQ(memcmp(&before, &s, sizeof s), 0) << "a refusal changes nothing";
+    EXPECT_TRUE(sameStripper(before, s)) << "a refusal changes nothing";
 
     const uint32_t* out = nullptr;
     EXPECT_EQ(__glStripperStep(&s, &out), 3u);

@@ -119,6 +119,7 @@ TEST_F(LineTest, ALoopOfFiftyVerticesClosesAcrossTwoBatches)
     const auto segments = drawn();
     ASSERT_EQ(segments.size(), 50u);
     std::vector<std::pair<int, int>> expected;
+    expected.reserve(50);
     for (int i = 0; i < 49; ++i)
         expected.emplace_back(i, i + 1);
     expected.emplace_back(49, 0);
@@ -213,7 +214,7 @@ TEST_F(LineTest, UserPlanesCutOnEyeCoordinatesAndMissedSegmentsDrawNothing)
 // The line word from a mode word with every bit it may touch set or clear as given.
 struct WordCase {
     const char* name;
-    uint32_t chip;
+    ChipType chip;
     uint32_t shade;
     bool coloursVary, lineSmooth, hostLinePath;
     uint32_t modeWord;
@@ -326,7 +327,7 @@ TEST_F(LineTest, AClippedEvenTriangleSendsTheWholeStripToTheTriangleRenderer)
 // The host route's strip renderer of one colour, by what the batch holds.
 struct StripChoice {
     const char* name;
-    uint32_t chip;
+    ChipType chip;
     bool coloursVary;
     bool oneColourStrip;
 };

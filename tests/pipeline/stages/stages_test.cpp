@@ -257,11 +257,11 @@ TEST_F(StageTest, AMergedPolygonWhoseTrianglesAllNeedClippingIsStillMarked)
     p.subPrimitiveStarts[0] = 0;
     p.subPrimitiveStarts[1] = 3;
     p.subPrimitiveCount = 2;
-    int marks = 0;
-    static int* markCounter;
-    markCounter = &marks;
+    // A procedure pointer cannot capture: the mark stand-in counts in a static.
+    static int marks;
+    marks = 0;
     ctx->procs.cullStageProc = [](GLContextRecord*) -> int32_t { return 0; };
-    ctx->procs.lightingNeedStageProc = [](GLContextRecord*) { ++*markCounter; };
+    ctx->procs.lightingNeedStageProc = [](GLContextRecord*) { ++marks; };
     __glRunPipelinePolygon(ctx);
     EXPECT_EQ(marks, 2);
     EXPECT_EQ(stand.lightingCount, 6);  // lit once, over the whole batch

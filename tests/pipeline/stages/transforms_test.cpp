@@ -1,5 +1,7 @@
 // The batch transforms against the arithmetic of their matrices: window coordinates, 1/w and the
 // clip codes of every form, the edge cases of the clip test, the SSE groups and the aligned blocks.
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -259,10 +261,16 @@ TEST_F(ClipTest, TwoNewRecordsTakeThePlainFormThreeTheSSEForm)
     const std::vector<Object> objects = {
         {0.1f, 0.2f, 0.3f, 1}, {-0.2f, 0.1f, 0.4f, 1}, {0.3f, 0.3f, 0.2f, 1}};
     run(__glTransformBatchPerspective, {objects[0], objects[1]});
-    const VertexRecord plain[2] = {v[0], v[1]};
+    // The two forms agree to the bit: window x, y, z and 1 / w.
+    const auto bits = [](const VertexRecord& r) {
+        return std::array{std::bit_cast<uint32_t>(r.window[0]),
+                          std::bit_cast<uint32_t>(r.window[1]),
+                          std::bit_cast<uint32_t>(r.window[2]), std::bit_cast<uint32_t>(r.invW)};
+    };
+    const std::array<uint32_t, 4> plain[2] = {bits(v[0]), bits(v[1])};
     run(__glTransformBatchPerspective_SSE, {objects[0], objects[1]});
-    EXPECT_EQ(std::memcmp(plain[0].window, v[0].window, 16), 0);
-    EXPECT_EQ(std::memcmp(plain[1].window, v[1].window, 16), 0);
+    EXPECT_EQ(bits(v[0]), plain[0]);
+    EXPECT_EQ(bits(v[1]), plain[1]);
     // Three records are one SSE group: its filler lane writes the fourth record too.
     v[3].window[0] = -55.0f;
     run(__glTransformBatchPerspective_SSE, objects);

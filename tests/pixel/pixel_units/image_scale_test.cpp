@@ -11,9 +11,7 @@
 #include "pixel/image_scale.h"
 #include "stand_ins.h"
 
-using testing::Each;
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 
 namespace {
 
@@ -30,8 +28,8 @@ TEST(ImageScale, HalvingAveragesEachBlockWithRounding)
     PixelUnit unit;
     // 4 x 4 RGBA: the top-left block's red bytes are 255, 255, 255, 0.
     std::vector<uint8_t> in(4 * 4 * 4, 0);
-    const auto at = [&](int x, int y, int c) -> uint8_t& {
-        return in[size_t((y * 4 + x) * 4 + c)];
+    const auto at = [&](size_t x, size_t y, size_t c) -> uint8_t& {
+        return in[(y * 4 + x) * 4 + c];
     };
     at(0, 0, 0) = 255;
     at(1, 0, 0) = 255;

@@ -184,6 +184,7 @@ std::vector<int32_t> indexEntries(PixelUnit& unit, GLenum map)
 {
     const PixelMap& m = unit.pixel().pixelMaps[map - GL_PIXEL_MAP_I_TO_I];
     std::vector<int32_t> out;
+    out.reserve(size_t(m.size));
     for (int32_t i = 0; i < m.size; ++i)
         out.push_back(__glPixelMapIndexEntry(m, i));
     return out;
@@ -193,6 +194,7 @@ std::vector<float> colorEntries(PixelUnit& unit, GLenum map)
 {
     const PixelMap& m = unit.pixel().pixelMaps[map - GL_PIXEL_MAP_I_TO_I];
     std::vector<float> out;
+    out.reserve(size_t(m.size));
     for (int32_t i = 0; i < m.size; ++i)
         out.push_back(__glPixelMapColorEntry(m, i));
     return out;

@@ -57,6 +57,7 @@ StateUnit::~StateUnit()
 std::vector<std::string> StateUnit::calls() const
 {
     std::vector<std::string> names;
+    names.reserve(::calls.size());
     for (const StandInCall& c : ::calls)
         names.push_back(c.what);
     return names;

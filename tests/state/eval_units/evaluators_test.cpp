@@ -15,7 +15,6 @@
 #include "state/evaluators.h"
 
 using testing::ElementsAre;
-using testing::FloatEq;
 
 namespace {
 

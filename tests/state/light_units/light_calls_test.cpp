@@ -43,6 +43,10 @@ float scalarOf(const LightState& l, GLenum pname)
     }
 }
 
+// A refused call leaves every word of the light as it was, so the words are compared (a float
+// compare would take -0 for 0); every byte belongs to a field, as the size says.
+static_assert(sizeof(LightState) == sizeof(float) * (6 * 4 + 5));
+
 TEST_P(LightCalls, FloatFormChecksThenStores)
 {
     const LightCase& c = GetParam();
@@ -50,6 +54,7 @@ TEST_P(LightCalls, FloatFormChecksThenStores)
     glLightf(c.light, c.pname, c.value);
     EXPECT_EQ(takeError(), c.error);
     if (c.error != GL_NO_ERROR) {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): words of a record without padding
         EXPECT_EQ(std::memcmp(&before, &lighting().lightStates[0], sizeof before), 0);
         return;
     }

@@ -289,7 +289,9 @@ TEST_F(Rsqrt, OneNewtonStepBringsTheTableEstimateToFiveDigits)
 {
     // Without the refinement the eight table bits leave errors near 4e-3.
     EXPECT_EQ(RsqrtTable[256], 255);
-    for (double x = 1e-30; x < 1e30; x *= 1.37) {
+    // From 1e-30 up to 1e30 by factors of 1.37: 1.37^439 passes 1e60.
+    for (int k = 0; k < 439; ++k) {
+        const double x = 1e-30 * std::pow(1.37, k);
         const float xf = static_cast<float>(x);
         EXPECT_NEAR(__glFastRsqrt(xf) * std::sqrt(static_cast<double>(xf)), 1.0, 1e-5) << x;
     }
