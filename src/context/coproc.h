@@ -66,6 +66,9 @@ struct CoprocFields {
 
     // The coprocessor may hold newer current values or raster position than the context.
     uint8_t orbexStateStale;
+    // Of those, the current colour, normal, texture coordinate and edge flag (array batches and
+    // list packets change them in the coprocessor alone).
+    uint8_t orbexAttribsStale;
     // The coprocessor may hold newer materials than the context (colour material, lists).
     uint8_t orbexMaterialsStale;
     // A unit step of the model moves window x by at most 0.4 pixel (packed list vertices).

@@ -530,6 +530,7 @@ void STDCALL glDrawArrays_Orbex(GLenum mode, GLint first, GLsizei count)
     }
     glEnd_Orbex();
     ctx->orbex.orbexStateStale = 1;
+    ctx->orbex.orbexAttribsStale = 1;
 }
 
 void STDCALL glDrawElements_Orbex(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)
@@ -574,6 +575,7 @@ void STDCALL glDrawElements_Orbex(GLenum mode, GLsizei count, GLenum type, const
     }
     glEnd_Orbex();
     ctx->orbex.orbexStateStale = 1;
+    ctx->orbex.orbexAttribsStale = 1;
 }
 
 // ---- Compiled array commands ----
@@ -961,6 +963,7 @@ uint32_t replayDraw(GLContextRecord* ctx, uint8_t* args, bool interleaved)
     else
         replayCopiedBlock(ctx, h, block);
     o.orbexStateStale = 1;
+    o.orbexAttribsStale = 1;
     return sizeof h;
 }
 

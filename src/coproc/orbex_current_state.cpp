@@ -42,6 +42,12 @@ const uint32_t* readBlock(GLContextRecord* ctx, uint32_t block)
     if (isWin9x)
         return nullptr;
     __ZIRCASubmitDMA(ctx);
+    // A refused sub-buffer, this one or one whose state has not gone out again yet, took current
+    // values with it that the block would lack.
+    if (block == CurrentStateBlock && ctx->dma.dmaStateLost) {
+        __ZIRCAOrbexResendCurrentState(ctx);
+        __ZIRCASubmitDMA(ctx);
+    }
     ctx->dma.dmaRunKind = 0;
     ctx->dma.dmaLastRunKind = 0;
     const DmaArea area = __ZIRCAGetDmaArea(&ctx->link);
@@ -98,6 +104,30 @@ void __ZIRCAOrbexReadCurrentState(GLContextRecord* ctx)
         copyFloats(r.frontColor, w, 35, 4);
     p.rasterPositionValid = w[30] != 0 ? 1 : 0;
     o.orbexStateStale = 0;
+    o.orbexAttribsStale = 0;
+}
+
+void __ZIRCAOrbexResendCurrentState(GLContextRecord* ctx)
+{
+    const CoprocFields& o = ctx->orbex;
+    if (!o.orbexStateStale) {
+        __ZIRCAOrbexWriteCurrentState(ctx);
+        return;
+    }
+    // The raster position is the coprocessor's own, and so are the current attributes once an
+    // array batch or a list has set them there: those it keeps. Otherwise the context has the
+    // attributes the application gave last, the refused ones among them.
+    if (o.orbexAttribsStale)
+        return;
+    const PipelineFields& p = ctx->pipe;
+    PacketWriter out = reserveOrbex(ctx, 16);
+    out.put(vertexHeader(Color4Mask));
+    putReversed(out, ctx->state.currentColor, 4);
+    out.put(vertexHeader(NormalMask));
+    putReversed(out, p.currentNormal, 3);
+    out.put(attributeHeader(TexCoord4Mask));
+    putReversed(out, p.currentTexCoord[activeUnit(ctx)], 4);
+    out.put(EdgeFlag, uint32_t{p.currentEdgeFlag});
 }
 
 void __ZIRCAOrbexReadMaterials(GLContextRecord* ctx)

@@ -11,6 +11,8 @@ struct GLContextRecord;
 void __ZIRCAOrbexReadCurrentState(GLContextRecord* ctx);
 // Sends the context's current values to the coprocessor.
 void __ZIRCAOrbexWriteCurrentState(GLContextRecord* ctx);
+// After a refused sub-buffer: sends those of the context's current values that are the newest.
+void __ZIRCAOrbexResendCurrentState(GLContextRecord* ctx);
 // Reads the materials back when the coprocessor holds newer ones.
 void __ZIRCAOrbexReadMaterials(GLContextRecord* ctx);
 

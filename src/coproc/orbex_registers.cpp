@@ -322,10 +322,7 @@ void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx)
 void __ZIRCAOrbexResendState(GLContextRecord* ctx)
 {
     writeStartBounds(ctx);
-    // The driver's current attributes are the newest unless the coprocessor has changed them
-    // since; then the coprocessor holds them still.
-    if (!ctx->orbex.orbexStateStale)
-        __ZIRCAOrbexWriteCurrentState(ctx);
+    __ZIRCAOrbexResendCurrentState(ctx);
     writeStartLimits(ctx);
     const uint32_t w673 = orbexWord(shadowOf(ctx), OrbexTransformControl);
     if (w673 & TransformEyeCoordinates)

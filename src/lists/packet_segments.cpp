@@ -566,5 +566,6 @@ uint32_t ListExecPacketRun(GLContextRecord* ctx, uint8_t* args)
     else
         __ZIRCAOrbexSendPacketRun(ctx, run.segment, run.first, run.count);
     o.orbexStateStale = 1;
+    o.orbexAttribsStale = 1;
     return packetRunArgBytes;
 }

@@ -215,4 +215,78 @@ INSTANTIATE_TEST_SUITE_P(Boards, RefusedTextureSubmit,
                              return name;
                          });
 
+// A colour set in any render mode and carried in a refused sub-buffer never reached the
+// coprocessor. It is the colour that the application set all the same: queried at once, and in
+// the next picture, whether or not it was queried first.
+class RefusedColour : public MachineTest, public testing::WithParamInterface<GLenum> {
+protected:
+    void SetUp() override
+    {
+        start({.board = "K3+orbex"});
+        glFeedbackBuffer(512, GL_2D, feedback);
+        glSelectBuffer(64, names);
+        glClearColor(0, 0, 0, 0);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 32, 64);
+        glMatrixMode(GL_MODELVIEW);
+        glTranslatef(0.5f, 0.0f, 0.0f);
+        finish();
+    }
+
+    // Green is set in the mode under test, in a sub-buffer that the kernel refuses.
+    void setGreenAndRefuse()
+    {
+        glRenderMode(GetParam());
+        glColor3f(0.0f, 1.0f, 0.0f);
+        simFailCall(SimService::ExtEscape, 1, 1);
+        glFlush();
+        EXPECT_EQ(simFailedCallCount(SimService::ExtEscape), 1u);
+        EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+        glRenderMode(GL_RENDER);
+    }
+
+    static void expectCurrentGreen()
+    {
+        GLfloat c[4] = {};
+        glGetFloatv(GL_CURRENT_COLOR, c);
+        EXPECT_EQ(c[0], 0.0f);
+        EXPECT_EQ(c[1], 1.0f);
+        EXPECT_EQ(c[2], 0.0f);
+        EXPECT_EQ(c[3], 1.0f);
+    }
+
+    static void drawAndExpectGreen()
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawQuad();
+        glFinish();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        expectGreenFrom16To31();
+    }
+
+    GLfloat feedback[512];
+    GLuint names[64];
+};
+
+TEST_P(RefusedColour, AQueryRightAfterTheRefusalGivesTheColourSet)
+{
+    setGreenAndRefuse();
+    expectCurrentGreen();
+    drawAndExpectGreen();
+}
+
+TEST_P(RefusedColour, TheNextPictureHasTheColourSet)
+{
+    setGreenAndRefuse();
+    drawAndExpectGreen();
+    expectCurrentGreen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RefusedColour, testing::Values(GL_RENDER, GL_SELECT, GL_FEEDBACK),
+                         [](const testing::TestParamInfo<GLenum>& info) {
+                             return info.param == GL_SELECT     ? "Select"
+                                    : info.param == GL_FEEDBACK ? "Feedback"
+                                                                : "Render";
+                         });
+
 }  // namespace
