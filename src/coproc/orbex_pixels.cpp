@@ -16,6 +16,7 @@
 #include "hw/command_buffer.h"
 #include "hw/kernel_slots.h"
 #include "hw/packet_writer.h"
+#include "hw/register_shadow.h"
 #include "hw/registers.h"
 #include "pipeline/state_validation.h"
 #include "pixel/pixel_operation.h"
@@ -37,7 +38,6 @@ enum JobTag : uint32_t {
     RasterMoveY = 894,
     BitmapOriginX = 925,
     BitmapOriginY = 926,
-    SharedMode = 608,
     BitmapPort = 13,
 };
 
@@ -46,19 +46,17 @@ enum JobKind : uint32_t { JobNone = 0, JobDrawPixel = 1, JobCopyPixel = 2, JobBi
 constexpr uint32_t BitmapJobControl = 0x14840;
 constexpr uint32_t EmptyJobControl = 0x11040;
 constexpr uint32_t TokenJobControl = 0x10040;
-// Cleared in the shared mode word while the coprocessor runs a pixel job.
+// Cleared in the set-up engine's mode word while the coprocessor runs a pixel job.
 constexpr uint32_t PixelJobModeBit = 0x800000;
 
 constexpr uint32_t boardFlagKernelCopy = 0x2;
 
 uint32_t floatBits(float f) { return std::bit_cast<uint32_t>(f); }
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
-void writeSharedMode(GLContextRecord* ctx, uint32_t word)
+void writeSetupEngineMode(GLContextRecord* ctx, uint32_t word)
 {
     PacketWriter out = reserveOrbex(ctx, 2);
-    out.put(SharedMode, word);
+    out.put(Reg::SetupEngineMode, word);
 }
 
 // The raster state the copies and draws use: read back when the coprocessor holds newer.
@@ -86,7 +84,7 @@ void moveOnly(GLContextRecord* ctx, float xMove, float yMove)
         __ZIRCAOrbexWritePixelJob(ctx, out);
     }
     s.setupEngineMode = kept;
-    writeSharedMode(ctx, kept);
+    writeSetupEngineMode(ctx, kept);
 }
 
 }  // namespace
@@ -95,7 +93,7 @@ void __ZIRCAOrbexWritePixelJob(GLContextRecord* ctx, PacketWriter& out)
 {
     RegisterShadow& s = shadowOf(ctx);
     s.setupEngineMode &= ~PixelJobModeBit;
-    out.put(SharedMode, s.setupEngineMode);
+    out.put(Reg::SetupEngineMode, s.setupEngineMode);
     out.put(JobWidth, 0u);
     out.put(JobHeight, 0u);
     out.put(JobControl, EmptyJobControl);
@@ -147,7 +145,7 @@ void __ZIRCAOrbexDrawBitmap(GLContextRecord* ctx, GLsizei w, GLsizei h, GLfloat 
     s.setupEngineMode &= ~PixelJobModeBit;
     {
         PacketWriter out = reserveOrbex(ctx, 8);
-        out.put(SharedMode, s.setupEngineMode);
+        out.put(Reg::SetupEngineMode, s.setupEngineMode);
         out.put(JobWidth, floatBits(static_cast<float>(w)));
         out.put(JobHeight, floatBits(static_cast<float>(h)));
         out.put(JobControl, BitmapJobControl);
@@ -167,7 +165,7 @@ void __ZIRCAOrbexDrawBitmap(GLContextRecord* ctx, GLsizei w, GLsizei h, GLfloat 
     out.put(JobToken, static_cast<uint32_t>(JobBitmap));
     out.put(holdHeader(BitmapPort, count));
     out.putWords(words, count);
-    out.put(SharedMode, kept);
+    out.put(Reg::SetupEngineMode, kept);
 }
 
 void __ZIRCAOrbexDrawZoomedPixel(GLContextRecord* ctx, const PixelRecord* record, GLint column,

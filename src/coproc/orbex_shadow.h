@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "context/context.h"
+#include "hw/register_shadow.h"
 
 struct MatrixRecord;
 
@@ -90,8 +91,6 @@ static_assert(orbexWordIndex(673) == 1 && orbexWordIndex(674) == 2 && orbexWordI
 static_assert(orbexWordIndex(OrbexLightControl + 22 * 15) == 31);
 
 inline uint32_t& orbexWord(RegisterShadow& s, uint32_t tag) { return s.orbex[orbexWordIndex(tag)]; }
-
-inline RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 // Sets or clears the bits of `mask` in a shadow word as `on` says.
 inline void putBits(uint32_t& word, uint32_t mask, bool on)

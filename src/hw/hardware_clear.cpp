@@ -14,6 +14,7 @@
 #include "hw/kernel_slots.h"
 #include "hw/packet_writer.h"
 #include "hw/pixel_formats.h"
+#include "hw/register_shadow.h"
 #include "hw/register_writers.h"
 #include "hw/registers.h"
 #include "platform/float_convert.h"
@@ -28,8 +29,6 @@ constexpr uint32_t clearRoomWords = 300;
 // Render commands of the rectangle: 64 draws with the current state, 72 fills with word 345.
 constexpr uint32_t renderDraw = 64;
 constexpr uint32_t renderFill = 72;
-
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 // The shadow words a clear changes, kept and put back.
 template <size_t N>

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-struct GLContextRecord;
+#include "context/context.h"
+
+// The shadow of the context that the writers, the clears and the pixel paths encode into.
+inline RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 void __ZIRCAInitRegisterShadow(GLContextRecord* ctx);
 // Derivation then upload.

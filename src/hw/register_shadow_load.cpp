@@ -19,8 +19,6 @@
 
 namespace {
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
 uint32_t colorMaskWord(GLContextRecord* ctx)
 {
     if (ctx->life.colorIndexMode) {

@@ -69,8 +69,6 @@ void send(GLContextRecord* ctx, Reg reg, uint32_t value)
     out.put(reg, value);
 }
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
 uint32_t boardFlags(const GLContextRecord* ctx)
 {
     return ctx->life.boardRecord ? ctx->life.boardRecord->boardFlags : 0;

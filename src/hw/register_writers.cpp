@@ -26,8 +26,6 @@ namespace {
 
 constexpr uint32_t unknownCode = 0xffffffffu;
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
 void send(GLContextRecord* ctx, Reg reg, uint32_t value)
 {
     PacketWriter out = reserveState(ctx, 2);

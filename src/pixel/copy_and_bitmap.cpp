@@ -12,6 +12,7 @@
 #include "hw/chip_traits.h"
 #include "hw/kernel_slots.h"
 #include "hw/packet_writer.h"
+#include "hw/register_shadow.h"
 #include "hw/registers.h"
 #include "pipeline/state_validation.h"
 #include "pixel/pixel_operation.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr uint32_t copyCommand = 64;
 constexpr uint32_t bitmapCommand = 64 | 0x800, bitmapFogCommand = 16448 | 0x800;
 constexpr uint32_t boardFlagKernelCopy = 0x2;
-
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 // Window columns left to right and rows bottom to top (ends excluded), and where they start in
 // the bitmap.

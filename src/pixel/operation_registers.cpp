@@ -9,6 +9,7 @@
 #include "hw/chip_traits.h"
 #include "hw/command_buffer.h"
 #include "hw/packet_writer.h"
+#include "hw/register_shadow.h"
 #include "hw/register_writers.h"
 #include "hw/registers.h"
 #include "pipeline/state_validation.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using S = RegisterShadow;
-
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 struct ShadowTag {
     uint32_t S::*word;

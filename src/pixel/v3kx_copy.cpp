@@ -8,6 +8,7 @@
 #include "gl/enums.h"
 #include "hw/kernel_slots.h"
 #include "hw/packet_writer.h"
+#include "hw/register_shadow.h"
 #include "hw/registers.h"
 #include "pipeline/state_validation.h"
 #include "pixel/pixel_operation.h"
@@ -29,8 +30,6 @@ enum BlitBuffer : uint32_t {
 // The blit request's words after the header that the slot fills.
 constexpr int blitRequestWords = 16;
 constexpr int blitFirstWord = 6;
-
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 uint32_t readCode(int32_t buffer)
 {

@@ -41,8 +41,6 @@ void __ZIRCAConvertTexels(GLContextRecord* ctx, GLsizei width, GLsizei rows, uin
 
 namespace {
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
 constexpr uint32_t ColourIndex1 = GL_COLOR_INDEX1_EXT, ColourIndex2 = GL_COLOR_INDEX1_EXT + 1,
                    ColourIndex4 = GL_COLOR_INDEX1_EXT + 2, ColourIndex8 = GL_COLOR_INDEX1_EXT + 3;
 constexpr int32_t kernelDeferred = -210;

@@ -13,6 +13,7 @@
 #include "hw/command_buffer.h"
 #include "hw/hardware_interface.h"
 #include "hw/packet_writer.h"
+#include "hw/register_shadow.h"
 #include "hw/registers.h"
 #include "raster/color_pack.h"
 #include "texture/texture_apply.h"
@@ -21,8 +22,6 @@
 #include "texture/texture_state.h"
 
 namespace {
-
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 // The third wrap value glTexParameter accepts, the chips' own mode.
 constexpr GLenum thirdWrap = 0x2902;

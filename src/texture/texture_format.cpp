@@ -17,8 +17,6 @@
 
 namespace {
 
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
-
 constexpr uint32_t ColourIndex1 = 0x80E2, ColourIndex2 = 0x80E3, ColourIndex4 = 0x80E4,
                    ColourIndex8 = 0x80E5;
 

@@ -13,6 +13,7 @@
 #include "driver/options.h"
 #include "gl/enums.h"
 #include "hw/packet_writer.h"
+#include "hw/register_shadow.h"
 #include "hw/registers.h"
 #include "texture/texture_apply.h"
 #include "texture/texture_binding.h"
@@ -22,8 +23,6 @@
 #include "texture/v3kx_memory.h"
 
 namespace {
-
-RegisterShadow& shadowOf(GLContextRecord* ctx) { return *ctx->shadow.registerShadow; }
 
 // After the level selection or a level's registers change the chip takes register 1643 and a
 // hold packet of two zeros to register 1415.
