@@ -19,6 +19,7 @@
 #include "pipeline/state_validation.h"
 #include "pipeline/vertex_copy.h"
 #include "pipeline/window_fixed.h"
+#include "platform/float_bits.h"
 #include "platform/float_convert.h"
 #include "raster/point_size.h"
 #include "raster/polygon_offset.h"
@@ -140,8 +141,8 @@ bool withinBand(const VertexRecord* v)
     // A record without valid window coordinates (a zero clip w) holds undivided values.
     if ((v->has & VertexHas::Window) == 0)
         return false;
-    return (bitsOf(v->window[0]) & 0x7FFFFFFFu) <= bitsOf(2048.0f) &&
-           (bitsOf(v->window[1]) & 0x7FFFFFFFu) <= bitsOf(2048.0f);
+    return magnitudeBitsOf(v->window[0]) <= bitsOf(2048.0f) &&
+           magnitudeBitsOf(v->window[1]) <= bitsOf(2048.0f);
 }
 
 // A triangle across the side planes alone that stays near the window is drawn without clipping.
@@ -149,7 +150,7 @@ bool guardBandTakes(const GLContextRecord* ctx, const PrimitiveDescriptor& d, fl
 {
     if ((d.clipOr & ~0x0Fu) != 0 || ctx->state.viewportIsWindow == 0)
         return false;
-    if ((bitsOf(area2) & 0x7FFFFFFFu) > bitsOf(1000.0f))
+    if (magnitudeBitsOf(area2) > bitsOf(1000.0f))
         return false;
     return withinBand(d.a) && withinBand(d.b) && withinBand(d.c);
 }
@@ -243,7 +244,7 @@ int32_t cullTriangles(GLContextRecord* ctx)
                 culled = s.scanlines == 0 || area2 == 0.0f;
             } else if constexpr (P.degenerate == Degenerate::Area ||
                                  P.degenerate == Degenerate::SignedZeroArea) {
-                culled = (bitsOf(area2) & 0x7FFFFFFFu) == 0;
+                culled = magnitudeBitsOf(area2) == 0;
             }
         }
         if (culled) {
@@ -259,7 +260,7 @@ int32_t cullTriangles(GLContextRecord* ctx)
                 front = !front;
             d.facing = front ? 1 : 0;
         } else if constexpr (P.facing == Facing::UnsortedArea) {
-            const bool positive = (bitsOf(area2) & 0x80000000u) == 0;
+            const bool positive = (bitsOf(area2) & floatSignBit) == 0;
             d.facing = (frontIsCCW(ctx) ? positive : !positive) ? 1 : 0;
         }
 
@@ -740,7 +741,7 @@ void __glApplyTextureBias(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
     constexpr float limit = 8.0f;
-    auto over = [](float v) { return (bitsOf(v) & 0x7FFFFFFFu) > bitsOf(limit); };
+    auto over = [](float v) { return magnitudeBitsOf(v) > bitsOf(limit); };
     // The integer part, truncated toward zero; |v| > 8 keeps it well inside 32 bits or saturates.
     auto wholePart = [](float v) { return saturateToInt32(v); };
     for (int unit = 0; unit < 2; ++unit) {

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/float_bits.h"
+
 namespace ClipBit {
 inline constexpr uint32_t Left = 0x01;
 inline constexpr uint32_t Right = 0x02;
@@ -18,8 +20,6 @@ inline constexpr uint32_t Far = 0x20;
 // The result word of a transform that had no record to transform.
 inline constexpr uint32_t noRecordsClipWord = 0xFFFF0000u;
 
-inline constexpr uint32_t signBit = 0x80000000u;
-inline constexpr uint32_t magnitudeMask = 0x7FFFFFFFu;
 // The z test ignores the two lowest bits, which absorbs rounding at the near and far planes.
 inline constexpr uint32_t zTestMask = 0x7FFFFFFCu;
 
@@ -39,12 +39,12 @@ inline ClipBounds clipBoundsOf(float xScale, float yScale, float zScale)
 // The code of one divided vertex; invW is the reciprocal of its clip w.
 inline uint32_t clipCodeOf(uint32_t x, uint32_t y, uint32_t z, uint32_t invW, const ClipBounds& b)
 {
-    const uint32_t ax = x & magnitudeMask;
-    const uint32_t ay = y & magnitudeMask;
+    const uint32_t ax = x & floatMagnitudeMask;
+    const uint32_t ay = y & floatMagnitudeMask;
     const uint32_t az = z & zTestMask;
-    const bool xNeg = (x & signBit) != 0;
-    const bool yNeg = (y & signBit) != 0;
-    const bool zsNeg = (b.zs & signBit) != 0;
+    const bool xNeg = (x & floatSignBit) != 0;
+    const bool yNeg = (y & floatSignBit) != 0;
+    const bool zsNeg = (b.zs & floatSignBit) != 0;
     const uint32_t azs = b.zs & zTestMask;
     // Near and far as seen through the sign of the z scale (glDepthRange (1, 0) swaps them).
     const uint32_t zLow = zsNeg ? ClipBit::Far : ClipBit::Near;
@@ -56,7 +56,7 @@ inline uint32_t clipCodeOf(uint32_t x, uint32_t y, uint32_t z, uint32_t invW, co
         if (ay > b.ys)
             code |= yNeg ? ClipBit::Bottom : ClipBit::Top;
         if (az > azs)
-            code |= (z & signBit) != 0 ? zLow : zHigh;
+            code |= (z & floatSignBit) != 0 ? zLow : zHigh;
         return code;
     }
     // Behind the eye the divided values are mirrored, so the tests invert.
@@ -84,14 +84,14 @@ inline uint32_t clipCodeOf(uint32_t x, uint32_t y, uint32_t z, uint32_t invW, co
 // A clip w of zero: the code comes from the signs of the undivided coordinates alone.
 inline uint32_t degenerateClipCode(uint32_t x, uint32_t y, uint32_t z, uint32_t zScale)
 {
-    const bool zsNeg = (zScale & signBit) != 0;
+    const bool zsNeg = (zScale & floatSignBit) != 0;
     uint32_t code = 0;
-    if ((x & magnitudeMask) != 0)
-        code |= (x & signBit) != 0 ? ClipBit::Left : ClipBit::Right;
-    if ((y & magnitudeMask) != 0)
-        code |= (y & signBit) != 0 ? ClipBit::Bottom : ClipBit::Top;
-    if ((z & magnitudeMask) != 0) {
-        const bool zNeg = (z & signBit) != 0;
+    if ((x & floatMagnitudeMask) != 0)
+        code |= (x & floatSignBit) != 0 ? ClipBit::Left : ClipBit::Right;
+    if ((y & floatMagnitudeMask) != 0)
+        code |= (y & floatSignBit) != 0 ? ClipBit::Bottom : ClipBit::Top;
+    if ((z & floatMagnitudeMask) != 0) {
+        const bool zNeg = (z & floatSignBit) != 0;
         code |= zNeg != zsNeg ? ClipBit::Near : ClipBit::Far;
     }
     return code;

@@ -270,7 +270,7 @@ void __glInitSSEConstants()
     k.one = splat(0x3F800000u);
     k.half = splat(0x3F000000u);
     k.big8192 = splat(0x46000000u);
-    k.absMask = splat(magnitudeMask);
+    k.absMask = splat(floatMagnitudeMask);
     k.zMask = splat(zTestMask);
     for (int i = 0; i < 6; ++i)
         k.codeBits[i] = splat(1u << i);

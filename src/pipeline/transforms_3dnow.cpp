@@ -93,7 +93,8 @@ QUIRNDAL_3DNOW uint32_t transform3DNow(GLContextRecord* ctx, MatrixRecord* recor
         __m64 r;
         if constexpr (clipCodes) {
             // The general form counts only +0.0 as zero, the perspective form either sign.
-            const bool zeroW = F == Form::Perspective ? (wBits & magnitudeMask) == 0 : wBits == 0;
+            const bool zeroW =
+                F == Form::Perspective ? (wBits & floatMagnitudeMask) == 0 : wBits == 0;
             if (zeroW) {
                 storePair(v->window, outXY);
                 std::memcpy(&v->window[2], &outZW, sizeof(float));

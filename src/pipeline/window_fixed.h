@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/float_bits.h"
+
 // |v| x 2^Scale rounded to the nearest integer, halves to even, for products below 2^31. It is
 // worked on v's bit pattern: exact, and with no conversion by the floating-point unit, which on
 // the x87 must change the rounding mode for each one.
@@ -24,15 +26,19 @@ inline uint32_t roundedMagnitude(uint32_t bits)
     return static_cast<uint32_t>((scaled + 0x7FFFFFFFu + ((scaled >> 32) & 1u)) >> 32);
 }
 
+// The bit pattern of 32768.0, the first magnitude a 16.16 word cannot hold: its product with
+// 65536 leaves the 31 bits beside the sign.
+inline constexpr uint32_t windowFixedLimitBits = std::bit_cast<uint32_t>(32768.0f);
+
 // y x 65536 to the nearest integer (halves to even, as the processor rounds); 0 when |y| is
 // 32768 or more, where the product leaves 32 bits.
 inline int32_t windowToFixed(float v)
 {
     const uint32_t bits = std::bit_cast<uint32_t>(v);
-    if ((bits & 0x7FFFFFFFu) >= 0x47000000u)
+    if (magnitudeBitsOf(v) >= windowFixedLimitBits)
         return 0;  // 32768.0 and above, infinities and NaN
     const uint32_t magnitude = roundedMagnitude<16>(bits);
-    return static_cast<int32_t>((bits & 0x80000000u) != 0 ? 0u - magnitude : magnitude);
+    return static_cast<int32_t>((bits & floatSignBit) != 0 ? 0u - magnitude : magnitude);
 }
 
 // The quick form for 0 <= v < 2048: the mantissa of v + 2048 holds v with 12 fraction bits.

@@ -5,12 +5,18 @@
 #include <bit>
 #include <cstdint>
 
-// The bits of a float without its sign, and the bits of +1.0.
+// The sign bit of a float, the bits without it, and the bits of +1.0.
+inline constexpr uint32_t floatSignBit = 0x80000000u;
 inline constexpr uint32_t floatMagnitudeMask = 0x7FFFFFFFu;
 inline constexpr uint32_t floatOneBits = 0x3F800000u;
 
-constexpr bool isZeroBits(float v)
+// |v| as a bit pattern. Patterns of non-negative floats order as their values do, so one
+// integer compare tests a magnitude against a bound, NaN and the infinities falling above
+// every finite bound.
+constexpr uint32_t magnitudeBitsOf(float v)
 {
-    return (std::bit_cast<uint32_t>(v) & floatMagnitudeMask) == 0;
+    return std::bit_cast<uint32_t>(v) & floatMagnitudeMask;
 }
+
+constexpr bool isZeroBits(float v) { return magnitudeBitsOf(v) == 0; }
 constexpr bool isOneBits(float v) { return std::bit_cast<uint32_t>(v) == floatOneBits; }

@@ -9,6 +9,7 @@
 #include "context/context.h"
 #include "hw/packet_writer.h"
 #include "pipeline/window_fixed.h"
+#include "platform/float_bits.h"
 #include "raster/fixed_point.h"
 
 // The packet groups of the edge walk and of the interpolated values.
@@ -54,13 +55,13 @@ inline uint32_t edgeWord(float v) { return static_cast<uint32_t>(windowToFixed(v
 inline uint32_t colourWord(float v)
 {
     const uint32_t bits = std::bit_cast<uint32_t>(v);
-    if ((bits & 0x7FFFFFFFu) >= 0x43800000u)
+    if (magnitudeBitsOf(v) >= std::bit_cast<uint32_t>(256.0f))
         return 0;
     const uint32_t magnitude = roundedMagnitude<23>(bits);
     // Both forms are worked out and one chosen: the sign of a gradient is as likely one way as
     // the other.
     const uint32_t positive = magnitude > 0x7F8000u ? magnitude - 0x8000u : magnitude;
-    return (bits & 0x80000000u) != 0 ? 0u - magnitude : positive;
+    return (bits & floatSignBit) != 0 ? 0u - magnitude : positive;
 }
 
 inline uint32_t fogWord(float v) { return static_cast<uint32_t>(__ZIRCAFloatToFixed22(v)); }

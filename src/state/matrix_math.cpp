@@ -403,7 +403,7 @@ void __glNormalizeAbs(const float* in, float* out)
     }
     float* v = const_cast<float*>(in);
     for (int i = 0; i < 3; ++i) {
-        if (bitsOf(v[i]) & 0x80000000u)
+        if (bitsOf(v[i]) & floatSignBit)
             v[i] = -v[i];
     }
     if (lengthCase(s) == LengthCase::Unit) {
