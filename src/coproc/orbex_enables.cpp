@@ -270,20 +270,11 @@ Tail apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
         runStateChange(ctx);
         return Tail::NoPickAll;
     case Work::AlphaTest:
-        if (hasAlphaRangeTest(ctx->life.chipType))
-            __ZIRCAWriteAlphaTestRegisters(ctx);
-        __ZIRCAWriteAlphaTestEnable(ctx);
+        __glAlphaTestEnableChanged(ctx);
         break;
     case Work::Scissor:
-        if (on) {
-            __ZIRCANotifyClipChange(ctx);
-            __glComputeScissorBox(ctx);
-            __ZIRCAUpdateWindowClip(ctx);
-        } else {
-            __ZIRCAUpdateWindowClip(ctx);
-            __glComputeScissorBox(ctx);
-            // The scissor hook of this path has nothing to do.
-        }
+        // The scissor hook of this path has nothing to do after the disable.
+        __glScissorEnableChanged(ctx, on);
         break;
     case Work::Texture:
         if (!on)

@@ -222,32 +222,6 @@ void setMaterial(GLContextRecord* ctx, GLenum face, GLenum pname, const GLfloat*
         __ZIRCAOrbexHostLightingChanged(ctx);
 }
 
-// Integer material values: colours by the integer colour rule, the rest by value.
-void materialFromInts(GLenum pname, const GLint* params, GLfloat* out)
-{
-    switch (pname) {
-    case GL_AMBIENT:
-    case GL_DIFFUSE:
-    case GL_SPECULAR:
-    case GL_EMISSION:
-    case GL_AMBIENT_AND_DIFFUSE: {
-        GLint c[4];
-        std::memcpy(c, params, sizeof c);
-        __glColorFromInt(out, c);
-        return;
-    }
-    case GL_SHININESS:
-        out[0] = static_cast<GLfloat>(params[0]);
-        return;
-    case GL_COLOR_INDEXES:
-        for (int k = 0; k < 3; ++k)
-            out[k] = static_cast<GLfloat>(params[k]);
-        return;
-    default:
-        return;
-    }
-}
-
 // What the coprocessor takes of a light parameter the shared store accepted.
 void sendLightParam(GLContextRecord* ctx, int32_t i, GLenum pname)
 {
@@ -678,7 +652,7 @@ void STDCALL glMaterialiv_Orbex(GLenum face, GLenum pname, const GLint* params)
     if (ctx == nullptr)
         return;
     GLfloat v[4] = {};
-    materialFromInts(pname, params, v);
+    __glMaterialFromInts(pname, params, v);
     setMaterial(ctx, face, pname, v);
 }
 

@@ -21,6 +21,7 @@
 #include "pipeline/window_fixed.h"
 #include "platform/float_bits.h"
 #include "platform/float_convert.h"
+#include "raster/alpha_test.h"
 #include "raster/point_size.h"
 #include "raster/polygon_offset.h"
 #include "texture/texture_state.h"
@@ -487,28 +488,6 @@ void renderOneOffset(GLContextRecord* ctx, PrimitiveDescriptor& d, TriangleSetup
 bool olderValueChip(const GLContextRecord* ctx)
 {
     return ctx->life.chipType == ChipVestrane || ctx->life.chipType == ChipVestrane2;
-}
-
-bool alphaPasses(uint32_t func, float alpha, float reference)
-{
-    switch (func) {
-    case GL_NEVER:
-        return false;
-    case GL_LESS:
-        return alpha < reference;
-    case GL_EQUAL:
-        return alpha == reference;
-    case GL_LEQUAL:
-        return alpha <= reference;
-    case GL_GREATER:
-        return alpha > reference;
-    case GL_NOTEQUAL:
-        return alpha != reference;
-    case GL_GEQUAL:
-        return alpha >= reference;
-    default:
-        return true;
-    }
 }
 
 // ---- The drivers ----------------------------------------------------------------------------

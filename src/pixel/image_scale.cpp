@@ -288,21 +288,8 @@ PixelStoreMode __glTightLayout()
     return tight;
 }
 
-float __glScaleImageElementSize(GLenum type)
-{
-    switch (type) {
-    case GL_BYTE:
-    case GL_UNSIGNED_BYTE:
-        return 1.0f;
-    case GL_SHORT:
-    case GL_UNSIGNED_SHORT:
-        return 2.0f;
-    case GL_BITMAP:
-        return 0.125f;
-    default:
-        return 4.0f;
-    }
-}
+// The scaler's sizes are the pixel paths' own.
+float __glScaleImageElementSize(GLenum type) { return __glTypeElementSize(type); }
 
 int32_t __glScaleImage(GLContextRecord* ctx, GLenum format, GLint widthIn, GLint heightIn,
                        GLenum typeIn, const void* dataIn, GLint widthOut, GLint heightOut,

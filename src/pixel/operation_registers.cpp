@@ -16,6 +16,7 @@
 #include "pixel/pixel_operation.h"
 #include "pixel/pixel_span.h"
 #include "platform/float_convert.h"
+#include "raster/alpha_test.h"
 #include "raster/fixed_point.h"
 
 namespace {
@@ -119,28 +120,6 @@ void clearFastClearField(GLContextRecord* ctx)
         return;
     shadowOf(ctx).writeMode &= ~WriteModeBits::fastClearField;
     __ZIRCAWriteRegister304(ctx);
-}
-
-bool alphaPasses(uint32_t function, float alpha, float reference)
-{
-    switch (function) {
-    case GL_NEVER:
-        return false;
-    case GL_LESS:
-        return alpha < reference;
-    case GL_EQUAL:
-        return alpha == reference;
-    case GL_LEQUAL:
-        return alpha <= reference;
-    case GL_GREATER:
-        return alpha > reference;
-    case GL_NOTEQUAL:
-        return alpha != reference;
-    case GL_GEQUAL:
-        return alpha >= reference;
-    default:
-        return true;
-    }
 }
 
 // The first framebuffer column (or row) of a zoomed pixel edge.

@@ -278,19 +278,10 @@ Then apply(GLContextRecord* ctx, const EnableRow& row, GLenum cap, bool on)
     case Effect::DepthTest:
         return Then::StateChange;
     case Effect::AlphaTest:
-        if (hasAlphaRangeTest(ctx->life.chipType))
-            __ZIRCAWriteAlphaTestRegisters(ctx);
-        __ZIRCAWriteAlphaTestEnable(ctx);
+        __glAlphaTestEnableChanged(ctx);
         return Then::PickAll;
     case Effect::Scissor:
-        if (on) {
-            __ZIRCANotifyClipChange(ctx);
-            __glComputeScissorBox(ctx);
-            __ZIRCAUpdateWindowClip(ctx);
-        } else {
-            __ZIRCAUpdateWindowClip(ctx);
-            __glComputeScissorBox(ctx);
-        }
+        __glScissorEnableChanged(ctx, on);
         return Then::PickAll;
     case Effect::TextureGen:
         runPickTexture(ctx);
@@ -339,6 +330,25 @@ void setCapability(GLenum capability, bool on)
 }
 
 }  // namespace
+
+void __glAlphaTestEnableChanged(GLContextRecord* ctx)
+{
+    if (hasAlphaRangeTest(ctx->life.chipType))
+        __ZIRCAWriteAlphaTestRegisters(ctx);
+    __ZIRCAWriteAlphaTestEnable(ctx);
+}
+
+void __glScissorEnableChanged(GLContextRecord* ctx, bool on)
+{
+    if (on) {
+        __ZIRCANotifyClipChange(ctx);
+        __glComputeScissorBox(ctx);
+        __ZIRCAUpdateWindowClip(ctx);
+    } else {
+        __ZIRCAUpdateWindowClip(ctx);
+        __glComputeScissorBox(ctx);
+    }
+}
 
 TextureUnitEnables& __glActiveUnitEnables(GLContextRecord* ctx)
 {

@@ -16,6 +16,12 @@ bool __glCapabilityEnabled(GLContextRecord* ctx, GLenum capability, GLboolean* e
 // for the clip planes (bits of one mask) and for a capability the table does not name.
 uint8_t* __glCapabilityFlag(GLContextRecord* ctx, GLenum capability);
 
+// The register work of a changed alpha-test or scissor-test enable, the same on the host and
+// the coprocessor paths. The scissor box and the window clip are brought up to date in the order
+// the new state needs: the kernel learns of the clip first when the test comes on.
+void __glAlphaTestEnableChanged(GLContextRecord* ctx);
+void __glScissorEnableChanged(GLContextRecord* ctx, bool on);
+
 // The texture enables of the active unit: unit 0 until a unit is chosen.
 TextureUnitEnables& __glActiveUnitEnables(GLContextRecord* ctx);
 

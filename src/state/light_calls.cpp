@@ -433,28 +433,33 @@ bool __glStoreMaterialParam(GLContextRecord* ctx, MaterialState* m, GLenum pname
     }
 }
 
-bool __glStoreMaterialParamInt(GLContextRecord* ctx, MaterialState* m, GLenum pname,
-                               const GLint* params)
+void __glMaterialFromInts(GLenum pname, const GLint* params, GLfloat* out)
 {
-    GLfloat converted[4] = {};
     switch (pname) {
     case GL_AMBIENT:
     case GL_DIFFUSE:
     case GL_SPECULAR:
     case GL_EMISSION:
     case GL_AMBIENT_AND_DIFFUSE:
-        __glColorFromInt(converted, params);
+        __glColorFromInt(out, params);
         break;
     case GL_SHININESS:
-        converted[0] = static_cast<GLfloat>(params[0]);
+        out[0] = static_cast<GLfloat>(params[0]);
         break;
     case GL_COLOR_INDEXES:
         for (int32_t i = 0; i < 3; ++i)
-            converted[i] = static_cast<GLfloat>(params[i]);
+            out[i] = static_cast<GLfloat>(params[i]);
         break;
     default:
         break;
     }
+}
+
+bool __glStoreMaterialParamInt(GLContextRecord* ctx, MaterialState* m, GLenum pname,
+                               const GLint* params)
+{
+    GLfloat converted[4] = {};
+    __glMaterialFromInts(pname, params, converted);
     return __glStoreMaterialParam(ctx, m, pname, converted);
 }
 

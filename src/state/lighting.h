@@ -27,6 +27,9 @@ bool __glStoreMaterialParam(GLContextRecord* ctx, MaterialState* material, GLenu
                             const GLfloat* params);
 bool __glStoreMaterialParamInt(GLContextRecord* ctx, MaterialState* material, GLenum pname,
                                const GLint* params);
+// Integer material values as floats: colours by the integer colour rule, the rest by value;
+// an unknown name leaves `out` as it was.
+void __glMaterialFromInts(GLenum pname, const GLint* params, GLfloat* out);
 
 // Value counts of the parameters, for list compilation; -1280 for an unknown name.
 int32_t __glLightParamCount(GLenum pname);
