@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "coproc/orbex_words.h"
 #include "kit/kit.h"
 
 namespace {
 
-uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
-
-using Words = std::vector<uint32_t>;
+using orbex_test::bits;
+using orbex_test::stream;
+using orbex_test::Words;
 using DrawArrays = void(STDCALL*)(GLenum, GLint, GLsizei);
 using ArrayElement = void(STDCALL*)(GLint);
 
@@ -33,14 +34,6 @@ protected:
     {
         finish();
         simClearKernelLogs();
-    }
-    static Words stream()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
     }
     static Words inside()
     {

@@ -4,13 +4,14 @@
 #include <bit>
 #include <cstring>
 
+#include "coproc/orbex_words.h"
 #include "kit/kit.h"
 
 namespace {
 
-uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
-
-using Words = std::vector<uint32_t>;
+using orbex_test::bits;
+using orbex_test::stream;
+using orbex_test::Words;
 
 class OrbexArrays : public GLTest {
 protected:
@@ -25,14 +26,6 @@ protected:
         GLTest::SetUp();
         finish();
         simClearKernelLogs();
-    }
-    static Words stream()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
     }
     // The words between the first Begin command and its End tag, both left out.
     static Words inside()

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "coproc/orbex_words.h"
 #include "kit/kit.h"
 
 namespace {
 
-uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
-
-using Words = std::vector<uint32_t>;
+using orbex_test::bits;
+using orbex_test::stream;
+using orbex_test::Words;
 
 class Decomposition : public GLTest {
 protected:
@@ -37,14 +38,6 @@ protected:
         simClearKernelLogs();
     }
     virtual void enableState() { glEnable(GL_FOG); }
-    static Words stream()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
-    }
     static Words::const_iterator find(const Words& w, uint32_t word, Words::const_iterator from)
     {
         return std::find(from, w.end(), word);

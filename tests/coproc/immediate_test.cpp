@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "coproc/orbex_words.h"
 #include "kit/kit.h"
 
 namespace {
 
-uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
-
-using Words = std::vector<uint32_t>;
+using orbex_test::bits;
+using orbex_test::stream;
+using orbex_test::Words;
 
 class OrbexImmediate : public GLTest {
 protected:
@@ -25,15 +26,6 @@ protected:
         GLTest::SetUp();
         finish();
         simClearKernelLogs();
-    }
-    // Every word submitted since the set-up.
-    static Words stream()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
     }
     // The words from the Begin tag to the End tag and what follows it, up to `after` words.
     static Words primitive(size_t after = 0)

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <bit>
 
+#include "coproc/orbex_words.h"
 #include "kit/kit.h"
 
 namespace {
 
-uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
-float value(uint32_t w) { return std::bit_cast<float>(w); }
+using orbex_test::bits;
+using orbex_test::stream;
+using orbex_test::Words;
 
-using Words = std::vector<uint32_t>;
+float value(uint32_t w) { return std::bit_cast<float>(w); }
 
 // Where in the stream the coprocessor's lighting was switched: the position of each 676 write
 // and whether it switched lighting on.
@@ -44,14 +46,6 @@ protected:
         simSetQueueDepth(depth);
         for (int i = 0; i < count; ++i)
             glVertex3f(0.25f, 0.5f, 0.0f);
-    }
-    static Words stream()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
     }
     static std::vector<Switch> switches(const Words& w)
     {

@@ -7,24 +7,16 @@
 #include <cmath>
 #include <optional>
 
+#include "coproc/orbex_words.h"
 #include "kit/kit.h"
 
 namespace orbextest {
 
-using Words = std::vector<uint32_t>;
+using orbex_test::bits;
+using orbex_test::stream;
+using orbex_test::Words;
 
-inline uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 inline float asFloat(uint32_t w) { return std::bit_cast<float>(w); }
-
-// Every word submitted since the last clear of the kernel's logs.
-inline Words stream()
-{
-    finish();
-    Words all;
-    for (const KernelSubmit& s : simKernelSubmits())
-        all.insert(all.end(), s.words.begin(), s.words.end());
-    return all;
-}
 
 // Forgets what was submitted so far, after sending what is still waiting in the buffer.
 inline void clearLog()

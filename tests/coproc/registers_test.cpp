@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "coproc/orbex_words.h"
 #include "kit/kit.h"
 
 namespace {
 
-uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
-
-using Words = std::vector<uint32_t>;
-
-Words stream()
-{
-    finish();
-    Words all;
-    for (const KernelSubmit& s : simKernelSubmits())
-        all.insert(all.end(), s.words.begin(), s.words.end());
-    return all;
-}
+using orbex_test::bits;
+using orbex_test::stream;
+using orbex_test::Words;
 
 // Where `pattern` starts in `w`, or w.size().
 size_t find(const Words& w, const Words& pattern, size_t from = 0)

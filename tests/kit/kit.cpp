@@ -190,6 +190,15 @@ const std::vector<BoardPrimitive>& drawn()
     return boardPrimitives();
 }
 
+std::vector<DrawnCommand> takeDrawn()
+{
+    std::vector<DrawnCommand> out;
+    for (const BoardPrimitive& p : drawn())
+        out.push_back({p.tag, p.value, p.edge, p.slots});
+    boardClearPrimitives();
+    return out;
+}
+
 // ---- Fixtures over boards and platforms ----------------------------------------------------
 
 AppSetup EveryBoard::setup() const

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -120,6 +122,19 @@ void finish();
 
 // The draw commands the board has decoded so far, after finishing the GL work.
 const std::vector<BoardPrimitive>& drawn();
+
+// A draw command as two drawings of one scene compare it: the command written and the edge and
+// vertex registers it drew with, without the serial of the submit it came in.
+struct DrawnCommand {
+    uint32_t tag, value;
+    std::array<uint32_t, 16> edge;
+    std::array<std::array<uint32_t, 16>, 6> slots;
+    bool operator==(const DrawnCommand&) const = default;
+};
+
+// The draw commands decoded since the last take, after finishing the GL work; the board then
+// forgets them.
+std::vector<DrawnCommand> takeDrawn();
 
 // ---- Fixtures ------------------------------------------------------------------------------
 

@@ -12,22 +12,6 @@
 
 namespace {
 
-struct Draw {
-    uint32_t tag, value;
-    std::array<uint32_t, 16> edge;
-    std::array<std::array<uint32_t, 16>, 6> slots;
-    bool operator==(const Draw&) const = default;
-};
-
-std::vector<Draw> takeDrawn()
-{
-    std::vector<Draw> out;
-    for (const BoardPrimitive& p : drawn())
-        out.push_back({p.tag, p.value, p.edge, p.slots});
-    boardClearPrimitives();
-    return out;
-}
-
 class ListArrays : public EveryBoard {};
 
 // Draws the scene directly, then from a list compiled of it after the arrays changed; both must
@@ -38,7 +22,7 @@ void expectListDrawsTheSame(const std::function<void()>& scene, const std::funct
     scene();
     takeDrawn();
     scene();
-    const std::vector<Draw> direct = takeDrawn();
+    const std::vector<DrawnCommand> direct = takeDrawn();
     EXPECT_FALSE(direct.empty());
     glNewList(1, GL_COMPILE);
     scene();
@@ -282,7 +266,7 @@ TEST_P(ListArrays, CompileAndExecuteDrawsOnceWhileCompilingAndAgainWhenCalled)
     scene();
     takeDrawn();
     scene();
-    const std::vector<Draw> direct = takeDrawn();
+    const std::vector<DrawnCommand> direct = takeDrawn();
     ASSERT_FALSE(direct.empty());
     glNewList(1, GL_COMPILE_AND_EXECUTE);
     scene();

@@ -10,22 +10,6 @@
 
 namespace {
 
-struct Draw {
-    uint32_t tag, value;
-    std::array<uint32_t, 16> edge;
-    std::array<std::array<uint32_t, 16>, 6> slots;
-    bool operator==(const Draw&) const = default;
-};
-
-std::vector<Draw> takeDrawn()
-{
-    std::vector<Draw> out;
-    for (const BoardPrimitive& p : drawn())
-        out.push_back({p.tag, p.value, p.edge, p.slots});
-    boardClearPrimitives();
-    return out;
-}
-
 std::array<float, 16> floats(GLenum pname)
 {
     std::array<float, 16> v{};
@@ -162,7 +146,7 @@ TEST_P(OrbexLists, AListOfStateCallsReplaysAsTheCalls)
         row.set();
         const std::array<float, 16> direct = floats(row.query);
         triangle();
-        const std::vector<Draw> directDraw = takeDrawn();
+        const std::vector<DrawnCommand> directDraw = takeDrawn();
         EXPECT_FALSE(directDraw.empty());
         restore();
 

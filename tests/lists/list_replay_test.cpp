@@ -11,23 +11,6 @@
 
 namespace {
 
-// The draw commands decoded since the last call, the submit serials left out.
-struct Draw {
-    uint32_t tag, value;
-    std::array<uint32_t, 16> edge;
-    std::array<std::array<uint32_t, 16>, 6> slots;
-    bool operator==(const Draw&) const = default;
-};
-
-std::vector<Draw> takeDrawn()
-{
-    std::vector<Draw> out;
-    for (const BoardPrimitive& p : drawn())
-        out.push_back({p.tag, p.value, p.edge, p.slots});
-    boardClearPrimitives();
-    return out;
-}
-
 std::array<float, 16> floats(GLenum pname)
 {
     std::array<float, 16> v{};
@@ -87,7 +70,7 @@ TEST_P(ListReplay, AListDrawsWhatItsCallsDraw)
     scene();
     takeDrawn();
     scene();
-    const std::vector<Draw> direct = takeDrawn();
+    const std::vector<DrawnCommand> direct = takeDrawn();
     ASSERT_FALSE(direct.empty());
 
     compile(1, GL_COMPILE, scene);
@@ -153,22 +136,22 @@ TEST_P(ListReplay, PackedRunsAndTheirBoxDrawWhatTheirCallsDraw)
     scene();
     takeDrawn();
     scene();
-    const std::vector<Draw> direct = takeDrawn();
+    const std::vector<DrawnCommand> direct = takeDrawn();
     ASSERT_FALSE(direct.empty());
     compile(1, GL_COMPILE, scene);
     glCallList(1);
     EXPECT_EQ(takeDrawn(), direct);
     glTranslatef(10, 0, 0);
     glCallList(1);
-    const std::vector<Draw> moved = takeDrawn();
+    const std::vector<DrawnCommand> moved = takeDrawn();
     // Either box test leaves the list out. The coprocessor logs its Begin and End commands also
     // for what it clips, so the calls made directly draw nothing more than the list.
     if (GetParam().find("orbex") == std::string::npos) {
         EXPECT_TRUE(moved.empty());
     } else {
         scene();
-        const auto drawing = [](std::vector<Draw> d) {
-            std::erase_if(d, [](const Draw& x) { return x.tag == 690 || x.tag == 691; });
+        const auto drawing = [](std::vector<DrawnCommand> d) {
+            std::erase_if(d, [](const DrawnCommand& x) { return x.tag == 690 || x.tag == 691; });
             return d;
         };
         EXPECT_TRUE(moved.empty());

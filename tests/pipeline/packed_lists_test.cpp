@@ -10,26 +10,10 @@
 
 namespace {
 
-struct Draw {
-    uint32_t tag, value;
-    std::array<uint32_t, 16> edge;
-    std::array<std::array<uint32_t, 16>, 6> slots;
-    bool operator==(const Draw&) const = default;
-};
-
-std::vector<Draw> takeDrawn()
-{
-    std::vector<Draw> out;
-    for (const BoardPrimitive& p : drawn())
-        out.push_back({p.tag, p.value, p.edge, p.slots});
-    boardClearPrimitives();
-    return out;
-}
-
-int triangles(const std::vector<Draw>& draws)
+int triangles(const std::vector<DrawnCommand>& draws)
 {
     int n = 0;
-    for (const Draw& d : draws)
+    for (const DrawnCommand& d : draws)
         n += d.tag == 0x261 ? 1 : 0;
     return n;
 }
@@ -84,7 +68,7 @@ TEST_F(PackedLitStrip, TheDirectPathSkipsSliversAndLeavesTheLastNormalCurrent)
     litStrip();
     takeDrawn();
     litStrip();
-    const std::vector<Draw> calls = takeDrawn();
+    const std::vector<DrawnCommand> calls = takeDrawn();
     ASSERT_EQ(triangles(calls), stripLength - 2);
     glNormal3f(1, 0, 0);
     glCallList(1);
@@ -131,7 +115,7 @@ TEST_F(PackedLitStrip, AlphaAndPolygonOffsetKeepTheListToItsCalls)
         litStrip();
         takeDrawn();
         litStrip();
-        const std::vector<Draw> calls = takeDrawn();
+        const std::vector<DrawnCommand> calls = takeDrawn();
         ASSERT_EQ(triangles(calls), stripLength - 2);
         glCallList(1);
         EXPECT_EQ(takeDrawn(), calls);
