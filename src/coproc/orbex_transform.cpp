@@ -3,8 +3,6 @@
 // cores as on the host path. A matrix change is only marked in the mode word and travels to the
 // coprocessor at the next validation or glMatrixMode; the viewport, depth range and clip planes
 // are written at once, since nothing else would send them.
-#include <cstring>
-
 #include "context/context.h"
 #include "coproc/orbex_entry_points.h"
 #include "coproc/orbex_matrices.h"
@@ -88,42 +86,26 @@ void STDCALL glPopMatrix_Orbex()
 
 void STDCALL glLoadMatrixf_Orbex(const GLfloat* m)
 {
-    GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr)
-        return;
-    float values[16];
-    std::memcpy(values, m, sizeof values);
-    loadMatrix(ctx, values);
+    if (GLContextRecord* ctx = stateContext())
+        loadMatrix(ctx, ClientMatrix(m).values);
 }
 
 void STDCALL glLoadMatrixd_Orbex(const GLdouble* m)
 {
-    GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr)
-        return;
-    float values[16];
-    __glReadDoubles(values, m, 16);
-    loadMatrix(ctx, values);
+    if (GLContextRecord* ctx = stateContext())
+        loadMatrix(ctx, ClientMatrix(m).values);
 }
 
 void STDCALL glMultMatrixf_Orbex(const GLfloat* m)
 {
-    GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr)
-        return;
-    float values[16];
-    std::memcpy(values, m, sizeof values);
-    multMatrix(ctx, values);
+    if (GLContextRecord* ctx = stateContext())
+        multMatrix(ctx, ClientMatrix(m).values);
 }
 
 void STDCALL glMultMatrixd_Orbex(const GLdouble* m)
 {
-    GLContextRecord* ctx = stateContext();
-    if (ctx == nullptr)
-        return;
-    float values[16];
-    __glReadDoubles(values, m, 16);
-    multMatrix(ctx, values);
+    if (GLContextRecord* ctx = stateContext())
+        multMatrix(ctx, ClientMatrix(m).values);
 }
 
 void STDCALL glLoadIdentity_Orbex()

@@ -27,8 +27,6 @@ GLContextRecord* changingContext()
     return ctx;
 }
 
-void readFloats(float* dst, const GLfloat* src) { memcpy(dst, src, 16 * sizeof(float)); }
-
 }  // namespace
 
 void __glReadDoubles(float* dst, const GLdouble* src, int count)
@@ -64,42 +62,26 @@ void STDCALL glLoadIdentity()
 
 void STDCALL glLoadMatrixf(const GLfloat* m)
 {
-    GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr)
-        return;
-    float values[16];
-    readFloats(values, m);
-    __glLoadCurrentMatrix(ctx, values);
+    if (GLContextRecord* ctx = changingContext())
+        __glLoadCurrentMatrix(ctx, ClientMatrix(m).values);
 }
 
 void STDCALL glLoadMatrixd(const GLdouble* m)
 {
-    GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr)
-        return;
-    float values[16];
-    __glReadDoubles(values, m, 16);
-    __glLoadCurrentMatrix(ctx, values);
+    if (GLContextRecord* ctx = changingContext())
+        __glLoadCurrentMatrix(ctx, ClientMatrix(m).values);
 }
 
 void STDCALL glMultMatrixf(const GLfloat* m)
 {
-    GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr)
-        return;
-    float values[16];
-    readFloats(values, m);
-    __glMultCurrentMatrix(ctx, values);
+    if (GLContextRecord* ctx = changingContext())
+        __glMultCurrentMatrix(ctx, ClientMatrix(m).values);
 }
 
 void STDCALL glMultMatrixd(const GLdouble* m)
 {
-    GLContextRecord* ctx = changingContext();
-    if (ctx == nullptr)
-        return;
-    float values[16];
-    __glReadDoubles(values, m, 16);
-    __glMultCurrentMatrix(ctx, values);
+    if (GLContextRecord* ctx = changingContext())
+        __glMultCurrentMatrix(ctx, ClientMatrix(m).values);
 }
 
 void STDCALL glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "gl/types.h"
 
@@ -18,6 +19,14 @@ void __glFreeMatrixStacks(GLContextRecord* ctx);
 
 // Client doubles, which may be unaligned, each rounded to float: a matrix or a plane equation.
 void __glReadDoubles(float* dst, const GLdouble* src, int count);
+
+// A client's matrix argument as the 16 floats in GL order that the cores take: the float form
+// copied as it stands (it may be unaligned), the double form rounded.
+struct ClientMatrix {
+    float values[16];
+    explicit ClientMatrix(const GLfloat* m) { std::memcpy(values, m, sizeof values); }
+    explicit ClientMatrix(const GLdouble* m) { __glReadDoubles(values, m, 16); }
+};
 
 // m is 16 floats in GL order.
 void __glLoadCurrentMatrix(GLContextRecord* ctx, const float* m);
