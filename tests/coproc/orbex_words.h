@@ -16,14 +16,7 @@ inline constexpr size_t npos = static_cast<size_t>(-1);
 inline uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 // Every command word submitted since the logs were last cleared, after finishing the GL work.
-inline Words stream()
-{
-    finish();
-    Words all;
-    for (const KernelSubmit& s : simKernelSubmits())
-        all.insert(all.end(), s.words.begin(), s.words.end());
-    return all;
-}
+inline Words stream() { return submittedWords(); }
 
 // The position of the first tagged write of the tag with the value, from `from` on; npos when
 // there is none.

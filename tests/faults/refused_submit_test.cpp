@@ -142,21 +142,6 @@ protected:
         simSetTextureLoadDeferred(false);
     }
 
-    static void drawWindow()
-    {
-        glColor3f(1, 1, 1);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(0, 0);
-        glTexCoord2f(1, 0);
-        glVertex2f(64, 0);
-        glTexCoord2f(1, 1);
-        glVertex2f(64, 64);
-        glTexCoord2f(0, 1);
-        glVertex2f(0, 64);
-        glEnd();
-    }
-
     static void expectTexels()
     {
         const Screen back = backBuffer();
@@ -172,12 +157,12 @@ TEST_P(RefusedTextureSubmit, TheTextureInUseShowsInTheNextPicture)
     loadDeferred();
     glEnable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawWindow();
+    drawTexturedWindowQuad();
     simFailCall(SimService::ExtEscape, 1, 1);
     glFlush();
     EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
     glClear(GL_COLOR_BUFFER_BIT);
-    drawWindow();
+    drawTexturedWindowQuad();
     glFinish();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     expectTexels();
@@ -191,15 +176,15 @@ TEST_P(RefusedTextureSubmit, ATextureBoundAwayBeforeTheRefusalShowsWhenBoundAgai
     loadDeferred();
     glEnable(GL_TEXTURE_2D);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawWindow();
+    drawTexturedWindowQuad();
     glBindTexture(GL_TEXTURE_2D, 0);
-    drawWindow();
+    drawTexturedWindowQuad();
     simFailCall(SimService::ExtEscape, 1, 1);
     glFlush();
     EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
     glBindTexture(GL_TEXTURE_2D, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawWindow();
+    drawTexturedWindowQuad();
     glFinish();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     expectTexels();

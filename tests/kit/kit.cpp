@@ -2,6 +2,7 @@
 // board, client library, driver, window, context), and the views of what the board shows.
 #include "kit/kit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ostream>
@@ -199,6 +200,38 @@ std::vector<DrawnCommand> takeDrawn()
     return out;
 }
 
+std::vector<uint32_t> submittedWords()
+{
+    finish();
+    std::vector<uint32_t> all;
+    for (const KernelSubmit& s : simKernelSubmits())
+        all.insert(all.end(), s.words.begin(), s.words.end());
+    return all;
+}
+
+bool oneSubmitHolds(const std::vector<uint32_t>& run)
+{
+    for (const KernelSubmit& s : simKernelSubmits())
+        if (std::search(s.words.begin(), s.words.end(), run.begin(), run.end()) != s.words.end())
+            return true;
+    return false;
+}
+
+void drawTexturedWindowQuad()
+{
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(64, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(64, 64);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 64);
+    glEnd();
+}
+
 // ---- Fixtures over boards and platforms ----------------------------------------------------
 
 AppSetup EveryBoard::setup() const
@@ -244,6 +277,11 @@ std::string testNameOf(std::string name)
 }
 
 std::string boardTestName(const testing::TestParamInfo<std::string>& info)
+{
+    return testNameOf(info.param);
+}
+
+std::string boardLiteralTestName(const testing::TestParamInfo<const char*>& info)
 {
     return testNameOf(info.param);
 }

@@ -136,6 +136,17 @@ struct DrawnCommand {
 // forgets them.
 std::vector<DrawnCommand> takeDrawn();
 
+// Every command word submitted since the kernel's logs were last cleared, in order, after
+// finishing the GL work.
+std::vector<uint32_t> submittedWords();
+
+// Whether one submitted sub-buffer holds this run of words. The GL work is not finished first.
+bool oneSubmitHolds(const std::vector<uint32_t>& run);
+
+// A white quad over the whole default window with the texture's corners at its corners, under a
+// pixel projection the caller has set.
+void drawTexturedWindowQuad();
+
 // ---- Fixtures ------------------------------------------------------------------------------
 
 // A test that starts its machine itself, with start(); the kit stops it afterwards.
@@ -161,6 +172,8 @@ protected:
 //   INSTANTIATE_TEST_SUITE_P(Boards, MyFixture, everyBoard(), boardTestName);
 testing::internal::ParamGenerator<std::string> everyBoard();
 std::string boardTestName(const testing::TestParamInfo<std::string>& info);
+// The same for fixtures whose parameter is a board name written as a literal.
+std::string boardLiteralTestName(const testing::TestParamInfo<const char*>& info);
 // Test names take letters, digits and underscores only: "K2+setup" becomes "K2_setup".
 std::string testNameOf(std::string name);
 

@@ -9,16 +9,6 @@
 
 namespace {
 
-// Every command word submitted so far, in order.
-std::vector<uint32_t> submittedWords()
-{
-    finish();
-    std::vector<uint32_t> all;
-    for (const KernelSubmit& s : simKernelSubmits())
-        all.insert(all.end(), s.words.begin(), s.words.end());
-    return all;
-}
-
 // The positions of rectangle packets with the render command.
 std::vector<size_t> rectangles(const std::vector<uint32_t>& w, uint32_t command)
 {

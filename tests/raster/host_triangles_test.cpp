@@ -197,11 +197,7 @@ TEST_P(FogByDevice, FlatFoggedTriangleTakesTheFogOfItsDevice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, FogByDevice, testing::Values("VESTRANE", "VESTRANE-TI"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         boardLiteralTestName);
 
 // The standard path draws every triangle with its own colours: the host alpha test of chip type 4
 // must not drop a smooth triangle by its last vertex's alpha when the others are opaque.
@@ -297,11 +293,7 @@ TEST_P(KernelTexture, TexturedQuadFollowsTheTextureAndItsWrap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, KernelTexture, testing::Values("K1", "K1+setup", "K1+orbex"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '+', '_');
-                             return name;
-                         });
+                         boardLiteralTestName);
 
 // Fans and strips added by the blend, on boards whose host sets triangles up, on the set-up
 // engine and through vertex data: no pixel is drawn twice anywhere, and every pixel whose centre
@@ -377,11 +369,6 @@ TEST_P(SharedEdges, FansAndStripsDrawEveryInnerPixelOnce)
 INSTANTIATE_TEST_SUITE_P(Boards, SharedEdges,
                          testing::Values("K1", "K2", "VESTRANE", "VESTRANE-TI", "K3", "VESTRANE2",
                                          "K2+setup", "VESTRANE3", "VESTRANE4", "K5"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             std::replace(name.begin(), name.end(), '+', '_');
-                             return name;
-                         });
+                         boardLiteralTestName);
 
 }  // namespace

@@ -45,15 +45,6 @@ protected:
                 return true;
         return false;
     }
-    // Every submitted word, in order.
-    static Words allWords()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
-    }
     // The render commands of lines (render values with bits 6-7 clear) the board decoded.
     static std::vector<uint32_t> lineCommands()
     {
@@ -230,7 +221,7 @@ TEST_F(HostLines, HugeWidthSendsItsPassesWithoutOverrunningASubBuffer)
     glLineWidth(1e6f);
     glColor3f(1, 1, 1);
     line(10.5f, 20.5f, 15.5f, 20.5f);
-    const Words all = allWords();
+    const Words all = submittedWords();
     EXPECT_EQ(std::count(all.begin(), all.end(), 0x00908000u), 8191);
     std::vector<uint32_t> offsets;
     for (const KernelSubmit& s : simKernelSubmits())
@@ -307,10 +298,6 @@ TEST_P(SetupEngineWideLines, StippleBitsOfTheOlderStippleUnitGoToTheWalkOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, SetupEngineWideLines, testing::Values("K2+setup", "VESTRANE2"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '+', '_');
-                             return name;
-                         });
+                         boardLiteralTestName);
 
 }  // namespace

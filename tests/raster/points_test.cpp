@@ -29,14 +29,6 @@ protected:
         c.a = 255;
         return c;
     }
-    static bool submitted(const std::vector<uint32_t>& run)
-    {
-        for (const KernelSubmit& s : simKernelSubmits())
-            if (std::search(s.words.begin(), s.words.end(), run.begin(), run.end()) !=
-                s.words.end())
-                return true;
-        return false;
-    }
     // How many pixels of the region [x0, x1) x [y0, y1) are lit.
     static int litIn(const Screen& s, int x0, int y0, int x1, int y1)
     {
@@ -54,15 +46,15 @@ TEST_P(HostPoints, SizeTwoPointSendsTheTableThenItsSquare)
 {
     glPointSize(2);
     finish();
-    EXPECT_TRUE(submitted({0x000F8010, 0x16, 0, 0, 0}));
+    EXPECT_TRUE(oneSubmitHolds({0x000F8010, 0x16, 0, 0, 0}));
     glColor3f(1, 0, 0);
     glBegin(GL_POINTS);
     glVertex2f(10.3f, 20.7f);
     glEnd();
     finish();
-    EXPECT_TRUE(submitted({0x006A8000, 0, 0, 0x10000, 2}));
-    EXPECT_TRUE(submitted({0xFD, 0xFF0000FF}));
-    EXPECT_TRUE(submitted({0x00958000, 0x9CCCD, 0xBCCCD, 0x143333, 0x40}));
+    EXPECT_TRUE(oneSubmitHolds({0x006A8000, 0, 0, 0x10000, 2}));
+    EXPECT_TRUE(oneSubmitHolds({0xFD, 0xFF0000FF}));
+    EXPECT_TRUE(oneSubmitHolds({0x00958000, 0x9CCCD, 0xBCCCD, 0x143333, 0x40}));
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
@@ -157,11 +149,7 @@ TEST_P(HostPoints, PointsKeepTheirColoursAndDepths)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, HostPoints, testing::Values("K2", "K2+setup"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '+', '_');
-                             return name;
-                         });
+                         boardLiteralTestName);
 
 // The standard per-vertex path draws points with their own set-up after a smooth triangle left
 // the triangle word behind, and fogs them by the factor of their own depth: linear fog from 0 to
@@ -208,10 +196,6 @@ TEST_P(StdPathPoints, PointsTakeTheirColourAndTheirFog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, StdPathPoints, testing::Values("K2", "K2+setup"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '+', '_');
-                             return name;
-                         });
+                         boardLiteralTestName);
 
 }  // namespace

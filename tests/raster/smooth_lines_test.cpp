@@ -35,17 +35,9 @@ protected:
         glVertex2f(x1, y1);
         glEnd();
     }
-    static Words allWords()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
-    }
     static bool submitted(const Words& run)
     {
-        const Words all = allWords();
+        const Words all = submittedWords();
         return std::search(all.begin(), all.end(), run.begin(), run.end()) != all.end();
     }
 };
@@ -103,7 +95,7 @@ TEST_F(SmoothLines, SmoothFoggedLineSendsItsGradientsAndBothEdgeChanges)
     glColor3f(0, 0, 1);
     glVertex2f(40, 20);
     glEnd();
-    const Words all = allWords();
+    const Words all = submittedWords();
     const auto at = std::find(all.begin(), all.end(), 0x0FFF80F0u);
     ASSERT_NE(at, all.end());
     const size_t i = static_cast<size_t>(at - all.begin());
@@ -159,7 +151,7 @@ TEST_F(SmoothLinesOnTheSetupEngine, LitStripOfOneColourKeepsItsVertexColours)
     glNormal3f(0, 0, -1);
     glVertex2f(20, 15);
     glEnd();
-    const Words all = allWords();
+    const Words all = submittedWords();
     EXPECT_FALSE(submitted({5, 0x4000}));
     EXPECT_EQ(std::count(all.begin(), all.end(), 0x0FFF80F0u), 2);
 }

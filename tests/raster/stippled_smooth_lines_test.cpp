@@ -28,18 +28,10 @@ protected:
         finish();
         simClearKernelLogs();
     }
-    static Words allWords()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
-    }
     // The edge packets of the dashes: their eight values.
     static std::vector<Words> dashes()
     {
-        const Words all = allWords();
+        const Words all = submittedWords();
         std::vector<Words> out;
         for (size_t i = 0; i + 8 < all.size(); ++i)
             if (all[i] == 0x00FF8000u && (all[i + 8] & 0x8140u) == 0x8140u) {
@@ -65,7 +57,7 @@ TEST_F(StippledSmoothLines, PatternSplitsTheLineIntoDashes)
     // Level dashes start at the later end (the dash's second end is the top of two equals).
     EXPECT_EQ(d[0], (Words{0xA0000, 0, 0x20000, 0, 0x98000, 0x2000, 8, 0x8340}));
     EXPECT_EQ(d[1], (Words{0x160000, 0, 0x120000, 0, 0x98000, 0x2000, 8, 0x8340}));
-    const Words all = allWords();
+    const Words all = submittedWords();
     EXPECT_EQ(std::count(all.begin(), all.end(), 0x0Cu), 2);
     const Words colour{0xFD, redWord};
     EXPECT_TRUE(std::search(all.begin(), all.end(), colour.begin(), colour.end()) != all.end());
@@ -135,7 +127,7 @@ TEST_F(StippledSmoothLines, FlatDashesTakeTheSecondVertexColour)
     glColor3f(0, 0, 1);
     glVertex2f(22, 10);
     glEnd();
-    Words all = allWords();
+    Words all = submittedWords();
     EXPECT_EQ(std::count(all.begin(), all.end(), redWord), 0);
     EXPECT_EQ(std::count(all.begin(), all.end(), blueWord), 3);
 
@@ -147,7 +139,7 @@ TEST_F(StippledSmoothLines, FlatDashesTakeTheSecondVertexColour)
     glColor3f(0, 0, 1);
     glVertex2f(22, 10);
     glEnd();
-    all = allWords();
+    all = submittedWords();
     EXPECT_EQ(std::count(all.begin(), all.end(), 0x024980F0u), 3);
     EXPECT_EQ(std::count(all.begin(), all.end(), 0x0DB680F0u), 3);
 }

@@ -29,17 +29,9 @@ protected:
         simClearKernelLogs();
         boardClearPrimitives();
     }
-    static Words allWords()
-    {
-        finish();
-        Words all;
-        for (const KernelSubmit& s : simKernelSubmits())
-            all.insert(all.end(), s.words.begin(), s.words.end());
-        return all;
-    }
     static bool submitted(const Words& run)
     {
-        const Words all = allWords();
+        const Words all = submittedWords();
         return std::search(all.begin(), all.end(), run.begin(), run.end()) != all.end();
     }
     static std::vector<uint32_t> quadDraws()
@@ -76,7 +68,7 @@ TEST_F(TextureLines, FoggedQuadCarriesTheFogWeight)
     glVertex2f(30, 10);
     glEnd();
     EXPECT_EQ(quadDraws(), (std::vector<uint32_t>(2, 0x16041)));
-    const Words all = allWords();
+    const Words all = submittedWords();
     const auto at = std::find(all.begin(), all.end(), 0x1FE78230u);
     ASSERT_NE(at, all.end());
     // V0, V1 and V2 of 12 words, the draw, V1 again and the draw: 52 words.
@@ -113,7 +105,7 @@ TEST_F(TextureLines, StripPiecesAreRectanglesAndQuads)
     glVertex2f(40, 20);
     glVertex2f(50, 20);
     glEnd();
-    const Words all = allWords();
+    const Words all = submittedWords();
     const Words first{0x007E8070, 0,       0,          0,        0,         0,          0x780000,
                       0x00FF8000, 0xA0000, 0,          0x140000, 0,         0x90000,    0x10000,
                       2,          0x12040, 0x00608070, 0,        0x780000,  0x00D58000, 0x140000,

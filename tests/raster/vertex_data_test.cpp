@@ -11,16 +11,6 @@ namespace {
 
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 
-// All words submitted since the last clear, in order.
-std::vector<uint32_t> submittedWords()
-{
-    finish();
-    std::vector<uint32_t> all;
-    for (const KernelSubmit& s : simKernelSubmits())
-        all.insert(all.end(), s.words.begin(), s.words.end());
-    return all;
-}
-
 // Where a run of words starts in the submitted words, or -1.
 long find(const std::vector<uint32_t>& words, const std::vector<uint32_t>& run, size_t from = 0)
 {

@@ -19,14 +19,6 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    static bool submitted(const std::vector<uint32_t>& run)
-    {
-        for (const KernelSubmit& s : simKernelSubmits())
-            if (std::search(s.words.begin(), s.words.end(), run.begin(), run.end()) !=
-                s.words.end())
-                return true;
-        return false;
-    }
     std::vector<BoardPrimitive> lineCommands()
     {
         std::vector<BoardPrimitive> out;
@@ -90,7 +82,7 @@ TEST_F(LinesOnChipType7, TwoLinesOfOneColourAreOneColourAndTwoPairsOfSlots)
         expected.insert(expected.end(), {0x263, 0x10006});
     }
     ASSERT_EQ(expected.size(), 22u);
-    EXPECT_TRUE(submitted(expected));
+    EXPECT_TRUE(oneSubmitHolds(expected));
     EXPECT_EQ(lineCommands().size(), 2u);
 }
 
@@ -113,7 +105,7 @@ TEST_F(LinesOnChipType7, LinesWithAColourPerVertexCarryTheirColours)
             expected.insert(expected.end(), {0x263, 0x10006});
     }
     ASSERT_EQ(expected.size(), 32u);
-    EXPECT_TRUE(submitted(expected));
+    EXPECT_TRUE(oneSubmitHolds(expected));
 }
 
 // The clipper hands the visible piece over reversed: its cut end, on the window's right edge,

@@ -26,14 +26,6 @@ protected:
                 out.push_back(p);
         return out;
     }
-    static bool submitted(const std::vector<uint32_t>& run)
-    {
-        for (const KernelSubmit& s : simKernelSubmits())
-            if (std::search(s.words.begin(), s.words.end(), run.begin(), run.end()) !=
-                s.words.end())
-                return true;
-        return false;
-    }
     static constexpr float xs[5] = {8, 8, 32, 32, 56};
     static constexpr float ys[5] = {8, 56, 8, 56, 8};
 };
@@ -80,7 +72,7 @@ TEST_F(StripOnChipType7, SmoothStripOfFiveIsFortyOneWordsInThreeSlots)
         }
     }
     ASSERT_EQ(expected.size(), 41u);
-    EXPECT_TRUE(submitted(expected));
+    EXPECT_TRUE(oneSubmitHolds(expected));
     const std::vector<BoardPrimitive> t = triangles();
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[1].slots[3][10], bits(32));  // record 3 replaced record 0 in V0

@@ -37,15 +37,6 @@ protected:
                 out.push_back(p);
         return out;
     }
-    // Whether the submitted words hold this run of words.
-    static bool submitted(const std::vector<uint32_t>& run)
-    {
-        for (const KernelSubmit& s : simKernelSubmits())
-            if (std::search(s.words.begin(), s.words.end(), run.begin(), run.end()) !=
-                s.words.end())
-                return true;
-        return false;
-    }
 };
 
 TEST_F(SetupEngineTriangles, FlatTriangleReachesTheScreenInItsThirdVertexColour)
@@ -63,8 +54,8 @@ TEST_F(SetupEngineTriangles, FlatTriangleReachesTheScreenInItsThirdVertexColour)
     EXPECT_EQ(t[0].slots[4][10], 0x42600000u);  // X = 56.0
     EXPECT_EQ(t[0].slots[5][11], 0x42600000u);  // Y = 56.0
     // Blue as the framebuffer's pixel word in register 345 (A8 R8 G8 B8), then the command.
-    EXPECT_TRUE(submitted({0x1C008250, 0x41000000, 0x42600000}));
-    EXPECT_TRUE(submitted({345, 0xFF0000FF, 0x261, 0x10049}));
+    EXPECT_TRUE(oneSubmitHolds({0x1C008250, 0x41000000, 0x42600000}));
+    EXPECT_TRUE(oneSubmitHolds({345, 0xFF0000FF, 0x261, 0x10049}));
 
     const Screen s = backBuffer();
     for (auto [x, y] : {std::pair{9, 9}, {53, 9}, {9, 53}, {24, 24}})

@@ -20,17 +20,7 @@ const GLubyte image[2 * 2 * 4] = {
 void drawTexturedWindow()
 {
     pixelProjection();
-    glColor3f(1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(1, 0);
-    glVertex2f(64, 0);
-    glTexCoord2f(1, 1);
-    glVertex2f(64, 64);
-    glTexCoord2f(0, 1);
-    glVertex2f(0, 64);
-    glEnd();
+    drawTexturedWindowQuad();
     finish();
 }
 
