@@ -28,9 +28,16 @@ struct Faults {
 constexpr int threadCount = 4;
 constexpr int rounds = 12;
 
+// The texture that the lists other threads call bind. It lives in the shared space for the
+// whole test: a texture that its own thread is deleting at that moment is refused by a bind in
+// another context, so binding one from there could fail or not as the threads happen to run.
+constexpr GLuint commonTexture = 1000;
+
 // One thread's work: in each round a context of its own that shares the space of `shared`,
 // lists of its own and texture names of its own, the lists of the other threads called (which
-// may be there or already deleted), then everything deleted again.
+// may be there or already deleted), then everything deleted again. The first two lists, which
+// the other threads call, bind the common texture; the third, which only this thread calls,
+// binds one of its own.
 void threadBody(HDC dc, HGLRC shared, int index, Faults& faults)
 {
     const GLuint ownBase = 1 + 100 * index;
@@ -52,7 +59,7 @@ void threadBody(HDC dc, HGLRC shared, int index, Faults& faults)
 
         for (GLuint l = 0; l < 3; ++l) {
             glNewList(ownBase + l, GL_COMPILE);
-            glBindTexture(GL_TEXTURE_2D, textures[0]);
+            glBindTexture(GL_TEXTURE_2D, l < 2 ? commonTexture : textures[0]);
             glEnable(GL_TEXTURE_2D);
             glBegin(GL_TRIANGLES);
             glTexCoord2f(0, 0);
@@ -100,6 +107,11 @@ TEST_F(SharingThreads, ListsAndTexturesComeAndGoOnFourThreadsAtOnce)
     glNewList(1000, GL_COMPILE);
     glColor3f(0, 1, 0);
     glEndList();
+    const uint8_t texel[4] = {0, 0, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, commonTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     wglMakeCurrent(nullptr, nullptr);
 
     Faults faults;
@@ -118,6 +130,7 @@ TEST_F(SharingThreads, ListsAndTexturesComeAndGoOnFourThreadsAtOnce)
 
     ASSERT_TRUE(wglMakeCurrent(app().dc, app().context));
     EXPECT_EQ(glIsList(1000), GL_TRUE);
+    EXPECT_EQ(glIsTexture(commonTexture), GL_TRUE);
     for (int i = 0; i < threadCount; ++i) {
         EXPECT_EQ(glIsList(1 + 100 * i), GL_FALSE) << "thread " << i;
     }
