@@ -540,7 +540,8 @@ void __glLightBatchGeneral(GLContextRecord* ctx, VertexRecord* first, int32_t co
             const MatrixRecord& n = modelview(ctx).inverseTranspose;
             n.pointTransform4(r->normal, plane, &n);
             if (ctx->state.enables.normalize) {
-                const float in[3] = {r->normal[0], r->normal[1], r->normal[2]};
+                // Not const: the absolute-value form makes its input non-negative in place.
+                float in[3] = {r->normal[0], r->normal[1], r->normal[2]};
                 ctx->procs.normaliseProc(in, r->normal);
             }
             r->has |= Has::EyeNormal;

@@ -17,10 +17,13 @@
 #include "texture/color_table.h"
 #include "texture/texture_binding.h"
 
+#include <atomic>
+
 namespace {
 
-// Written at every context creation from that context's chip type; all contexts share it.
-constinit uint32_t maxPaletteSize = 0;
+// Written at every context creation from that context's chip type; all contexts share it. Context
+// creation is serialised, but other threads' palette calls read it meanwhile, hence atomic.
+constinit std::atomic<uint32_t> maxPaletteSize = 0;
 
 bool loadsIndexed(int32_t chipType)
 {
@@ -186,7 +189,7 @@ void __glColorTable(GLenum target, GLenum internalFormat, GLsizei width, GLenum 
             return;
         }
         const uint32_t w = uint32_t(width);
-        if (width < 2 || w > maxPaletteSize || (w & (w - 1)) != 0) {
+        if (width < 2 || w > __glGetMaxPaletteSize() || (w & (w - 1)) != 0) {
             __glSetError(ctx, GL_INVALID_VALUE);
             return;
         }
@@ -217,7 +220,8 @@ void __glColorSubTable(GLenum target, GLsizei start, GLsizei count, GLenum forma
         return;
     if (check) {
         // A proxy has no working copy of its own: the chip's limit bounds it.
-        const int64_t size = t.proxy ? int64_t(maxPaletteSize) : int64_t(t.working->paletteSize);
+        const int64_t size =
+            t.proxy ? int64_t(__glGetMaxPaletteSize()) : int64_t(t.working->paletteSize);
         if (start < 0 || start >= size || count <= 0) {
             __glSetError(ctx, GL_INVALID_VALUE);
             return;
@@ -271,19 +275,20 @@ void __glInitMaxPaletteSize(GLContextRecord* ctx)
 {
     const int32_t chip = ctx->life.chipType;
     if (chip == ChipK2 || chip == ChipVestrane)
-        maxPaletteSize = 16;
+        maxPaletteSize.store(16, std::memory_order_relaxed);
     else if (loadsIndexed(chip))
-        maxPaletteSize = 256;
+        maxPaletteSize.store(256, std::memory_order_relaxed);
     else
-        maxPaletteSize = 0;
+        maxPaletteSize.store(0, std::memory_order_relaxed);
 }
 
-uint32_t __glGetMaxPaletteSize() { return maxPaletteSize; }
+uint32_t __glGetMaxPaletteSize() { return maxPaletteSize.load(std::memory_order_relaxed); }
 
 void __glInitTexturePalette(GLContextRecord*, uint32_t* paletteSize, uint32_t* palette)
 {
-    *paletteSize = maxPaletteSize;
-    for (uint32_t i = 0; i < maxPaletteSize; ++i)
+    const uint32_t size = __glGetMaxPaletteSize();
+    *paletteSize = size;
+    for (uint32_t i = 0; i < size; ++i)
         palette[i] = 0xFFFFFFFFu;
 }
 
