@@ -127,7 +127,8 @@ uint32_t applyTexture(const TextureApplication& application, uint32_t fragment, 
 // Board memory holds the levels of a kernel texture handle; the directory finds them again.
 struct StoredLevel {
     uint64_t byteAddress;
-    uint32_t width, height;  // with the border
+    uint64_t blockBytes = 0;  // the size of the block at byteAddress, which the level may not fill
+    uint32_t width, height;   // with the border
     StoredForm form;
     uint64_t rawBytes = 0;  // a level kept as the bytes the driver handed over
     uint32_t border = 0;

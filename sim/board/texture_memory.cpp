@@ -1,6 +1,7 @@
 // Board texture memory: one byte array that the kernel fills level by level, with a directory of
 // where each level of each kernel texture handle lies, so that a sub-image and a deferred texture
-// find their level again. A level that is loaded again with the same size keeps its place.
+// find their level again. A level that is loaded again with the same size keeps its place; the
+// blocks of freed handles and of outgrown levels go back to a free list for later loads.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -19,6 +20,9 @@ constexpr uint64_t alignment = 256;
 std::vector<uint8_t> memory;
 uint64_t nextAddress = firstAddress;
 std::map<std::pair<uint32_t, uint32_t>, StoredLevel> directory;
+// Blocks given back, by address, with their sizes; neighbours are merged, and a block that ends
+// at the first unused address moves that address back instead.
+std::map<uint64_t, uint64_t> freeBlocks;
 
 // Host pages mapped for the chip, by first chip page.
 struct PageMapping {
@@ -33,6 +37,52 @@ uint64_t formBytes(TexelForm form, uint32_t width, uint32_t height)
     if (form == TexelForm::Index4Rows)
         return uint64_t{(width + 1) / 2} * height;
     return (uint64_t{width} * height * texelBits(form) + 7) / 8;
+}
+
+// A block of at least `bytes` (a whole number of alignment steps): the first free block that is
+// large enough, or fresh memory above every block; 0 when the memory is full.
+uint64_t takeBlock(uint64_t bytes)
+{
+    for (auto i = freeBlocks.begin(); i != freeBlocks.end(); ++i) {
+        if (i->second < bytes)
+            continue;
+        const uint64_t at = i->first, left = i->second - bytes;
+        freeBlocks.erase(i);
+        if (left != 0)
+            freeBlocks[at + bytes] = left;
+        return at;
+    }
+    if (nextAddress + bytes > memoryLimit)
+        return 0;
+    const uint64_t at = nextAddress;
+    nextAddress += bytes;
+    if (memory.size() < nextAddress)
+        memory.resize(
+            std::max<uint64_t>(nextAddress, std::min<uint64_t>(2 * memory.size(), memoryLimit)));
+    return at;
+}
+
+void giveBlock(uint64_t at, uint64_t bytes)
+{
+    if (at == 0 || bytes == 0)
+        return;
+    auto next = freeBlocks.lower_bound(at);
+    if (next != freeBlocks.end() && next->first == at + bytes) {
+        bytes += next->second;
+        next = freeBlocks.erase(next);
+    }
+    if (next != freeBlocks.begin()) {
+        auto before = std::prev(next);
+        if (before->first + before->second == at) {
+            at = before->first;
+            bytes += before->second;
+            freeBlocks.erase(before);
+        }
+    }
+    if (at + bytes == nextAddress)
+        nextAddress = at;
+    else
+        freeBlocks[at] = bytes;
 }
 
 // The host texel at index i of a buffer in the form, as 0xAABBGGRR (the 8-8-8-8 host forms only).
@@ -124,6 +174,7 @@ void resetTextureMemory()
     memory.clear();
     memory.shrink_to_fit();
     nextAddress = firstAddress;
+    freeBlocks.clear();
     directory.clear();
     pageMappings.clear();
 }
@@ -148,20 +199,17 @@ uint32_t boardLoadTextureLevel(BoardContext* context, const BoardTextureLoad& lo
         return 0;
     const uint64_t bytes = raw != 0 ? raw : formBytes(form.stored, load.width, load.height);
     StoredLevel& entry = directory[{load.handle, load.level}];
-    const uint64_t held = entry.rawBytes != 0
-                              ? entry.rawBytes
-                              : formBytes(entry.form.stored, entry.width, entry.height);
-    if (entry.byteAddress == 0 || held < bytes) {
-        const uint64_t at = (nextAddress + alignment - 1) / alignment * alignment;
-        if (at + bytes > memoryLimit) {
+    if (entry.byteAddress == 0 || entry.blockBytes < bytes) {
+        // The old block's texels are not kept: the load writes the level afresh.
+        giveBlock(entry.byteAddress, entry.blockBytes);
+        const uint64_t blockBytes = (bytes + alignment - 1) / alignment * alignment;
+        const uint64_t at = takeBlock(blockBytes);
+        if (at == 0) {
             directory.erase({load.handle, load.level});
             return 0;
         }
-        nextAddress = at + bytes;
-        if (memory.size() < nextAddress)
-            memory.resize(std::max<uint64_t>(nextAddress,
-                                             std::min<uint64_t>(2 * memory.size(), memoryLimit)));
         entry.byteAddress = at;
+        entry.blockBytes = blockBytes;
     }
     entry.width = load.width;
     entry.height = load.height;
@@ -248,8 +296,14 @@ void boardKernelTextureParameters(BoardContext* context, const uint32_t words[10
 void boardFreeTextureHandle(uint32_t handle)
 {
     std::lock_guard guard(boardLock());
-    for (auto i = directory.begin(); i != directory.end();)
-        i = i->first.first == handle ? directory.erase(i) : std::next(i);
+    for (auto i = directory.begin(); i != directory.end();) {
+        if (i->first.first != handle) {
+            ++i;
+            continue;
+        }
+        giveBlock(i->second.byteAddress, i->second.blockBytes);
+        i = directory.erase(i);
+    }
 }
 
 void boardMapTexturePages(uint32_t firstPage, uint32_t pageCount, const uint8_t* host)

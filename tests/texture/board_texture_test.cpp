@@ -1,6 +1,9 @@
 // Textured triangles on the boards whose texels live in board texture memory: the image goes
 // through the load into the model board's memory, and the interior of each texel's square on the
 // screen shows that texel.
+#include <array>
+#include <vector>
+
 #include "hw/escape_packets.h"
 #include "kit/kit.h"
 
@@ -93,6 +96,45 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardTexture,
 }  // namespace
 
 namespace {
+
+class TextureMemoryReuse : public BoardTexture {};
+
+// A texture that is deleted gives its board memory back: a program that makes, draws and
+// deletes a large texture over and over never runs the board out (a 1024 x 1024 level takes
+// 4 MiB, and the board has room for only a few dozen at once). Each round's texture has another
+// colour than the round before, of full and empty channels that every texel form keeps, so a
+// round that showed an older texture, or none, fails.
+TEST_P(TextureMemoryReuse, DeletedTexturesGiveTheirMemoryBack)
+{
+    constexpr int side = 1024, rounds = 300;
+    std::vector<GLubyte> texels(size_t{side} * side * 4);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    for (int round = 0; round < rounds; ++round) {
+        const int bits = round % 7 + 1;
+        const Rgba colour{float(bits & 1), float(bits >> 1 & 1), float(bits >> 2 & 1)};
+        for (size_t i = 0; i < texels.size(); i += 4) {
+            texels[i] = (bits & 1) ? 0xFF : 0;
+            texels[i + 1] = (bits & 2) ? 0xFF : 0;
+            texels[i + 2] = (bits & 4) ? 0xFF : 0;
+            texels[i + 3] = 0xFF;
+        }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+        drawTexturedWindow();
+        glDeleteTextures(1, &name);
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "round " << round;
+        ASSERT_THAT(backBuffer().at(32, 32), IsColor(colour)) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, TextureMemoryReuse, testing::Values("K2", "VESTRANE2", "K4"),
+                         boardLiteralTestName);
 
 uint32_t boardRegister(uint32_t tag)
 {
