@@ -81,6 +81,8 @@ constexpr uint32_t BlendAlpha = 1525;
 
 // Draw commands of the set-up engine and of vertex data: recorded with the vertex slots.
 constexpr uint32_t SetupTriangle = 0x261;
+// The newer core's level of the next triangle, for texture units 0 and 1 (bits 8 and up).
+constexpr uint32_t TriangleLevel0 = 122, TriangleLevel1 = 137;
 constexpr uint32_t SetupLineForward = 0x263;
 constexpr uint32_t SetupLineBack = 0x264;
 constexpr uint32_t VertexRenderWord = 1780;  // bits 6-7 the class: 0 lines, 1 areas, 2 points

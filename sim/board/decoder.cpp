@@ -124,7 +124,15 @@ void boardWriteRegister(BoardContext* context, uint32_t tag, uint32_t value)
     case breg::SetupLineBack:
         boardLogPrimitive(c, tag, value, nullptr);
         boardSetupDraw(c, tag, value);
+        c.triangleLevelSent = 0;
         break;
+    case breg::TriangleLevel0:
+    case breg::TriangleLevel1: {
+        const int unit = tag == breg::TriangleLevel0 ? 0 : 1;
+        c.triangleLevel[unit] = value >> 8;
+        c.triangleLevelSent |= static_cast<uint8_t>(1 << unit);
+        break;
+    }
     case breg::StartTriangles:
     case breg::StartFan:
     case breg::StartStrip:

@@ -71,6 +71,10 @@ struct BoardContext {
     // The newer core: the texture unit whose level width words (176 .. 187, 188 .. 191) were
     // written last, whose registers describe a level the kernel is given.
     uint8_t widthWordsUnit = 0;
+    // The levels the driver chose for the next set-up engine triangle of each texture unit (bit n
+    // of `triangleLevelSent` for unit n): they hold until that triangle is drawn.
+    uint32_t triangleLevel[2] = {};
+    uint8_t triangleLevelSent = 0;
     CoprocessorState coprocessor;
 };
 

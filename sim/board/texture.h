@@ -61,6 +61,14 @@ struct TextureView {
     uint32_t borderColour = 0;          // 0xAABBGGRR
     const uint32_t* palette = nullptr;  // 0xAABBGGRR entries for index forms, null: grey
     uint32_t paletteSize = 0;
+    // The levels a mipmap filter chooses from, where the registers point at each of them (level 0
+    // is the one above): their byte addresses and layouts. `chosenLevel` is the level the driver
+    // sent for the primitive being drawn, or -1 when the level follows from the texels per pixel.
+    static constexpr uint32_t maxLevels = 12;
+    uint32_t levelCount = 1;
+    uint64_t levelAddress[maxLevels] = {};
+    TextureLayout levelLayout[maxLevels] = {};
+    int32_t chosenLevel = -1;
 };
 
 // How a texel colour meets the fragment's colour.

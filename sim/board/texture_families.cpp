@@ -18,6 +18,8 @@
 // on the older chips. A level arrives as 8-8-8-8 texels (or bytes, or index nibbles) and is stored
 // in the size the registers name. Coordinates are texels in 12.20, divided by Q (2.30) when
 // register 112 bit 1 asks for perspective.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "board/texture.h"
@@ -265,6 +267,19 @@ TextureView olderView(const BoardContext& c, int unit)
     view.magFilter = field(r144, 14, 1);
     view.minFilter = field(r144, 15, 3);
     view.borderColour = c.regs[149];
+    if (isK3()) {
+        // Type 6 has an address register for each level (160 up, in bits): a mipmap filter
+        // chooses among the levels the texture's size allows whose address is set.
+        const uint32_t levels = std::min<uint32_t>(
+            TextureView::maxLevels, std::bit_width(std::max(view.width, view.height)));
+        for (uint32_t l = 1; l < levels && c.regs[160 + l] != 0; ++l) {
+            const uint32_t w = std::max(view.width >> l, 1u), h = std::max(view.height >> l, 1u);
+            view.levelAddress[l] = uint64_t{c.regs[160 + l]} / 8;
+            view.levelLayout[l] = {w + 2 * view.border, view.height == 1 ? 1 : h + 2 * view.border,
+                                   plainTexelIndex};
+            view.levelCount = l + 1;
+        }
+    }
     return view;
 }
 
@@ -330,6 +345,11 @@ void olderPointAt(BoardContext& c, uint32_t handle)
             c.regs[160 + level] = static_cast<uint32_t>(stored->byteAddress * 8);
         }
     }
+    // A level the handle lacks points nowhere, so that no level of an earlier texture is used.
+    if (isK3())
+        for (uint32_t level = 1; level < 12; ++level)
+            if (!storedTextureLevel(handle, level))
+                c.regs[160 + level] = 0;
 }
 
 // Slot values of the older chips: s/w, t/w and q/w, so that S/Q is the texture coordinate.

@@ -3,13 +3,15 @@
 // A unit's level register (1639 unit 0, 1640 unit 1): bit 0 on, bits 1-4 and 5-8 log2 width and
 // height, 9 border, 10-11 and 12-13 the wraps (0 clamp, 1 repeat, 2 the third, 3 to edge), 14
 // two-dimensional, 15 magnification, 16-18 minification (GL order; 2 and 4 stand for the mipmap
-// filters the unit selects levels for). Its width register (1664, 1665): bits 9-10 log2 bytes a
+// filters the unit selects levels for), 20 the unit selects among the levels. Its width register (1664, 1665): bits 9-10 log2 bytes a
 // texel, bit 21 the texture lives in host pages, bits 23-24 colour index. Register 156 bits 1-4
 // and 9-12 the units' texel formats: 1 luminance, 2 intensity, 3 alpha, 5 luminance-alpha, 6
 // 1-5-5-5, 8 4-4-4-4, 9 8-8-8-8 colour, 10 8-8-8-8 colour and alpha or, with colour index, 8-bit
 // indices. Level 0's width word (176, 188): bits 0-11 the width without border (at least 2),
 // 13-14 the layout (0 rows, 2 tiles of 32 x 32, 3 patches of 2 x 2). Level 0's address (160, 172)
-// counts bytes. Border colours 149 and 159.
+// counts bytes; levels 1 and up follow (161 .., 173 ..), with their width words. Registers 122 and
+// 137 carry, in bits 8 and up, the level the driver chose for the next triangle of unit 0 and 1.
+// Border colours 149 and 159.
 //
 // The combiner: register 1632 bit 0 on; each unit has a colour word (1633, 1635) and an alpha word
 // (1634, 1636) whose bit 0 turns its stage on. Fields F1 bits 1-4 and F2 bits 6-9 are sources
@@ -25,6 +27,7 @@
 // T divided already and Q as the perspective weight (q x 1/w): it interpolates S x Q, T x Q and Q
 // across the screen and divides, as the others do with their slot values.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "board/texture.h"
@@ -253,17 +256,40 @@ TextureView newerTextureView(const BoardContext& c, int unit)
     const uint32_t sizeCode = field(width, 9, 2);
     const uint32_t format = field(c.regs[FormatRegister], unit == 0 ? 1 : 9, 4);
     view.form = formOf(format, sizeCode, field(width, 23, 2));
-    const uint32_t widthWord = c.regs[unit == 0 ? WidthWords0 : WidthWords1];
-    const uint32_t pitch = layoutWidth(widthWord, view.border, texelBytesOf(sizeCode));
-    if (!twoD)
-        view.layout = {pitch, 1, rowTexelIndex};
-    else if (field(widthWord, 13, 2) == 2)
-        view.layout = {pitch, view.height + 2 * view.border, tileTexelIndex};
-    else if (field(widthWord, 13, 2) == 3)
-        view.layout = {pitch, view.height + 2 * view.border, patchTexelIndex};
-    else
-        view.layout = {pitch, view.height + 2 * view.border, plainTexelIndex};
-    view.byteAddress = c.regs[unit == 0 ? Address0 : Address1];
+    const uint32_t firstWidthWord = unit == 0 ? WidthWords0 : WidthWords1;
+    const uint32_t firstAddress = unit == 0 ? Address0 : Address1;
+    // The layout of a level from its width word.
+    auto layoutOf = [&](uint32_t level) -> TextureLayout {
+        const uint32_t widthWord = c.regs[firstWidthWord + level];
+        const uint32_t pitch = layoutWidth(widthWord, view.border, texelBytesOf(sizeCode));
+        const uint32_t height = std::max(view.height >> level, 1u) + 2 * view.border;
+        if (!twoD)
+            return {pitch, 1, rowTexelIndex};
+        if (field(widthWord, 13, 2) == 2)
+            return {pitch, height, tileTexelIndex};
+        if (field(widthWord, 13, 2) == 3)
+            return {pitch, height, patchTexelIndex};
+        return {pitch, height, plainTexelIndex};
+    };
+    view.layout = layoutOf(0);
+    view.byteAddress = c.regs[firstAddress];
+    // A unit that selects levels has an address and a width word for each (12 for unit 0, 4 for
+    // unit 1); the level comes from the word the driver sent for the triangle, or else from the
+    // texels per pixel.
+    if (field(level, 20, 1)) {
+        const uint32_t levels = std::min<uint32_t>(
+            unit == 0 ? 12 : 4, std::bit_width(std::max(view.width, view.height)));
+        for (uint32_t l = 1; l < levels && c.regs[firstAddress + l] != 0; ++l) {
+            view.levelAddress[l] = c.regs[firstAddress + l];
+            view.levelLayout[l] = layoutOf(l);
+            view.levelCount = l + 1;
+        }
+        // The driver sends a level only for triangles that both units texture; a unit alone
+        // keeps choosing by itself, whatever the register holds from the last upload.
+        const bool bothUnits = (c.regs[LevelRegister] & 1) && (c.regs[LevelRegister + 1] & 1);
+        if (bothUnits && (c.triangleLevelSent >> unit & 1))
+            view.chosenLevel = static_cast<int32_t>(c.triangleLevel[unit]);
+    }
     view.hostPages = field(width, 21, 1) != 0;
     view.wrapS = field(level, 10, 2);
     view.wrapT = field(level, 12, 2);

@@ -115,6 +115,28 @@ uint32_t toByte(double v)
 
 uint32_t sampleTexture(const TextureView& view, const TexelPosition& at)
 {
+    // A mipmap filter under minification samples the nearest level, with its base filter.
+    const bool mipmapFilter = view.minFilter >= 2 && view.minFilter <= 5;
+    if (at.rate > 1.0 && mipmapFilter && view.levelCount > 1) {
+        int32_t level = view.chosenLevel;
+        if (level < 0) {
+            const double lambda = std::min(std::log2(at.rate), 32.0);
+            level = lambda <= 0.5 ? 0 : static_cast<int32_t>(std::ceil(lambda + 0.5)) - 1;
+        }
+        level = std::min(level, static_cast<int32_t>(view.levelCount) - 1);
+        if (level > 0) {
+            TextureView chosen = view;
+            chosen.levelCount = 1;
+            chosen.width = std::max(view.width >> level, 1u);
+            chosen.height = std::max(view.height >> level, 1u);
+            chosen.byteAddress = view.levelAddress[level];
+            chosen.layout = view.levelLayout[level];
+            chosen.magFilter = view.minFilter;  // within the level, the base filter either way
+            const double scale = std::ldexp(1.0, -level);
+            const TexelPosition there{at.u * scale, at.v * scale, at.rate * scale};
+            return sampleTexture(chosen, there);
+        }
+    }
     const uint32_t filter = at.rate > 1.0 ? view.minFilter : view.magFilter;
     const bool linear = filter == 1 || filter == 4 || filter == 5;
     const bool oneD = view.height == 1;
