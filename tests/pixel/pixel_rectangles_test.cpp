@@ -3,9 +3,11 @@
 // store settings that must not make the driver read or write outside a buffer.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kit/kit.h"
+#include "os/windows.h"
 
 namespace {
 
@@ -466,6 +468,83 @@ TEST_F(AccumulationBuffer, LoadAccumulateAndReturnAverageTwoImages)
     EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
 }
 
+// A resize after the storage was first used gives storage of the new size that starts at zero,
+// whether the window hook saw the resize or a later clip update found it; a clear still pending
+// from before the resize is dropped with the old storage. Each case fills the storage of a 64 x 64
+// window (by GL_LOAD of red, or by a pending clear to 0.25), resizes, then accumulates half of a
+// white window and returns it: 0.5 everywhere in the new window, and nothing of the red or the
+// 0.25 left.
+struct AccumResize {
+    const char* what;
+    bool pendingClear;  // else GL_LOAD of red
+    int width, height;
+    bool seen;  // the hook sees the resize; else a clip update finds it
+    void (*clipUpdate)(int width, int height);
+};
+
+void PrintTo(const AccumResize& c, std::ostream* os) { *os << c.what; }
+
+void viewportUpdate(int width, int height) { glViewport(0, 0, width, height); }
+void scissorUpdate(int width, int height) { glScissor(0, 0, width, height); }
+
+const AccumResize accumResizes[] = {
+    {"unseen growth found by glViewport", false, 96, 80, false, viewportUpdate},
+    {"unseen shrink found by glScissor", false, 40, 30, false, scissorUpdate},
+    {"seen resize drops a pending clear", true, 80, 48, true, nullptr},
+    {"unseen resize drops a pending clear", true, 96, 80, false, viewportUpdate},
+};
+
+class AccumulationAfterResize : public GLTest, public testing::WithParamInterface<AccumResize> {
+protected:
+    // Room on the board for the largest window of the table: its buffers take the window's size
+    // when the context is made current.
+    AppSetup setup() const override
+    {
+        AppSetup s;
+        s.pixelFormat.accumBits = 64;
+        s.width = 100;
+        s.height = 100;
+        return s;
+    }
+};
+
+TEST_P(AccumulationAfterResize, TheStorageFollowsTheWindowAndStartsAtZero)
+{
+    const AccumResize& c = GetParam();
+    glDrawBuffer(GL_FRONT);
+    glReadBuffer(GL_FRONT);
+    simMoveWindow(app().window, 0, 0, 64, 64);
+    if (c.pendingClear) {
+        glClearAccum(0.25f, 0.25f, 0.25f, 0.25f);
+        glClear(GL_ACCUM_BUFFER_BIT);
+    } else {
+        drawQuad(red);
+        glAccum(GL_LOAD, 1.0f);
+    }
+    if (c.seen) {
+        simMoveWindow(app().window, 0, 0, c.width, c.height);
+    } else {
+        simSetWindowGeometry(app().window, 0, 0, c.width, c.height);
+        c.clipUpdate(c.width, c.height);
+    }
+    drawQuad(white);
+    glAccum(GL_ACCUM, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glAccum(GL_RETURN, 1.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // 0.5 of each channel's 255, truncated or rounded.
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{c.width - 2, c.height - 2}}) {
+        const BoardColor p = screen().at(x, y);
+        for (int channel : {p.r, p.g, p.b})
+            EXPECT_NEAR(channel, 127.5, 1.0) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccumulationAfterResize, testing::ValuesIn(accumResizes),
+                         [](const testing::TestParamInfo<AccumResize>& info) {
+                             return testNameOf(info.param.what);
+                         });
+
 TEST_F(PixelRectangles, AccumulationWithoutAnAccumulationBufferIsRefused)
 {
     glAccum(GL_LOAD, 1.0f);
@@ -560,6 +639,90 @@ TEST_F(PixelRectangles, ThePrivateFormatReadsRawWordsAndPutsTheWriteModeBack)
     finish();
     EXPECT_EQ(simKernelRegister(handle, 304), writeMode);
 }
+
+// A zoomed pixel as wide as a window that is wider than one sub-buffer holds words is cut into
+// rows that fit, on the host's pixel path and on the coprocessor's: every pixel of both zoomed
+// rows shows it. Two sub-buffers of 12288 bytes hold 1362 command words each; the window is 1600
+// pixels wide.
+constexpr int wideWindow = 1600;
+
+struct WideZoom {
+    const char* board;
+    const char* what;
+    void (*draw)();
+};
+
+void PrintTo(const WideZoom& c, std::ostream* os) { *os << c.board << " " << c.what; }
+
+// A grey of 128 in every form: a float luminance, a byte image and a pixel to copy.
+void zoomedLuminance()
+{
+    const float grey = 128.0f / 255.0f;
+    glDrawPixels(1, 1, GL_LUMINANCE, GL_FLOAT, &grey);
+}
+void zoomedBytes()
+{
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+}
+void zoomedCopy()
+{
+    glPixelZoom(1, 1);
+    glRasterPos2f(0, 3);
+    zoomedBytes();
+    glPixelZoom(float(wideWindow), 2);
+    glRasterPos2f(0, 0);
+    glCopyPixels(0, 3, 1, 1, GL_COLOR);
+}
+
+const WideZoom wideZooms[] = {
+    {"K3+orbex", "luminance", zoomedLuminance},
+    {"K3+orbex", "bytes", zoomedBytes},
+    {"K3+orbex", "copy", zoomedCopy},
+    {"K2", "luminance", zoomedLuminance},
+    {"K2", "bytes", zoomedBytes},
+    {"K2", "copy", zoomedCopy},
+};
+
+class WideZoomedRows : public MachineTest, public testing::WithParamInterface<WideZoom> {};
+
+TEST_P(WideZoomedRows, ARowWiderThanASubBufferIsDrawnWhole)
+{
+    const WideZoom& c = GetParam();
+    start({.board = c.board, .width = wideWindow, .height = 4, .current = false});
+    simSetDmaSize(12288);
+    simSetDmaSubBuffers(2);
+    const HGLRC context = createContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(app().dc, context));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, wideWindow, 0, 4, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDrawBuffer(GL_FRONT);
+    glReadBuffer(GL_FRONT);
+    glPixelZoom(float(wideWindow), 2);
+    glRasterPos2f(0, 0);
+    c.draw();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const Screen s = screen();
+    const Rgba grey{128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f};
+    int wrong = 0;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < wideWindow; ++x)
+            wrong += testing::Value(s.at(x, y), IsColor(grey)) ? 0 : 1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_THAT(s.at(wideWindow - 1, 1), IsColor(grey));
+    for (const KernelSubmit& submit : simKernelSubmits())
+        EXPECT_LE(submit.wordCount, 1362u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WideZoomedRows, testing::ValuesIn(wideZooms),
+                         [](const testing::TestParamInfo<WideZoom>& info) {
+                             return testNameOf(std::string(info.param.board) + "_" +
+                                               info.param.what);
+                         });
 
 class SplitRows : public GLTest {
     AppSetup setup() const override { return {.board = "K2+flag10"}; }
