@@ -448,6 +448,63 @@ TEST_F(ListPackets, AListDeletedWhileItRunsKeepsItsSegments)
     EXPECT_EQ(orbex_test::countOf(expandedSince(ran), 0x58008300), 4u * 2047u);
 }
 
+// glEndList of a name whose list runs in another context at that moment keeps the running list
+// and gives up the new one with all it owns: the new list's registered copy is released, once;
+// the old list's copies stay until the old list is deleted.
+TEST_F(ListPackets, AListEndedWhileItsNameRunsElsewhereIsGivenUpWithItsSegment)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglShareLists(app().context, second));
+    // Four segments of 8192 words: the third jump submits the buffer, mid-list.
+    compile(1, [] {
+        for (int k = 0; k < 4; ++k)
+            points(2047);
+    });
+    ASSERT_EQ(requestsOf(1), 4u);
+    clearLog();
+
+    std::atomic<int> stage{0};
+    std::atomic<bool> failed{false};
+    SimThread* runner = simStartThread([&] {
+        if (!wglMakeCurrent(app().dc, second)) {
+            failed = true;
+            stage = 1;
+            return;
+        }
+        simSetAfterSubmit([&] {
+            simSetAfterSubmit(nullptr);
+            stage = 1;  // the list is running: let the other context end a list of its name
+            while (stage != 2)
+                std::this_thread::yield();
+        });
+        glCallList(1);
+        simSetAfterSubmit(nullptr);
+        finish();
+        failed = failed || glGetError() != GL_NO_ERROR;
+        wglMakeCurrent(nullptr, nullptr);
+    });
+    while (stage == 0)
+        std::this_thread::yield();
+    compile(1, [] { points(128); });  // one registered segment of 516 words
+    EXPECT_EQ(requestsOf(1), 1u);
+    EXPECT_EQ(requestsOf(2), 1u);
+    EXPECT_EQ(glIsList(1), GL_TRUE);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    stage = 2;
+    simJoinThread(runner);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(requestsOf(2), 1u);
+
+    // The list of the name is still the old one.
+    clearLog();
+    const size_t ran = boardExpandedWords().size();
+    glCallList(1);
+    EXPECT_EQ(orbex_test::countOf(expandedSince(ran), 0x58008300), 4u * 2047u);
+    glDeleteLists(1, 1);
+    EXPECT_EQ(requestsOf(2), 4u);
+}
+
 // A context with smaller sub-buffers copies a run that another context recorded in pieces of
 // whole packets, each of which its sub-buffers take.
 TEST_F(ListPackets, ASmallerSharingContextCopiesALongRunInPieces)
