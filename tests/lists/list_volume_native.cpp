@@ -3,12 +3,17 @@
 // and by the occlusion test, the formats a triangle tree refuses, and the tree of line strips.
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/kit.h"
 #include "lists/volume_stream.h"
+#include "os/threads.h"
 
 namespace {
 
@@ -212,6 +217,160 @@ TEST_F(LargeVolumeTrees, LongLineStripsGetATree)
         EXPECT_EQ(joined, strip);
         glDeleteLists(1, 1);
     }
+}
+
+// A normal given before the call of a list with a tree goes out before the tree's first vertex,
+// as it does before any list: a line tree's lines use it, and a triangle tree's own normals
+// follow it, so that the last of them is the current normal afterwards.
+TEST_F(LargeVolumeTrees, ANormalGivenBeforeATreeGoesOutFirst)
+{
+    struct Row {
+        const char* what;
+        std::function<void()> compile;
+        std::array<float, 3> normalAfter;
+    };
+    std::vector<Point> strip;
+    for (size_t i = 0; i < 195001; ++i)
+        strip.push_back(
+            {-0.9f + 1.8f * static_cast<float>(i) / 195001.0f, i % 2 ? 0.002f : -0.002f, 0});
+    const Row rows[] = {
+        {"triangle tree", [] { compileTriangles(1, quadPairs(275001)); }, {0, 0, 1}},
+        {"line tree", [&] { compileStrips(1, {strip}); }, {0.6f, 0.8f, 0}},
+    };
+    const std::vector<uint32_t> given = {std::bit_cast<uint32_t>(0.0f),
+                                         std::bit_cast<uint32_t>(0.8f),
+                                         std::bit_cast<uint32_t>(0.6f)};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.compile();
+        glNormal3f(0.6f, 0.8f, 0);
+        const std::vector<Packet> stream = streamOf([] { glCallList(1); });
+        const size_t normal =
+            static_cast<size_t>(std::find_if(stream.begin(), stream.end(),
+                                             [&](const Packet& p) {
+                                                 return p.header == 0x78300 && p.values == given;
+                                             }) -
+                                stream.begin());
+        const size_t vertex =
+            static_cast<size_t>(std::find_if(stream.begin(), stream.end(),
+                                             [](const Packet& p) { return isVertex(p.header); }) -
+                                stream.begin());
+        ASSERT_LT(vertex, stream.size());
+        // A tree, not the compiled records: the triangles' normals are merged into their vertices,
+        // the line strip comes in leaves.
+        EXPECT_GT(primitivesOf(stream).size(), 1u);
+        EXPECT_LT(normal, vertex);
+        GLfloat current[3] = {};
+        glGetFloatv(GL_CURRENT_NORMAL, current);
+        EXPECT_EQ(current[0], row.normalAfter[0]);
+        EXPECT_EQ(current[1], row.normalAfter[1]);
+        EXPECT_EQ(current[2], row.normalAfter[2]);
+        glDeleteLists(1, 1);
+    }
+}
+
+// A vertex or an End outside a glBegin makes the line-strip builder give up the tree: the list runs
+// its compiled records, each strip whole where a tree would cut it into leaves of at most 33.
+TEST_F(LargeVolumeTrees, AStrayVertexOrEndGivesUpTheLineTree)
+{
+    struct Row {
+        const char* what;
+        bool vertex;    // else an End
+        size_t before;  // the strip it comes before
+    };
+    const Row rows[] = {
+        {"a vertex before the first strip", true, 0},
+        {"a vertex between the strips", true, 1},
+        {"an End before the first strip", false, 0},
+        {"an End between the strips", false, 1},
+    };
+    std::vector<std::vector<Point>> strips(2);
+    for (size_t k = 0; k < strips.size(); ++k)
+        for (size_t i = 0; i < 97600; ++i)
+            strips[k].push_back({-0.9f + 1.8f * static_cast<float>(i) / 97600.0f,
+                                 (i % 2 ? 0.002f : -0.002f) + 0.1f * static_cast<float>(k), 0});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        glNewList(1, GL_COMPILE);
+        for (size_t k = 0; k < strips.size(); ++k) {
+            if (k == row.before) {
+                if (row.vertex)
+                    glVertex3f(0.5f, 0.5f, 0);
+                else
+                    glEnd();
+            }
+            glBegin(GL_LINE_STRIP);
+            for (const Point& p : strips[k])
+                glVertex3f(p[0], p[1], p[2]);
+            glEnd();
+        }
+        glEndList();
+        const std::vector<Primitive> p = primitivesOf(streamOf([] { glCallList(1); }));
+        EXPECT_EQ(p.size(), strips.size());
+        for (size_t k = 0; k < std::min(p.size(), strips.size()); ++k)
+            EXPECT_TRUE(p[k].vertices == strips[k]) << k;
+        glDeleteLists(1, 1);
+    }
+}
+
+// Two contexts that share a list draw its tree at the same time, each culling by its own
+// modelview: a walk with half the grid beyond the right plane is held at its first submit while
+// the other context draws the whole tree in view; the held walk then goes on testing by its own
+// view and sends what it would have sent alone.
+TEST_F(LargeVolumeTrees, TwoContextsDrawingOneTreeCullEachByItsOwnView)
+{
+    const HGLRC second = createContext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglShareLists(app().context, second));
+    compileTriangles(1, quadPairs(275001));
+    // The words each view sends when drawn alone, and the kernel context this one submits to.
+    const uint64_t allWords = jumpedWords([] { glCallList(1); });
+    const uint32_t here = simKernelSubmits().back().handle;
+    glTranslatef(1.0f, 0, 0);
+    const uint64_t halfWords = jumpedWords([] { glCallList(1); });
+    ASSERT_LT(halfWords, allWords * 3 / 4);
+    glLoadIdentity();
+    finish();
+    simClearKernelLogs();
+
+    std::atomic<int> stage{0};
+    std::atomic<bool> failed{false};
+    SimThread* runner = simStartThread([&] {
+        if (!wglMakeCurrent(app().dc, second)) {
+            failed = true;
+            stage = 1;
+            return;
+        }
+        glTranslatef(1.0f, 0, 0);
+        finish();
+        simSetAfterSubmit([&] {
+            simSetAfterSubmit(nullptr);
+            stage = 1;  // the walk has begun: let the other context draw the tree
+            while (stage != 2)
+                std::this_thread::yield();
+        });
+        glCallList(1);
+        simSetAfterSubmit(nullptr);
+        finish();
+        failed = failed || glGetError() != GL_NO_ERROR;
+        wglMakeCurrent(nullptr, nullptr);
+    });
+    while (stage == 0)
+        std::this_thread::yield();
+    glCallList(1);
+    finish();
+    stage = 2;
+    simJoinThread(runner);
+    EXPECT_FALSE(failed);
+
+    std::map<uint32_t, uint64_t> jumped;
+    for (const KernelSubmit& s : simKernelSubmits())
+        for (const Packet& p : packetsOf(s.words))
+            if (p.header == 1329 && !p.values.empty())
+                jumped[s.handle] += p.values[0];
+    ASSERT_EQ(jumped.size(), 2u);
+    for (const auto& [handle, words] : jumped)
+        EXPECT_EQ(words, handle == here ? allWords : halfWords) << handle;
 }
 
 }  // namespace
