@@ -5,6 +5,11 @@
 // long-edge start X and the start Y. Each pixel takes its colour by the shade-source register,
 // its depth from the clear value or the depth gradients, and passes the line stipple, the depth
 // test, the stencil write and the colour write mask of its context.
+//
+// The start values of an area lie on the long edge where it crosses the scanline's centre, and
+// the X gradients are the change per pixel stepping away from it towards the short edge. A pixel
+// of a span takes its values at its centre, a fraction of a pixel from the edge, whichever way
+// the span walks.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -31,15 +36,16 @@ struct Fragment {
     uint32_t depth;
 };
 
-// The value of a gradient group at a pixel: start + scanline x long-edge step + steps from the
-// long edge x X gradient.
-int64_t along(const BoardContext& c, uint32_t first, uint32_t scanline, int64_t steps)
+// The value of a gradient group at a point: start + scanline x long-edge step + pixels from the
+// long edge x X gradient, in the group's fixed-point form (truncated towards minus infinity).
+int64_t along(const BoardContext& c, uint32_t first, uint32_t scanline, double steps)
 {
-    return int64_t{word(c.regs[first])} + int64_t{word(c.regs[first + 2])} * scanline +
-           int64_t{word(c.regs[first + 1])} * steps;
+    const double v = double(word(c.regs[first])) + double(word(c.regs[first + 2])) * scanline +
+                     double(word(c.regs[first + 1])) * steps;
+    return static_cast<int64_t>(std::floor(v));
 }
 
-uint32_t fragmentColour(const BoardContext& c, uint32_t scanline, int64_t steps)
+uint32_t fragmentColour(const BoardContext& c, uint32_t scanline, double steps)
 {
     uint32_t source = c.regs[breg::ShadeSource] & 3;
     if ((source & 1) == 0)
@@ -56,7 +62,7 @@ uint32_t fragmentColour(const BoardContext& c, uint32_t scanline, int64_t steps)
     return out;
 }
 
-uint32_t fragmentDepth(const BoardContext& c, uint32_t scanline, int64_t steps, uint32_t maxDepth)
+uint32_t fragmentDepth(const BoardContext& c, uint32_t scanline, double steps, uint32_t maxDepth)
 {
     uint32_t mode = c.regs[breg::DepthMode];
     if ((mode >> 2 & 3) == 2)
@@ -67,7 +73,7 @@ uint32_t fragmentDepth(const BoardContext& c, uint32_t scanline, int64_t steps, 
         return double(word(c.regs[r])) * 4294967296.0 + double(c.regs[r + 1]);
     };
     double z = pair(breg::DepthGradients) + pair(breg::DepthGradients + 4) * scanline +
-               pair(breg::DepthGradients + 2) * double(steps);
+               pair(breg::DepthGradients + 2) * steps;
     double whole = std::floor(z / 4294967296.0);
     return static_cast<uint32_t>(std::clamp(whole, 0.0, double(maxDepth)));
 }
@@ -97,6 +103,7 @@ void shadeSpan(BoardContext& c, int y, int64_t longX, int64_t shortX, uint32_t s
 
     uint32_t command = c.walk.command;
     uint32_t maxDepth = contextLocalLayout(c).depthMask;
+    const double edge = double(longX) / 65536.0;
     for (int64_t x = x0; x < x1; ++x) {
         int column = static_cast<int>(x);
         if (command & brender::FastFill) {
@@ -107,7 +114,8 @@ void shadeSpan(BoardContext& c, int y, int64_t longX, int64_t shortX, uint32_t s
         }
         if (!boardStippleKeeps(c, command, column, row))
             continue;
-        int64_t steps = rightward ? x + c.originX - lp : lp - 1 - (x + c.originX);
+        const double centre = double(x + c.originX) + 0.5;
+        const double steps = rightward ? centre - edge : edge - centre;
         uint32_t colour = fragmentColour(c, scanline, steps);
         if (command & brender::Textured)
             textureWalkFragment(c, scanline, steps, &colour);

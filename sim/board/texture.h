@@ -105,7 +105,7 @@ struct TextureFamily {
     // Texture coordinates of a fragment of an edge walk, from the gradient registers of the host
     // set-up; false when the family has none.
     bool (*walkPosition)(const BoardContext& context, const TextureView& view, uint32_t scanline,
-                         int64_t steps, TexelPosition* at);
+                         double steps, TexelPosition* at);
     // Texture coordinates from S, T and Q interpolated over a primitive of the set-up engine.
     TexelPosition (*slotPosition)(const TextureView& view, const double stq[3]);
     // The texture unit's level to sample and its application, or a view that is off.
@@ -159,7 +159,8 @@ const StoredLevel* storedTextureLevel(uint32_t handle, uint32_t level);
 void textureSlotFragment(const BoardContext& context, const BoardVertex* v, int n, const double* w,
                          const double* dx, const double* dy, uint32_t* colour);
 
-// Textures the fragment of an edge walk at the pixel `steps` from the long edge on scanline
-// `scanline`, when the context's texture unit 0 is on; the colour is changed in place.
-void textureWalkFragment(const BoardContext& context, uint32_t scanline, int64_t steps,
+// Textures the fragment of an edge walk whose centre lies `steps` pixels (a fraction too) from
+// the long edge on scanline `scanline`, when the context's texture unit 0 is on; the colour is
+// changed in place.
+void textureWalkFragment(const BoardContext& context, uint32_t scanline, double steps,
                          uint32_t* colour);

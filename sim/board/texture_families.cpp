@@ -38,17 +38,17 @@ uint32_t field(uint32_t word, uint32_t shift, uint32_t bits)
 int32_t signedWord(uint32_t v) { return static_cast<int32_t>(v); }
 
 // A gradient group at a pixel of the walk, as an integer of the group's fixed-point form.
-double along(const BoardContext& c, uint32_t first, uint32_t scanline, int64_t steps)
+double along(const BoardContext& c, uint32_t first, uint32_t scanline, double steps)
 {
     return double(signedWord(c.regs[first])) + double(signedWord(c.regs[first + 2])) * scanline +
-           double(signedWord(c.regs[first + 1])) * double(steps);
+           double(signedWord(c.regs[first + 1])) * steps;
 }
 
 constexpr uint32_t TexS = 113, TexT = 116, TexQ = 119;
 
 // The position at a pixel and the rate from its neighbours along X and along the walk.
 template <typename Coordinates>
-bool positionWithRate(const TextureView& view, Coordinates at, uint32_t scanline, int64_t steps,
+bool positionWithRate(const TextureView& view, Coordinates at, uint32_t scanline, double steps,
                       TexelPosition* out)
 {
     double u, v, ux, vx, uy, vy;
@@ -309,15 +309,15 @@ TextureApplication olderApplication(const BoardContext& c, int)
 // S/Q and T/Q scaled to the level: from the gradient registers, or from the floats of a
 // triangle the kernel finishes from its block.
 bool olderWalkPosition(const BoardContext& c, const TextureView& view, uint32_t scanline,
-                       int64_t steps, TexelPosition* out)
+                       double steps, TexelPosition* out)
 {
-    auto at = [&](uint32_t line, int64_t step, double* u, double* v) {
+    auto at = [&](uint32_t line, double step, double* u, double* v) {
         double s, t, q;
         if (c.blockTexture) {
             const float* f = c.blockTextureValues;
-            s = double(f[0]) + double(f[1]) * double(step) + double(f[2]) * line;
-            t = double(f[3]) + double(f[4]) * double(step) + double(f[5]) * line;
-            q = double(f[6]) + double(f[7]) * double(step) + double(f[8]) * line;
+            s = double(f[0]) + double(f[1]) * step + double(f[2]) * line;
+            t = double(f[3]) + double(f[4]) * step + double(f[5]) * line;
+            q = double(f[6]) + double(f[7]) * step + double(f[8]) * line;
         } else {
             s = along(c, TexS, line, step);
             t = along(c, TexT, line, step);
@@ -441,10 +441,10 @@ void valuePointAt(BoardContext& c, uint32_t handle)
 }
 
 bool valueWalkPosition(const BoardContext& c, const TextureView& view, uint32_t scanline,
-                       int64_t steps, TexelPosition* out)
+                       double steps, TexelPosition* out)
 {
     const bool perspective = c.regs[112] >> 1 & 1;
-    auto at = [&](uint32_t line, int64_t step, double* u, double* v) {
+    auto at = [&](uint32_t line, double step, double* u, double* v) {
         const double s = along(c, TexS, line, step) / 1048576.0;
         const double t = along(c, TexT, line, step) / 1048576.0;
         const double q = perspective ? along(c, TexQ, line, step) / 1073741824.0 : 1.0;

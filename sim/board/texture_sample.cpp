@@ -217,7 +217,7 @@ uint32_t applyTexture(const TextureApplication& app, uint32_t fragment, uint32_t
     return word;
 }
 
-void textureWalkFragment(const BoardContext& c, uint32_t scanline, int64_t steps, uint32_t* colour)
+void textureWalkFragment(const BoardContext& c, uint32_t scanline, double steps, uint32_t* colour)
 {
     const TextureFamily& family = textureFamily(boardSelected().chipType);
     const TextureView view = family.view(c, 0);

@@ -201,4 +201,77 @@ TEST_F(TextureRegisters, CombinerWordsOfModulate)
     EXPECT_EQ(boardRegister(1634) & 0x1FFFFE, 0x0901C6u);
 }
 
+// A texture drawn one texel to a pixel: the centre of each pixel lies in the middle of its own
+// texel, whether the host sets the triangles up or a set-up engine or coprocessor does, and
+// whichever way a triangle's spans walk. The square goes once as a quad and once as a fan about
+// an inner point, whose triangles on the left and on the right edge walk away from each edge.
+// Each texel carries its column in red and its row in green, eight steps apart, so that every
+// texel form of five bits or more that a board may keep still tells the texels apart.
+class OneTexelAPixel : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = GetParam(), .pixelFormat = {.color = ColorForm::Rgb888}};
+    }
+};
+
+TEST_P(OneTexelAPixel, EachPixelShowsItsOwnTexel)
+{
+    constexpr int size = 32, left = 8, bottom = 16;
+    std::vector<GLubyte> texels(size * size * 3);
+    for (int t = 0; t < size; ++t)
+        for (int s = 0; s < size; ++s) {
+            GLubyte* texel = &texels[static_cast<size_t>(t * size + s) * 3];
+            texel[0] = static_cast<GLubyte>(8 * s + 4);
+            texel[1] = static_cast<GLubyte>(8 * t + 4);
+            texel[2] = 0;
+        }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    glEnable(GL_TEXTURE_2D);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    pixelProjection();
+    // Points of the square in texels from its lower left corner: the corners counter-clockwise,
+    // and the inner point the fan turns about.
+    const float corner[4][2] = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+    const float inner[2] = {12.3f, 11.7f};
+    struct Shape {
+        const char* name;
+        GLenum mode;
+        std::vector<const float*> points;
+    } shapes[] = {
+        {"quad", GL_QUADS, {corner[0], corner[1], corner[2], corner[3]}},
+        {"fan", GL_TRIANGLE_FAN, {inner, corner[0], corner[1], corner[2], corner[3], corner[0]}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 1, 1);  // the default environment then shows the texel as it is
+        glBegin(shape.mode);
+        for (const float* p : shape.points) {
+            glTexCoord2f(p[0] / size, p[1] / size);
+            glVertex2f(left + p[0], bottom + p[1]);
+        }
+        glEnd();
+        finish();
+        const Screen drawnTo = backBuffer();
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const BoardColor p = drawnTo.at(left + x, bottom + y);
+                if (p.r >> 3 == x && p.g >> 3 == y)
+                    continue;
+                if (++wrong <= 4)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << " of the square shows texel "
+                                  << (p.r >> 3) << ", " << (p.g >> 3);
+            }
+        EXPECT_EQ(wrong, 0) << "pixels that show another texel";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, OneTexelAPixel,
+                         testing::Values("K2", "VESTRANE", "K1", "K2+setup", "K3+orbex"),
+                         boardLiteralTestName);
+
 }  // namespace
