@@ -453,7 +453,7 @@ void fillTriangle(BoardContext& c, const BoardVertex& a, const BoardVertex& b, c
     const uint32_t word = command(c, brender::KindArea);
     if (c.regs[creg::PolygonControl] & 1)
         return coprocessorSmoothTriangle(c, word, a, b, d, c.regs[creg::PolygonControl] >> 1 & 1);
-    boardDrawTriangle(c, word, a, b, d, VertexColours::Interpolated, true);
+    boardDrawTriangle(c, word, a, b, d, VertexColours::Interpolated);
 }
 
 // The depth slope of a polygon in window coordinates, for the offset.

@@ -151,11 +151,10 @@ void boardSetupDraw(BoardContext& context, uint32_t tag, uint32_t command);
 // Where the colour of a fragment comes from: the shade register's choice (the set-up engine), the
 // vertices' colours interpolated, or the colour of the primitive's last vertex.
 enum class VertexColours { ByShadeRegister, Interpolated, Last };
-// A triangle (both windings; with `polygonStipple` the render word's stipple bit applies), a
-// line from `from` up to `to`, and a one-pixel point.
+// A triangle (both windings, through the polygon stipple when the render word's stipple bit and
+// the stipple register both ask for it), a line from `from` up to `to`, and a one-pixel point.
 void boardDrawTriangle(BoardContext& context, uint32_t command, const BoardVertex& a,
-                       const BoardVertex& b, const BoardVertex& c, VertexColours rule,
-                       bool polygonStipple);
+                       const BoardVertex& b, const BoardVertex& c, VertexColours rule);
 void boardDrawLine(BoardContext& context, uint32_t command, const BoardVertex& from,
                    const BoardVertex& to, VertexColours rule);
 void boardDrawPoint(BoardContext& context, uint32_t command, const BoardVertex& v,

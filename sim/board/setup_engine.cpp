@@ -3,7 +3,7 @@
 // window pixels (y up), Z from 0 to 1, colours from 0 to 1 (clamped here), F the fog weight
 // (1 unfogged). A pixel belongs to a triangle when its centre lies inside; an edge through a
 // centre belongs to the triangle on its left or top side only, so that neighbours share no pixel.
-// Lines follow the diamond-exit rule and the line stipple.
+// Triangles pass the polygon stipple, lines follow the diamond-exit rule and the line stipple.
 // Vertex data and the coprocessor draw their triangles, lines and points through the same
 // routines, and the coprocessor's antialiased shapes their fragments with a covered share.
 #include <algorithm>
@@ -177,8 +177,7 @@ bool ownsCentres(const BoardVertex& a, const BoardVertex& b)
 }  // namespace
 
 void boardDrawTriangle(BoardContext& c, uint32_t command, const BoardVertex& a,
-                       const BoardVertex& b0, const BoardVertex& c0, VertexColours rule,
-                       bool polygonStipple)
+                       const BoardVertex& b0, const BoardVertex& c0, VertexColours rule)
 {
     BoardVertex v[3] = {a, b0, c0};
     const BoardVertex last = c0;
@@ -218,7 +217,7 @@ void boardDrawTriangle(BoardContext& c, uint32_t command, const BoardVertex& a,
                 inside = e > 0 || (e == 0 && owns[i]);
                 b.w[i] = e / area;
             }
-            if (inside && (!polygonStipple || boardStippleKeeps(c, command, x, y)))
+            if (inside && boardStippleKeeps(c, command, x, y))
                 shade(c, command, v, 3, b, x, y, rule, last, &dx, &dy);
         }
     }
@@ -327,7 +326,7 @@ void boardSetupDraw(BoardContext& c, uint32_t tag, uint32_t command)
     switch (tag) {
     case breg::SetupTriangle:
         boardDrawTriangle(c, command, readSlot(c, 0), readSlot(c, 1), readSlot(c, 2),
-                          VertexColours::ByShadeRegister, false);
+                          VertexColours::ByShadeRegister);
         break;
     case breg::SetupLineForward:
         if (command & brender::LineStippleRestart)

@@ -123,7 +123,7 @@ void draw(BoardContext& c, const BoardVertex& v)
     const uint32_t command = renderWord | (formatFills(c, breg::VertexFog) ? brender::Fog : 0);
     boardLogPrimitive(c, s.kind, renderWord, nullptr);
     if (triangle)
-        boardDrawTriangle(c, command, a, b, v, rule, true);
+        boardDrawTriangle(c, command, a, b, v, rule);
     else if (line)
         boardDrawLine(c, command, a, v, rule);
     else
