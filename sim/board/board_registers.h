@@ -102,8 +102,11 @@ constexpr uint32_t VertexWordBits = 1778;
 constexpr uint32_t VertexWordCount = 1779;  // bits 0-4
 constexpr uint32_t VertexWords = 1789;
 constexpr uint32_t VertexWordTargets = 1792;  // 1792 .. 1823
-// The registers a vertex's words land in: colour floats, fog weight, window position.
-constexpr uint32_t VertexRed = 565;  // green, blue, alpha follow
+// The registers a vertex's words land in: texture coordinates of each unit, colour floats, fog
+// weight, window position.
+constexpr uint32_t VertexTexture0 = 560;  // S, T, Q of unit 0
+constexpr uint32_t VertexTexture1 = 512;  // S, T, Q of unit 1
+constexpr uint32_t VertexRed = 565;       // green, blue, alpha follow
 constexpr uint32_t VertexFog = 569;
 constexpr uint32_t VertexX = 570;  // y, z follow
 

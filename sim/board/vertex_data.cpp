@@ -2,9 +2,10 @@
 // vertex-data register and sets up the primitives itself. Each word lands in the register that the
 // target list names for its format bit; a vertex is complete when the count register's number of
 // words has arrived. The colour is the vertex's own colour words, or else the constant colour as
-// it stands when the vertex completes; the fog weight applies when the vertex carries one. A write
-// to the render word inside a primitive does not end it; a primitive start drops a vertex left
-// incomplete.
+// it stands when the vertex completes; the fog weight applies when the vertex carries one. The
+// texture coordinates of both units are their registers as they stand, so a unit the format
+// leaves out keeps the values it was last given. A write to the render word inside a primitive
+// does not end it; a primitive start drops a vertex left incomplete.
 #include <bit>
 #include <string>
 
@@ -57,6 +58,10 @@ BoardVertex completedVertex(const BoardContext& c)
     } else {
         v.packed = true;
         v.packedColour = r[breg::ConstantColour];
+    }
+    for (int k = 0; k < 3; ++k) {
+        v.tex[0][k] = asFloat(r[breg::VertexTexture0 + k]);
+        v.tex[1][k] = asFloat(r[breg::VertexTexture1 + k]);
     }
     return v;
 }

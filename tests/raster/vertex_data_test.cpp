@@ -161,6 +161,71 @@ TEST_P(VertexData, StippledLineStripRestartsOnlyItsFirstSegment)
     EXPECT_TRUE(screenPixel(30, 20));
 }
 
+// Textured primitives go as vertex data too, each vertex with the coordinates of its unit: a
+// square drawn in any of the modes that take this path shows the four texels of a 2 x 2 texture
+// in its quarters, through unit 0 or, where the board has a second unit, unit 1 alone.
+TEST_P(VertexData, TexturedPrimitivesShowTheirTexels)
+{
+    using Select = void(STDCALL*)(GLenum);
+    using Coord2f = void(STDCALL*)(GLenum, GLfloat, GLfloat);
+    constexpr GLenum texture0 = 0x84C0;
+    const auto active = reinterpret_cast<Select>(wglGetProcAddress("glActiveTextureARB"));
+    const auto coord2f = reinterpret_cast<Coord2f>(wglGetProcAddress("glMultiTexCoord2fARB"));
+    // Red, green, then blue, yellow.
+    const GLubyte image[2 * 2 * 4] = {0xFF, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF,
+                                      0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF};
+    // The corners of the square, counter-clockwise from its lower left, and their coordinates.
+    const float corner[4][2] = {{8, 8}, {56, 8}, {56, 56}, {8, 56}};
+    const float st[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    struct Case {
+        const char* name;
+        GLenum mode;
+        std::vector<int> corners;
+        uint32_t start;  // the primitive-start register the vertices go after
+        GLenum unit;
+    } cases[] = {
+        {"triangles", GL_TRIANGLES, {0, 1, 2, 0, 2, 3}, 1769, 0},
+        {"strip", GL_TRIANGLE_STRIP, {0, 1, 3, 2}, 1771, 0},
+        {"fan", GL_TRIANGLE_FAN, {0, 1, 2, 3}, 1770, 0},
+        {"polygon", GL_POLYGON, {0, 1, 2, 3}, 1775, 0},
+        {"quad strip", GL_QUAD_STRIP, {0, 1, 3, 2}, 1771, 0},
+        {"triangles on unit 1", GL_TRIANGLES, {0, 1, 2, 0, 2, 3}, 1769, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unit == 1 && (!active || !coord2f))
+            continue;  // one texture unit on this board
+        if (active)
+            active(texture0 + c.unit);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+        glEnable(GL_TEXTURE_2D);
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        glClear(GL_COLOR_BUFFER_BIT);
+        boardClearPrimitives();
+        glColor3f(1, 1, 1);
+        glBegin(c.mode);
+        for (int k : c.corners) {
+            if (c.unit == 0)
+                glTexCoord2fv(st[k]);
+            else
+                coord2f(texture0 + c.unit, st[k][0], st[k][1]);
+            glVertex2fv(corner[k]);
+        }
+        glEnd();
+        finish();
+        EXPECT_GE(drawnOfKind(c.start), 1u);
+        EXPECT_EQ(rgb(backBuffer().at(20, 20)), 0xFF0000u);
+        EXPECT_EQ(rgb(backBuffer().at(44, 20)), 0x00FF00u);
+        EXPECT_EQ(rgb(backBuffer().at(20, 44)), 0x0000FFu);
+        EXPECT_EQ(rgb(backBuffer().at(44, 44)), 0xFFFF00u);
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (active)
+        active(texture0);
+}
+
 // Points of size 1 land on the pixel that holds them; one colour for a batch of one colour.
 TEST_P(VertexData, PointsLandOnTheirPixels)
 {
