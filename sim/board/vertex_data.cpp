@@ -5,7 +5,8 @@
 // it stands when the vertex completes; the fog weight applies when the vertex carries one. The
 // texture coordinates of both units are their registers as they stand, so a unit the format
 // leaves out keeps the values it was last given. A write to the render word inside a primitive
-// does not end it; a primitive start drops a vertex left incomplete.
+// does not end it; a primitive start drops a vertex left incomplete. A line drawn while the
+// render word has its restart bit starts the line stipple pattern afresh.
 #include <bit>
 #include <string>
 
@@ -127,12 +128,15 @@ void draw(BoardContext& c, const BoardVertex& v)
                                    : VertexColours::Interpolated;
     const uint32_t command = renderWord | (formatFills(c, breg::VertexFog) ? brender::Fog : 0);
     boardLogPrimitive(c, s.kind, renderWord, nullptr);
-    if (triangle)
+    if (triangle) {
         boardDrawTriangle(c, command, a, b, v, rule);
-    else if (line)
+    } else if (line) {
+        if (renderWord & brender::LineStippleRestart)
+            c.lineStippleCounter = 0;
         boardDrawLine(c, command, a, v, rule);
-    else
+    } else {
         boardDrawPoint(c, command, v, rule);
+    }
 }
 
 }  // namespace

@@ -161,6 +161,27 @@ TEST_P(VertexData, StippledLineStripRestartsOnlyItsFirstSegment)
     EXPECT_TRUE(screenPixel(30, 20));
 }
 
+// Each line of a list starts the stipple pattern afresh: two lines of 20 pixels under the pattern
+// 0x00FF both show pixels 0 to 7 and 16 to 19 of their own and hide 8 to 15.
+TEST_P(VertexData, EachLineOfAListRestartsItsStipple)
+{
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x00FF);
+    glColor3f(1, 1, 1);
+    glBegin(GL_LINES);
+    glVertex2f(4, 10.5f);
+    glVertex2f(24, 10.5f);
+    glVertex2f(4, 20.5f);
+    glVertex2f(24, 20.5f);
+    glEnd();
+    finish();
+    EXPECT_EQ(drawnOfKind(1772), 2u);
+    for (int y : {10, 20})
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(screenPixel(4 + i, y), i % 16 < 8)
+                << "pixel " << i << " of the line at " << y;
+}
+
 // Textured primitives go as vertex data too, each vertex with the coordinates of its unit: a
 // square drawn in any of the modes that take this path shows the four texels of a 2 x 2 texture
 // in its quarters, through unit 0 or, where the board has a second unit, unit 1 alone.
