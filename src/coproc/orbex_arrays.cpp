@@ -933,9 +933,14 @@ void replayNestedBlock(GLContextRecord* ctx, const ListArrayHeader& h)
 uint32_t replayDraw(GLContextRecord* ctx, uint8_t* args, bool interleaved)
 {
     const ListArrayHeader h = readHeader(args);
+    const uint32_t bytes = h.blockHostAddress == nullptr ? sizeof h + dataBytes(h) : sizeof h;
+    // A draw is not allowed inside the application's primitive: as the immediate draws, it has
+    // no effect there.
+    if (ctx->pipe.insideBeginEnd)
+        return bytes;
     if (h.blockHostAddress == nullptr) {
         replayCopies(ctx, h, args + sizeof h, interleaved);
-        return sizeof h + dataBytes(h);
+        return bytes;
     }
     PipelineFields& p = ctx->pipe;
     if (p.modeWord != p.validModeWord)

@@ -201,7 +201,65 @@ uint32_t replayPacket(GLContextRecord* ctx, const uint32_t* p, uint32_t left)
     return words;
 }
 
+// The words of the packet whose header is p[0] as the replay walks them: a header it does not
+// know is one word.
+uint32_t packetWords(uint32_t header)
+{
+    switch (header) {
+    case vertexHeader(Vertex2Mask):
+    case vertexHeader(Vertex3Mask):
+    case vertexHeader(Vertex4Mask):
+    case vertexHeader(Color3Mask):
+    case vertexHeader(Color4Mask):
+    case vertexHeader(NormalMask):
+    case vertexHeader(TexCoord2Mask):
+    case attributeHeader(TexCoord4Mask):
+        return 1 + static_cast<uint32_t>(std::popcount(header >> 16));
+    case PackedColor3:
+    case PackedColor4:
+    case TexCoord1:
+    case Begin:
+    case End:
+    case EdgeFlag:
+    case FrontShininess:
+    case BackShininess:
+        return 2;
+    default:
+        break;
+    }
+    const uint32_t low = header & 0xFFFFu;
+    const uint32_t mask = header >> 16;
+    const bool material =
+        low == groupHeader(FrontMaterialGroup, 0) || low == groupHeader(BackMaterialGroup, 0);
+    if (material && (mask == AmbientMask || mask == DiffuseMask || mask == SpecularMask ||
+                     mask == EmissionMask || mask == AmbientDiffuseMask))
+        return 1 + static_cast<uint32_t>(std::popcount(mask));
+    return 1;
+}
+
 }  // namespace
+
+int32_t __ZIRCAOrbexRunPrimitiveState(GLContextRecord* ctx, ListPacketSegment* s, uint32_t first,
+                                      uint32_t count)
+{
+    if (s == nullptr || count < 2 || !restoreWords(ctx, s))
+        return -1;
+    const uint32_t* p = s->words + first;
+    uint32_t left = count;
+    int32_t state = -1;
+    while (left >= 2) {
+        const uint32_t used = packetWords(p[0]);
+        if (used > left)
+            break;
+        if (p[0] == Begin)
+            state = 1;
+        else if (p[0] == End)
+            state = 0;
+        p += used;
+        left -= used;
+    }
+    return state;
+}
 
 uint32_t __ZIRCAOrbexReplayPackets(GLContextRecord* ctx, ListPacketSegment* s, uint32_t first,
                                    uint32_t count)

@@ -12,3 +12,8 @@ struct ListPacketSegment;
 // keeps them. Returns 1.
 uint32_t __ZIRCAOrbexReplayPackets(GLContextRecord* ctx, ListPacketSegment* segment, uint32_t first,
                                    uint32_t count);
+
+// Whether the run leaves a primitive open (1) or closed (0) by its last Begin or End, read as the
+// replay reads it; -1 when it holds neither or its words cannot be had.
+int32_t __ZIRCAOrbexRunPrimitiveState(GLContextRecord* ctx, ListPacketSegment* segment,
+                                      uint32_t first, uint32_t count);

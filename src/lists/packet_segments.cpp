@@ -561,10 +561,21 @@ uint32_t ListExecPacketRun(GLContextRecord* ctx, uint8_t* args)
     const bool replay =
         o.decompositionActive || (o.decompositionNeeded && ctx->lists.listMayDecompose != 0 &&
                                   list != nullptr && listNeedsReplay(list));
-    if (replay)
+    if (replay) {
         __ZIRCAOrbexReplayPackets(ctx, run.segment, run.first, run.count);
-    else
+    } else {
         __ZIRCAOrbexSendPacketRun(ctx, run.segment, run.first, run.count);
+        // The coprocessor opens and closes primitives as the words say. Where a list's primitive
+        // crosses its ends or holds op records, the host must know as well, or the calls after
+        // it would be dropped as inside glBegin, or an End of the application's lost.
+        const uint32_t crossing = ListContent::PrimitiveOpen | ListContent::EndWithoutBegin;
+        if (list != nullptr && ((list->contentFlags & crossing) || list->opRecordInPrimitive)) {
+            const int32_t state =
+                __ZIRCAOrbexRunPrimitiveState(ctx, run.segment, run.first, run.count);
+            if (state >= 0)
+                p.insideBeginEnd = static_cast<uint8_t>(state);
+        }
+    }
     o.orbexStateStale = 1;
     o.orbexAttribsStale = 1;
     return packetRunArgBytes;
