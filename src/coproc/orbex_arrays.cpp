@@ -955,18 +955,22 @@ uint32_t replayDraw(GLContextRecord* ctx, uint8_t* args, bool interleaved)
     sendPendingNormal(ctx);
     const auto* block = static_cast<const uint32_t*>(h.blockHostAddress);
     CoprocFields& o = ctx->orbex;
+    bool decomposed = false;
     if (o.decompositionNeeded && __ZIRCAOrbexModeDecomposes(h.mode)) {
         __ZIRCAOrbexStartDecomposition(ctx, h.mode);
         // Independent triangles without the bias set nothing up: they go out as recorded.
-        if (o.decompositionActive) {
+        decomposed = o.decompositionActive != 0;
+        if (decomposed)
             replayDecomposed(ctx, h, block);
-            return sizeof h;
-        }
     }
-    if (h.blockLocked == 1)
-        replayNestedBlock(ctx, h);
-    else
-        replayCopiedBlock(ctx, h, block);
+    if (!decomposed) {
+        if (h.blockLocked == 1)
+            replayNestedBlock(ctx, h);
+        else
+            replayCopiedBlock(ctx, h, block);
+    }
+    // Every road sends the block's own attributes: the coprocessor's current values are now
+    // newer than the context's.
     o.orbexStateStale = 1;
     o.orbexAttribsStale = 1;
     return sizeof h;

@@ -256,6 +256,55 @@ TEST_F(Decomposition, CompiledStripReplaysAsTrianglesAndEndsTheDecomposition)
     }
 }
 
+// A compiled draw sets the coprocessor's current colour with its own colours, whichever road it
+// replays by: a strip decomposed after it starts from the colour the draw ended on.
+TEST_F(Decomposition, StripAfterACompiledDrawStartsFromTheDrawsLastColour)
+{
+    using DrawArrays = void(STDCALL*)(GLenum, GLint, GLsizei);
+    const auto drawArrays = reinterpret_cast<DrawArrays>(wglGetProcAddress("glDrawArraysEXT"));
+    ASSERT_NE(drawArrays, nullptr);
+    const GLfloat v[9] = {0, 0, 0, 1, 2, 0, 2, 4, 0};
+    const GLfloat c[12] = {1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1};  // ends on green
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v);
+    glColorPointer(4, GL_FLOAT, 0, c);
+    // The strip is decomposed on the host; independent triangles go as recorded.
+    for (GLenum mode : {GL_TRIANGLE_STRIP, GL_TRIANGLES}) {
+        SCOPED_TRACE(mode);
+        glNewList(1, GL_COMPILE);
+        drawArrays(mode, 0, 3);
+        glEndList();
+        glColor3f(0.0f, 0.0f, 1.0f);
+        // The query reads the coprocessor's values back: the context is up to date with it here.
+        GLfloat current[4] = {};
+        glGetFloatv(GL_CURRENT_COLOR, current);
+        EXPECT_EQ(current[2], 1.0f);
+        finish();
+        simClearKernelLogs();
+        glCallList(1);
+        glBegin(GL_TRIANGLE_STRIP);
+        glVertex3f(0, 0, 0);
+        glVertex3f(1, 2, 0);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        glVertex3f(2, 4, 0);
+        glEnd();
+        const Words w = stream();
+        const auto last = std::find(w.rbegin(), w.rend(), 690u);
+        ASSERT_NE(last, w.rend());
+        const auto begin = last.base() - 1;
+        ASSERT_LT(begin + 2, w.end());
+        const Words strip(begin + 2, std::find(begin + 2, w.end(), 691u));
+        const auto block = [](float r, float g, float b, float x, float y) {
+            return Words{0x58b88300, bits(1), bits(b), bits(g), bits(r), bits(0), bits(y), bits(x)};
+        };
+        Words want = block(0, 1, 0, 0, 0);
+        append(want, block(0, 1, 0, 1, 2));
+        append(want, block(1, 0, 0, 2, 4));
+        EXPECT_EQ(strip, want);
+    }
+}
+
 class BiasedDecomposition : public Decomposition {
 protected:
     std::vector<std::pair<std::string, DWORD>> options() const override
