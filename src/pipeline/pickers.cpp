@@ -369,9 +369,11 @@ void __glPickTextureProcs(GLContextRecord* ctx)
             else
                 p.textureFilterSplit = minFilter != magFilter ? 1 : 0;
         }
-        if (secondByte && !driverOptions.disableMipMaps && p.pendingTexture != nullptr &&
+        // The byte tells the kernel that a whole mipmap chain waits: a texture with levels
+        // missing has none, whatever its filter asks for.
+        if (secondByte && !driverOptions.disableMipMaps && __glTextureDownloadState(bound) == 2 &&
             mipmapFilter(minFilter))
-            p.downloadPending[1] = 1;
+            p.downloadPending[1] |= bound->state.mipmapComplete;
         if (chip == ChipK2 && p.textureFilterSplit != oldSplit) {
             if (p.textureFilterSplit)
                 __ZIRCAReloadTextureRegisters(ctx);

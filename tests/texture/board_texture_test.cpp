@@ -275,3 +275,72 @@ INSTANTIATE_TEST_SUITE_P(Boards, OneTexelAPixel,
                          boardLiteralTestName);
 
 }  // namespace
+
+namespace {
+
+// A load the kernel defers is completed by the submit that carries the texture (escape 0x8e, or
+// 0x8f for a paired sub-buffer), whose third argument says whether a whole mipmap chain waits: the texture's completeness under
+// a mipmap filter, else 0.
+struct MipmapByteCase {
+    const char* name;
+    bool wholeChain;  // level 1 (1 x 1) given besides level 0 (2 x 2)
+    GLint minFilter;
+    uint32_t byte;
+};
+
+const MipmapByteCase mipmapByteCases[] = {
+    {"LevelZeroAloneUnderAMipmapFilter", false, GL_LINEAR_MIPMAP_LINEAR, 0},
+    {"WholeChainUnderAMipmapFilter", true, GL_NEAREST_MIPMAP_NEAREST, 1},
+    {"WholeChainUnderALinearFilter", true, GL_LINEAR, 0},
+};
+
+struct MipmapByteParam {
+    const char* board;
+    MipmapByteCase c;
+};
+
+void PrintTo(const MipmapByteParam& p, std::ostream* os) { *os << p.board << " " << p.c.name; }
+
+class DeferredLoad : public MachineTest, public testing::WithParamInterface<MipmapByteParam> {};
+
+TEST_P(DeferredLoad, SubmitCarriesTheMipmapByteOfTheTexture)
+{
+    start({.board = GetParam().board});
+    const MipmapByteCase& c = GetParam().c;
+    simSetTextureLoadDeferred(true);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.minFilter);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    if (c.wholeChain)
+        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
+    glEnable(GL_TEXTURE_2D);
+    finish();
+    simClearKernelLogs();
+    drawTexturedWindow();
+    simSetTextureLoadDeferred(false);
+    size_t submits = 0;
+    for (const KernelRequest& r : simKernelRequests()) {
+        if (r.command != uint32_t(EscapeCommand::SubmitBufferWithTexture) &&
+            r.command != uint32_t(EscapeCommand::SubmitPairedBufferWithTexture))
+            continue;
+        ++submits;
+        ASSERT_EQ(r.words.size(), 9u);
+        EXPECT_EQ(r.words[8], c.byte);
+    }
+    EXPECT_GT(submits, 0u);
+}
+
+std::vector<MipmapByteParam> mipmapByteParams()
+{
+    std::vector<MipmapByteParam> v;
+    for (const char* board : {"K2", "K3"})
+        for (const MipmapByteCase& c : mipmapByteCases)
+            v.push_back({board, c});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeferredLoad, testing::ValuesIn(mipmapByteParams()),
+                         [](const testing::TestParamInfo<MipmapByteParam>& i) {
+                             return testNameOf(std::string(i.param.board) + "_" + i.param.c.name);
+                         });
+
+}  // namespace
