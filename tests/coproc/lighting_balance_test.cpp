@@ -171,6 +171,57 @@ TEST_F(LightingBalance, ModelviewPopToAnUnevenScaleDisarms)
     EXPECT_TRUE(switches(stream()).empty());
 }
 
+// The host lights in object space with light data derived for the modelview on top. A pop back
+// to an entry whose inverse is kept brings no new analysis, so the pop itself must derive them
+// again: light 0 shines along +z onto the default normal (0, 0, 1) under the restored identity,
+// so a host-lit vertex is the scene colour 0.04 plus light 0's diffuse 0.8. With the rotated
+// entry's data it would get no diffuse at all.
+struct PopCase {
+    const char* name;
+    bool hostLightsAtThePop;
+};
+
+void PrintTo(const PopCase& c, std::ostream* os) { *os << c.name; }
+
+class ModelviewPop : public LightingBalance, public testing::WithParamInterface<PopCase> {};
+
+const PopCase popCases[] = {
+    {"PopBeforeTheQueueBacksUp", false},
+    {"PopWhileTheHostLights", true},
+};
+
+TEST_P(ModelviewPop, HostLightsWithTheRestoredMatrix)
+{
+    begin(8);
+    if (GetParam().hostLightsAtThePop) {
+        glBegin(GL_POINTS);
+        pointsAtDepth(5);
+        glEnd();
+    }
+    glPushMatrix();
+    glRotatef(90, 1, 0, 0);
+    glBegin(GL_POINTS);  // the rotated entry is analysed, its light data derived
+    glVertex3f(0.25f, 0.5f, 0.0f);
+    glEnd();
+    glPopMatrix();
+    simClearKernelLogs();
+    glBegin(GL_POINTS);
+    pointsAtDepth(5, GetParam().hostLightsAtThePop ? 100 : 6000);
+    glEnd();
+    const Words w = stream();
+    auto lit = std::find(w.rbegin(), w.rend(), 0x9cb88300u);
+    ASSERT_NE(lit, w.rend());
+    const auto at = lit.base() - 1;
+    ASSERT_LT(at + 9, w.end() + 1);
+    for (int k = 2; k <= 4; ++k)
+        EXPECT_NEAR(value(at[k]), 0.84f, 1e-4) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModelviewPop, testing::ValuesIn(popCases),
+                         [](const testing::TestParamInfo<PopCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
 // While the host lights, a restore of the lighting group must not switch the coprocessor's
 // lighting back on behind the host's back.
 TEST_F(LightingBalance, PopWhileTheHostLightsKeepsTheCoprocessorsLightingOff)
