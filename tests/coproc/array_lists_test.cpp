@@ -5,6 +5,7 @@
 
 #include "coproc/orbex_words.h"
 #include "kit/kit.h"
+#include "os/failures.h"
 
 namespace {
 
@@ -149,5 +150,37 @@ TEST_F(OrbexArrayLists, AnOverlongDrawIsOutOfMemoryAndRecordsNothing)
         EXPECT_EQ(std::count(sent.begin(), sent.end(), 690u), 0);
     }
 }
+
+// A compiled draw whose board-memory block cannot be had keeps copies of the elements instead,
+// and its call sends the same vertices through the element calls: no block, so no closing 1332.
+// The draw's first allocation is the block's record, its second the block's memory.
+class BlockWithoutMemory : public OrbexArrayLists, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(BlockWithoutMemory, DrawKeepsCopies)
+{
+    const GLfloat v[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v);
+    glNewList(1, GL_COMPILE);
+    simFailCall(SimService::Allocation, GetParam());
+    drawArrays(GL_TRIANGLES, 0, 3);
+    simClearFailures();
+    glEndList();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_OUT_OF_MEMORY));
+    clear();
+    glCallList(1);
+    const Words w = stream();
+    auto begin = std::find(w.begin(), w.end(), 690u);
+    ASSERT_LT(begin + 16, w.end() + 1);
+    EXPECT_EQ(Words(begin, begin + 16),
+              (Words{690, 0x50016103, 0x58008300, bits(3), bits(2), bits(1), 0x58008300, bits(6),
+                     bits(5), bits(4), 0x58008300, bits(9), bits(8), bits(7), 691, 0}));
+    EXPECT_EQ(std::count(w.begin(), w.end(), 1332u), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Allocations, BlockWithoutMemory, testing::Values(1u, 2u),
+                         [](const testing::TestParamInfo<unsigned>& i) {
+                             return i.param == 1 ? std::string("Record") : std::string("Memory");
+                         });
 
 }  // namespace
