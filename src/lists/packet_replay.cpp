@@ -88,121 +88,7 @@ void materialColour4(GLenum face, GLenum pname, const uint32_t* v)
     glMaterialfv_Orbex(face, pname, colour);
 }
 
-// Replays one packet whose header is p[0] and whose values follow; the words it took, 1 for a
-// header it does not know (only that word is skipped), 0 when its values pass the run's end.
-uint32_t replayPacket(GLContextRecord* ctx, const uint32_t* p, uint32_t left)
-{
-    const uint32_t header = p[0];
-    const uint32_t words =
-        (header & 0x8000u) ? 1 + static_cast<uint32_t>(std::popcount(header >> 16)) : 2;
-    auto fits = [&] { return words <= left; };
-    switch (header) {
-    case vertexHeader(Vertex3Mask):
-        if (!fits())
-            return 0;
-        glVertex3f_Orbex(f(p[3]), f(p[2]), f(p[1]));
-        return words;
-    case vertexHeader(Vertex2Mask):
-        if (!fits())
-            return 0;
-        glVertex2f_Orbex(f(p[2]), f(p[1]));
-        return words;
-    case vertexHeader(Vertex4Mask):
-        if (!fits())
-            return 0;
-        glVertex4f_Orbex(f(p[4]), f(p[3]), f(p[2]), f(p[1]));
-        return words;
-    case vertexHeader(Color3Mask):
-        if (!fits())
-            return 0;
-        glColor3f_Orbex(f(p[3]), f(p[2]), f(p[1]));
-        return words;
-    case vertexHeader(Color4Mask):
-        if (!fits())
-            return 0;
-        glColor4f_Orbex(f(p[4]), f(p[3]), f(p[2]), f(p[1]));
-        return words;
-    case PackedColor3:
-    case PackedColor4: {
-        const GLubyte bytes[4] = {static_cast<GLubyte>(p[1]), static_cast<GLubyte>(p[1] >> 8),
-                                  static_cast<GLubyte>(p[1] >> 16),
-                                  static_cast<GLubyte>(p[1] >> 24)};
-        if (header == PackedColor3)
-            glColor3ubv_Orbex(bytes);
-        else
-            glColor4ubv_Orbex(bytes);
-        return words;
-    }
-    case vertexHeader(NormalMask):
-        if (!fits())
-            return 0;
-        glNormal3f_Orbex(f(p[3]), f(p[2]), f(p[1]));
-        return words;
-    case TexCoord1:
-        glTexCoord1f_Orbex(f(p[1]));
-        return words;
-    case vertexHeader(TexCoord2Mask):
-        if (!fits())
-            return 0;
-        glTexCoord2f_Orbex(f(p[2]), f(p[1]));
-        return words;
-    case attributeHeader(TexCoord4Mask):
-        if (!fits())
-            return 0;
-        glTexCoord4f_Orbex(f(p[4]), f(p[3]), f(p[2]), f(p[1]));
-        return words;
-    case Begin:
-        glBegin_Orbex((p[1] >> 28) - 1);
-        return words;
-    case End:
-        glEnd_Orbex();
-        return words;
-    case EdgeFlag:
-        glEdgeFlag_Orbex(static_cast<GLboolean>(p[1] & 0xFF));
-        return words;
-    case FrontShininess:
-    case BackShininess: {
-        const float shininess = static_cast<float>(p[1]) * 0.0625f;
-        glMaterialfv_Orbex(header == FrontShininess ? GL_FRONT : GL_BACK, GL_SHININESS, &shininess);
-        return words;
-    }
-    default:
-        break;
-    }
-    // The low half of a group header is its flag and group number; the mask is above it.
-    const uint32_t low = header & 0xFFFFu;
-    if (low != groupHeader(FrontMaterialGroup, 0) && low != groupHeader(BackMaterialGroup, 0))
-        return 1;
-    const GLenum face = low == groupHeader(FrontMaterialGroup, 0) ? GL_FRONT : GL_BACK;
-    const uint32_t mask = header >> 16;
-    if (mask != AmbientMask && mask != DiffuseMask && mask != SpecularMask &&
-        mask != EmissionMask && mask != AmbientDiffuseMask)
-        return 1;
-    if (!fits())
-        return 0;
-    switch (mask) {
-    case AmbientMask:
-        materialColour3(ctx, face, GL_AMBIENT, p + 1);
-        break;
-    case DiffuseMask:
-        materialColour4(face, GL_DIFFUSE, p + 1);
-        break;
-    case SpecularMask:
-        materialColour3(ctx, face, GL_SPECULAR, p + 1);
-        break;
-    case EmissionMask:
-        materialColour3(ctx, face, GL_EMISSION, p + 1);
-        break;
-    default:  // ambient, then diffuse
-        materialColour3(ctx, face, GL_AMBIENT, p + 1);
-        materialColour4(face, GL_DIFFUSE, p + 4);
-        break;
-    }
-    return words;
-}
-
-// The words of the packet whose header is p[0] as the replay walks them: a header it does not
-// know is one word.
+// The words of the packet whose header is p[0]: a header of no recorded form is one word.
 uint32_t packetWords(uint32_t header)
 {
     switch (header) {
@@ -235,6 +121,98 @@ uint32_t packetWords(uint32_t header)
                      mask == EmissionMask || mask == AmbientDiffuseMask))
         return 1 + static_cast<uint32_t>(std::popcount(mask));
     return 1;
+}
+
+// Replays one packet whose header is p[0] and whose values follow; the words it took, 1 for a
+// header it does not know (only that word is skipped), 0 when its values pass the run's end.
+uint32_t replayPacket(GLContextRecord* ctx, const uint32_t* p, uint32_t left)
+{
+    const uint32_t header = p[0];
+    const uint32_t words = packetWords(header);
+    if (words == 1)
+        return 1;
+    if (words > left)
+        return 0;
+    switch (header) {
+    case vertexHeader(Vertex3Mask):
+        glVertex3f_Orbex(f(p[3]), f(p[2]), f(p[1]));
+        return words;
+    case vertexHeader(Vertex2Mask):
+        glVertex2f_Orbex(f(p[2]), f(p[1]));
+        return words;
+    case vertexHeader(Vertex4Mask):
+        glVertex4f_Orbex(f(p[4]), f(p[3]), f(p[2]), f(p[1]));
+        return words;
+    case vertexHeader(Color3Mask):
+        glColor3f_Orbex(f(p[3]), f(p[2]), f(p[1]));
+        return words;
+    case vertexHeader(Color4Mask):
+        glColor4f_Orbex(f(p[4]), f(p[3]), f(p[2]), f(p[1]));
+        return words;
+    case PackedColor3:
+    case PackedColor4: {
+        const GLubyte bytes[4] = {static_cast<GLubyte>(p[1]), static_cast<GLubyte>(p[1] >> 8),
+                                  static_cast<GLubyte>(p[1] >> 16),
+                                  static_cast<GLubyte>(p[1] >> 24)};
+        if (header == PackedColor3)
+            glColor3ubv_Orbex(bytes);
+        else
+            glColor4ubv_Orbex(bytes);
+        return words;
+    }
+    case vertexHeader(NormalMask):
+        glNormal3f_Orbex(f(p[3]), f(p[2]), f(p[1]));
+        return words;
+    case TexCoord1:
+        glTexCoord1f_Orbex(f(p[1]));
+        return words;
+    case vertexHeader(TexCoord2Mask):
+        glTexCoord2f_Orbex(f(p[2]), f(p[1]));
+        return words;
+    case attributeHeader(TexCoord4Mask):
+        glTexCoord4f_Orbex(f(p[4]), f(p[3]), f(p[2]), f(p[1]));
+        return words;
+    case Begin:
+        glBegin_Orbex((p[1] >> 28) - 1);
+        return words;
+    case End:
+        glEnd_Orbex();
+        return words;
+    case EdgeFlag:
+        glEdgeFlag_Orbex(static_cast<GLboolean>(p[1] & 0xFF));
+        return words;
+    case FrontShininess:
+    case BackShininess: {
+        const float shininess = static_cast<float>(p[1]) * 0.0625f;
+        glMaterialfv_Orbex(header == FrontShininess ? GL_FRONT : GL_BACK, GL_SHININESS, &shininess);
+        return words;
+    }
+    default:
+        break;
+    }
+    // What is left is a material packet. The low half of a group header is its flag and group
+    // number; the mask is above it.
+    const GLenum face =
+        (header & 0xFFFFu) == groupHeader(FrontMaterialGroup, 0) ? GL_FRONT : GL_BACK;
+    switch (header >> 16) {
+    case AmbientMask:
+        materialColour3(ctx, face, GL_AMBIENT, p + 1);
+        break;
+    case DiffuseMask:
+        materialColour4(face, GL_DIFFUSE, p + 1);
+        break;
+    case SpecularMask:
+        materialColour3(ctx, face, GL_SPECULAR, p + 1);
+        break;
+    case EmissionMask:
+        materialColour3(ctx, face, GL_EMISSION, p + 1);
+        break;
+    default:  // ambient, then diffuse
+        materialColour3(ctx, face, GL_AMBIENT, p + 1);
+        materialColour4(face, GL_DIFFUSE, p + 4);
+        break;
+    }
+    return words;
 }
 
 }  // namespace
