@@ -832,7 +832,8 @@ void __glTriangleTextureLod(GLContextRecord* ctx, VertexRecord* a, VertexRecord*
 void __glPickPolygonModeRender(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
-    const bool twoSided = twoSidedLit(ctx);
+    // The two-sided forms follow the light model alone; they draw back colours only when lit.
+    const bool twoSided = p.lightTwoSided != 0;
     BatchRenderProc render;
     if (p.batchMode == GL_TRIANGLE_STRIP) {
         render = twoSided ? &__glRenderStripPolygonModeTwoSided : &__glRenderStripPolygonMode;

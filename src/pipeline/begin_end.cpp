@@ -97,7 +97,9 @@ uint8_t batchBegin(GLContextRecord* ctx)
 {
     PipelineFields& p = ctx->pipe;
     p.batchFlushProc = batchModes[Mode].flush;
-    const bool twoSided = p.lightingOn != 0 && p.lightTwoSided != 0;
+    // The two-sided renderers split runs where the facing changes whether lighting is on or not;
+    // they take the back colours only while it is.
+    const bool twoSided = p.lightTwoSided != 0;
     if constexpr (Mode == GL_POINTS) {
         p.primitiveDescriptors = p.generalDescriptors;
         if (p.fastPathFlags[FastSimplePoints] != 0) {

@@ -36,10 +36,15 @@ bool anyUnitOn(const GLContextRecord* ctx)
     return e.textureUnits[0].texturingOn || e.textureUnits[1].texturingOn;
 }
 
+// Back colours are computed and drawn only while lighting is on as well.
 bool twoSidedLighting(const GLContextRecord* ctx)
 {
     return ctx->state.enables.lighting && __glLightModelTwoSided(ctx);
 }
+
+// The stages and render procedures follow the light model's two-sided value by itself, lit or
+// not: they split and face the triangles the same way, and only the colours wait for lighting.
+bool twoSidedModel(const GLContextRecord* ctx) { return __glLightModelTwoSided(ctx); }
 
 // The front face mode that takes the facing from the facet normal.
 constexpr uint32_t facetNormalFrontFace = 0x85D0;
@@ -531,13 +536,13 @@ void __glPickStagesHost(GLContextRecord* ctx)
         procs.cullStageProc =
             (noFill || lineMode) ? &__glCullTrianglesPolygonMode : &__glCullTriangles;
     } else {
-        procs.cullStageProc = (!s.enables.cullFace && !twoSidedLighting(ctx))
+        procs.cullStageProc = (!s.enables.cullFace && !twoSidedModel(ctx))
                                   ? &__glCullTrianglesOneSided
                                   : &__glCullTriangles;
     }
 
     const bool offsetRender =
-        twoSidedLighting(ctx) || p.polygonModeNotFill || p.polygonOffsetOn || p.batchNeedsLod;
+        twoSidedModel(ctx) || p.polygonModeNotFill || p.polygonOffsetOn || p.batchNeedsLod;
     installRender(ctx, offsetRender ? &__glRenderTriangleBatchOffset : &__glRenderTriangleBatch);
     if (s.enables.clipPlaneEnables == 0)
         procs.userClipStageProc = &noUserClip;
@@ -579,7 +584,7 @@ void __glPickStagesVindo(GLContextRecord* ctx)
         const bool aModeFills = s.polygonModeFront == GL_FILL || s.polygonModeBack == GL_FILL;
         procs.cullStageProc =
             (aModeFills && !lineMode) ? &__glCullTriangles : &__glCullTrianglesPolygonMode;
-    } else if (e.cullFace || twoSidedLighting(ctx)) {
+    } else if (e.cullFace || twoSidedModel(ctx)) {
         p.unclippedSkipAllowed = 0;
         procs.cullStageProc = &__glCullTrianglesGuardBand;
     } else {
@@ -587,7 +592,7 @@ void __glPickStagesVindo(GLContextRecord* ctx)
     }
 
     if (s.frontFaceMode == facetNormalFrontFace &&
-        (p.polygonModeNotFill || e.cullFace || twoSidedLighting(ctx))) {
+        (p.polygonModeNotFill || e.cullFace || twoSidedModel(ctx))) {
         procs.facingStageProc = &__glFacetNormalFacing;
         procs.cullStageProc = &__glCullTrianglesFacet;
     }
@@ -626,7 +631,7 @@ void __glPickLightingProcs(GLContextRecord* ctx)
         procs.lightingStageProc = &emptyStage;
         procs.lightingProc = &noLighting;
     } else {
-        const bool twoSided = twoSidedLighting(ctx);
+        const bool twoSided = twoSidedModel(ctx);
         if (s.shadeModel == GL_FLAT && !e.fog && !p.polygonModeNotFill && !texturing) {
             procs.lightingNeedStageProc =
                 twoSided ? &__glMarkFlatForLightingTwoSided : &__glMarkFlatForLighting;
