@@ -132,9 +132,12 @@ void STDCALL glClear(GLbitfield mask)
     if (mask & GL_ACCUM_BUFFER_BIT)
         __glAccumClearHook(ctx, mask);
     // These chips clear one colour buffer at a time: the back one first, then the front one
-    // with the rest of the mask. The kernel's draw buffer stays at the front one afterwards.
-    if ((chip == ChipVestrane || chip == ChipVestrane2) &&
-        ctx->state.drawBuffer == GL_FRONT_AND_BACK && (mask & GL_COLOR_BUFFER_BIT)) {
+    // with the rest of the mask. Each selection must wait until the words before it have reached
+    // the board.
+    const bool oneBufferAtATime = (chip == ChipVestrane || chip == ChipVestrane2) &&
+                                  ctx->state.drawBuffer == GL_FRONT_AND_BACK &&
+                                  (mask & GL_COLOR_BUFFER_BIT) != 0;
+    if (oneBufferAtATime) {
         __wglFlushContext(ctx);
         selectKernelDrawBuffer(ctx, GL_BACK);
         clear(ctx, GL_COLOR_BUFFER_BIT);
@@ -142,4 +145,9 @@ void STDCALL glClear(GLbitfield mask)
         selectKernelDrawBuffer(ctx, GL_FRONT);
     }
     clear(ctx, mask & ~GL_ACCUM_BUFFER_BIT);
+    if (oneBufferAtATime) {
+        // Drawing after the clear goes to both buffers again, as the draw buffer says.
+        __wglFlushContext(ctx);
+        selectKernelDrawBuffer(ctx, ctx->state.drawBuffer);
+    }
 }

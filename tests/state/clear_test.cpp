@@ -110,9 +110,37 @@ TEST_P(DoubleBuffered, ClearFollowsTheDrawBuffer)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
+// Drawing after a clear of both buffers still reaches both, also where the chip clears them one
+// at a time; the depth clear beside the colour leaves the depth test passing everywhere.
+TEST_P(DoubleBuffered, DrawingAfterAClearOfBothBuffersReachesBoth)
+{
+    boardFillColour(BoardBuffer::Front, 0);
+    boardFillColour(BoardBuffer::Back, 0);
+    glDrawBuffer(GL_FRONT_AND_BACK);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    pixelProjection();
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glRectf(8, 8, 24, 24);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(40, 40);
+    glVertex2f(60, 40);
+    glVertex2f(40, 60);
+    glEnd();
+    finish();
+    for (const Screen& buffer : {screen(), backBuffer()}) {
+        EXPECT_THAT(buffer.at(16, 16), IsColor(red));
+        EXPECT_THAT(buffer.at(44, 44), IsColor(red));
+        EXPECT_THAT(buffer.at(60, 8), IsColor(blue));
+    }
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, DoubleBuffered,
                          testing::Values("K1", "K2", "VESTRANE", "K3", "VESTRANE2", "K4",
-                                         "VESTRANE4", "K5", "K2+orbex"),
+                                         "VESTRANE4", "K5", "K2+orbex", "VESTRANE+setup",
+                                         "VESTRANE2+orbex"),
                          boardTestName);
 
 }  // namespace
