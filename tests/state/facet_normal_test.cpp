@@ -1,7 +1,10 @@
 // Facet normals as an application sees them: in the front-face mode that asks for them, a
 // polygon's facing comes from the facet normal given with it, so that two-sided lighting shows
 // its front or its back colour whatever the winding on the screen.
+#include <bit>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/kit.h"
 
@@ -151,5 +154,66 @@ INSTANTIATE_TEST_SUITE_P(Boards, FacetNormals, testing::Values("K2", "K2+setup")
                              std::string name = info.param;
                              return name == "K2" ? std::string("Host") : std::string("SetupEngine");
                          });
+
+// Back faces culled in the facet-normal mode, lighting off, on the set-up engine: a primitive of
+// each mode that crosses the right edge of the window (x = 64 under the pixel projection) and
+// faces the eye by its facet normal. It must reach the clipper, which sends only pieces inside
+// the window; were it drawn whole, a vertex slot would carry x = 100.
+struct CrossingCase {
+    const char* name;
+    GLenum mode;
+    std::vector<std::pair<float, float>> vertices;
+};
+
+std::ostream& operator<<(std::ostream& os, const CrossingCase& c) { return os << c.name; }
+
+class FacetCulledCrossing : public GLTest, public testing::WithParamInterface<CrossingCase> {
+protected:
+    AppSetup setup() const override { return {.board = "K2+setup"}; }
+};
+
+TEST_P(FacetCulledCrossing, APrimitiveAcrossTheWindowEdgeIsClipped)
+{
+    auto facet3f = reinterpret_cast<FacetNormal3f>(wglGetProcAddress("glFacetNormal3f"));
+    ASSERT_NE(facet3f, nullptr);
+    pixelProjection();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFrontFace(facetNormalFrontFace);
+    glEnable(GL_CULL_FACE);
+    finish();
+    boardClearPrimitives();
+    facet3f(0, 0, 1);
+    glColor3f(1, 0, 0);
+    glBegin(GetParam().mode);
+    for (auto [x, y] : GetParam().vertices)
+        glVertex2f(x, y);
+    glEnd();
+    finish();
+    int commands = 0;
+    for (const BoardPrimitive& p : drawn()) {
+        if (p.tag != 0x261)
+            continue;
+        ++commands;
+        for (int slot = 3; slot < 6; ++slot)
+            EXPECT_LE(std::bit_cast<float>(p.slots[slot][10]), 64.001f) << "slot " << slot;
+    }
+    EXPECT_GE(commands, 1);
+    EXPECT_THAT(backBuffer().at(40, 12), IsColor(red));
+    EXPECT_THAT(backBuffer().at(4, 4), IsColor(black));
+}
+
+// The square (8, 8) to (100, 56), or the triangle of its first three corners.
+const CrossingCase crossingCases[] = {
+    {"Triangles", GL_TRIANGLES, {{8, 8}, {100, 8}, {100, 56}}},
+    {"TriangleStrip", GL_TRIANGLE_STRIP, {{8, 8}, {100, 8}, {8, 56}, {100, 56}}},
+    {"TriangleFan", GL_TRIANGLE_FAN, {{8, 8}, {100, 8}, {100, 56}, {8, 56}}},
+    {"Quads", GL_QUADS, {{8, 8}, {100, 8}, {100, 56}, {8, 56}}},
+    {"QuadStrip", GL_QUAD_STRIP, {{8, 8}, {100, 8}, {8, 56}, {100, 56}}},
+    {"Polygon", GL_POLYGON, {{8, 8}, {100, 8}, {100, 56}, {8, 56}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, FacetCulledCrossing, testing::ValuesIn(crossingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
