@@ -149,6 +149,9 @@ bool boardReadBytes(const BoardContext* context, int code, int x, int y, int wid
 // Copies a rectangle between the colour buffers: source and destination 1 front or 2 back.
 void boardCopyRect(int fromBuffer, int toBuffer, int x, int y, int width, int height, int toX,
                    int toY);
+// Copies the depth field, or the stencil field, of the local-buffer words over a rectangle, by
+// the layout last loaded; the rest of each word stays.
+void boardCopyLocalRect(bool stencil, int x, int y, int width, int height, int toX, int toY);
 
 // ---- Texture memory ---------------------------------------------------------------------------
 

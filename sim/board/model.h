@@ -111,6 +111,11 @@ struct LocalLayout {
 };
 LocalLayout localLayout(int chipType, uint32_t depthMode, uint32_t layoutRegister);
 LocalLayout contextLocalLayout(const BoardContext& context);
+// The depth field (of the depth mask) that a depth in the registers gives: the value of register
+// 309, and the whole part of the depth walk. The older chips carry the field's own value; the
+// newer core carries a fraction with 31 bits below the point whatever the field's width.
+uint32_t depthValueField(uint32_t value, uint32_t depthMask);
+uint32_t depthWalkField(double whole, uint32_t depthMask);
 
 // The colour buffers a draw buffer code selects (up to two), null where absent.
 struct ColourTargets {

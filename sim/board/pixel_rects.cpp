@@ -6,7 +6,8 @@
 // With the mask bit the pixels are the bits of mask words to register 13 instead, least
 // significant first, rows unpadded; a set bit draws the constant colour at the depth of 309.
 // The copy reads each source pixel at its offset when it writes the destination, in the order of
-// the rectangle, so a copy that runs the wrong way over an overlap shows it.
+// the rectangle, so a copy that runs the wrong way over an overlap shows it. A colour copy reads
+// the buffer it draws into.
 #include <algorithm>
 
 #include "board/model.h"
@@ -49,7 +50,8 @@ void drawPixel(BoardContext& c, int64_t x, int64_t y, uint32_t colour)
         return;
     if (c.pixelRun.command & brender::Fog)
         colour = boardApplyFog(c, colour, word(c.regs[breg::FogGradients]));
-    const uint32_t depth = c.regs[breg::DepthClear] & contextLocalLayout(c).depthMask;
+    const uint32_t depth =
+        depthValueField(c.regs[breg::DepthClear], contextLocalLayout(c).depthMask);
     boardWriteFragment(c, static_cast<int>(column), static_cast<int>(row), colour, true, depth);
 }
 
@@ -118,8 +120,11 @@ bool boardCopyRender(BoardContext& c, uint32_t command)
     const LocalLayout local = contextLocalLayout(c);
     const PixelLayout layout = pixelLayout(boardSelected().chipType, c.regs[breg::ColourFormat],
                                            c.regs[breg::ColourIndexMode]);
-    ColourTargets targets = colourTargets(c.drawBuffer);
-    const uint32_t* colourSource = targets.buffer[0];
+    // The offset is from the destination in the memory the copy writes: the back buffer whenever
+    // the back buffer is drawn (front and back together included), else the front buffer.
+    const uint32_t* colourSource = c.drawBuffer & 2   ? s.back.data()
+                                   : c.drawBuffer & 1 ? s.front.data()
+                                                      : nullptr;
 
     c.pixelRun = {};
     PixelRun& r = c.pixelRun;

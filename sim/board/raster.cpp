@@ -66,7 +66,7 @@ uint32_t fragmentDepth(const BoardContext& c, uint32_t scanline, double steps, u
 {
     uint32_t mode = c.regs[breg::DepthMode];
     if ((mode >> 2 & 3) == 2)
-        return c.regs[breg::DepthClear] & maxDepth;
+        return depthValueField(c.regs[breg::DepthClear], maxDepth);
     // Integer and fraction words of start, X gradient and long-edge gradient: 32.32 values,
     // summed in double precision, which holds every depth the walk can reach.
     auto pair = [&](uint32_t r) {
@@ -74,8 +74,7 @@ uint32_t fragmentDepth(const BoardContext& c, uint32_t scanline, double steps, u
     };
     double z = pair(breg::DepthGradients) + pair(breg::DepthGradients + 4) * scanline +
                pair(breg::DepthGradients + 2) * steps;
-    double whole = std::floor(z / 4294967296.0);
-    return static_cast<uint32_t>(std::clamp(whole, 0.0, double(maxDepth)));
+    return depthWalkField(std::floor(z / 4294967296.0), maxDepth);
 }
 
 void writeColour(const BoardContext& c, size_t index, uint32_t pixel)

@@ -1,5 +1,6 @@
 // The drawable's buffers and the formats of their words.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "board/model.h"
@@ -196,6 +197,32 @@ LocalLayout localLayout(int chipType, uint32_t depthMode, uint32_t layoutRegiste
     return l;
 }
 
+// The newer core's largest register depth is 0x7fffffff for every field width. Its field holds
+// the depth times the field's largest value, truncated, as its clears write it; a 32-bit field
+// holds the 31 bits themselves.
+static uint32_t fractionToField(double value, uint32_t depthMask)
+{
+    if (depthMask == 0xffffffffu)
+        return static_cast<uint32_t>(std::clamp(value, 0.0, 2147483647.0));
+    const double largest = double(depthMask);
+    return static_cast<uint32_t>(
+        std::clamp(std::floor(value * largest / 2147483648.0), 0.0, largest));
+}
+
+uint32_t depthValueField(uint32_t value, uint32_t depthMask)
+{
+    if (isNewerCore(boardSelected().chipType))
+        return fractionToField(double(value), depthMask);
+    return value & depthMask;
+}
+
+uint32_t depthWalkField(double whole, uint32_t depthMask)
+{
+    if (isNewerCore(boardSelected().chipType))
+        return fractionToField(whole, depthMask);
+    return static_cast<uint32_t>(std::clamp(whole, 0.0, double(depthMask)));
+}
+
 LocalLayout contextLocalLayout(const BoardContext& context)
 {
     return localLayout(boardSelected().chipType, context.regs[breg::DepthMode],
@@ -295,6 +322,27 @@ void boardCopyRect(int fromBuffer, int toBuffer, int x, int y, int width, int he
             uint32_t* d = at(to, toX + col, toY + row);
             if (d)
                 *d = copy[static_cast<size_t>(sy) * surface.width + sx];
+        }
+}
+
+void boardCopyLocalRect(bool stencil, int x, int y, int width, int height, int toX, int toY)
+{
+    boardSurface();
+    const LocalLayout local =
+        localLayout(boardSelected().chipType, surface.depthMode, surface.localLayout);
+    const uint32_t stencilMax = local.stencilBits ? (1u << local.stencilBits) - 1 : 0;
+    const uint32_t field =
+        (stencil ? stencilMax << local.stencilShift : local.depthMask) & local.widthMask;
+    const std::vector<uint32_t> copy = surface.local;  // overlaps read the old words
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            const int sx = x + col, sy = y + row;
+            if (sx < 0 || sy < 0 || sx >= surface.width || sy >= surface.height)
+                continue;
+            uint32_t* d = at(surface.local, toX + col, toY + row);
+            if (d)
+                *d =
+                    (*d & ~field) | (copy[size_t(sy) * size_t(surface.width) + size_t(sx)] & field);
         }
 }
 

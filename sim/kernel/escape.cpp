@@ -223,6 +223,41 @@ int copyRect(Call& c)
     return 1;
 }
 
+// The blit of the newer core, by its own buffer codes: 1 and 5 the front buffer, 2 and 6 the back
+// buffer (the right buffers are the left ones), 3 the depth field, 4 the stencil field. Colour
+// goes to colour and each local field to itself; words 7 .. 12 are the source x and y, the width
+// and height and the destination x and y, in window pixels.
+int blit(Call& c)
+{
+    const auto colour = [](uint32_t code) {
+        return code == 1 || code == 5 ? 1 : code == 2 || code == 6 ? 2 : 0;
+    };
+    const uint32_t from = c.arg(7), to = c.arg(8);
+    const bool colours = colour(from) && colour(to), local = (from == 3 || from == 4) && to == from;
+    if (c.arg(0) != 1 || !(colours || local))
+        return 0;
+    // Only the part whose source and destination both lie on the surface moves.
+    int64_t at[2] = {int32_t(c.arg(1)), int32_t(c.arg(2))};
+    int64_t size[2] = {int32_t(c.arg(3)), int32_t(c.arg(4))};
+    int64_t dest[2] = {int32_t(c.arg(5)), int32_t(c.arg(6))};
+    const int64_t surface[2] = {boardSurfaceWidth(), boardSurfaceHeight()};
+    for (int k = 0; k < 2; ++k) {
+        const int64_t first = std::max<int64_t>({0, -at[k], -dest[k]});
+        const int64_t end = std::min({size[k], surface[k] - at[k], surface[k] - dest[k]});
+        if (end <= first)
+            return 1;
+        at[k] += first;
+        dest[k] += first;
+        size[k] = end - first;
+    }
+    const int x = int(at[0]), y = int(at[1]), width = int(size[0]), height = int(size[1]);
+    if (colours)
+        boardCopyRect(colour(from), colour(to), x, y, width, height, int(dest[0]), int(dest[1]));
+    else
+        boardCopyLocalRect(from == 4, x, y, width, height, int(dest[0]), int(dest[1]));
+    return 1;
+}
+
 // The model does not copy pixels for the driver: by default the driver falls back to its own
 // copy; a test may script another answer.
 int kernelCopyPixels(Call&) { return kernelSettings().kernelCopyAnswer; }
@@ -634,7 +669,7 @@ constexpr CommandRow commands[] = {
     {C::SubmitRegister304, "register 304", 1, 0, Hdr, writeRegister304},
     {C::OpaqueA8, "command 0xa8", 6, 0, Hdr, done},
     {C::FastClearWindow, "depth fast clear", 3, 0, Ctx, fastClearWindow},
-    {C::BlitService, "blit service", 10, kBlitServiceReplyBytes, NoContext, done},
+    {C::BlitService, "blit service", 10, kBlitServiceReplyBytes, NoContext, blit},
     {C::TexturePageService, "texture pages", 7, kTexturePageServiceReplyBytes, NoContext,
      texturePages},
     {C::OrbexSegmentService, "segment service", 5, kSegmentServiceReplyBytes, NoContext,

@@ -592,6 +592,141 @@ INSTANTIATE_TEST_SUITE_P(Boards, HostBoards,
                                          "VESTRANE4", "K5"),
                          boardTestName);
 
+// The boards whose host drives the rasteriser, one of each chip type, each copy drawn while the
+// window is double-buffered: colour into the back buffer and into front and back, depth and
+// stencil. A copy of four distinct pixels from (2, 2) lands at the raster position (20, 30).
+class DoubleBufferedCopies : public GLTest, public testing::WithParamInterface<std::string> {
+protected:
+    AppSetup setup() const override { return {.board = GetParam()}; }
+};
+
+TEST_P(DoubleBufferedCopies, EveryKindOfCopyReachesItsDestination)
+{
+    pixelProjection();
+    const uint8_t colours[2][2][4] = {{{255, 0, 0, 255}, {0, 255, 0, 255}},
+                                      {{0, 0, 255, 255}, {255, 255, 0, 255}}};
+    const float depths[4] = {0.25f, 0.5f, 0.625f, 0.75f};
+    const uint8_t stencils[4] = {1, 0, 0, 1};  // the value chips keep one stencil bit
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // With front and back drawn the newer core's blit writes the front buffer alone.
+    const int chip = boardSelected().chipType;
+    const bool frontOnly = chip == 10 || chip == 12 || chip == 13;
+    struct Case {
+        GLenum kind, drawBuffer;
+    };
+    const Case cases[] = {{GL_COLOR, GL_BACK},
+                          {GL_COLOR, GL_FRONT_AND_BACK},
+                          {GL_DEPTH, GL_BACK},
+                          {GL_STENCIL, GL_BACK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", draw buffer " << c.drawBuffer);
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+        glClearColor(0, 0, 0, 0);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glDrawBuffer(GL_FRONT);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawBuffer(GL_BACK);
+        glRasterPos2f(2, 2);
+        // The colours last: the depth image also writes the raster colour.
+        glDrawPixels(2, 2, GL_DEPTH_COMPONENT, GL_FLOAT, depths);
+        glDrawPixels(2, 2, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencils);
+        glDrawPixels(2, 2, GL_RGBA, GL_UNSIGNED_BYTE, colours);
+        finish();
+        uint32_t depthAt[4], stencilAt[4];
+        for (int i = 0; i < 4; ++i) {
+            depthAt[i] = boardDepth(2 + i % 2, 2 + i / 2);
+            stencilAt[i] = boardStencil(2 + i % 2, 2 + i / 2);
+        }
+        ASSERT_EQ(stencilAt[0], 1u);
+        ASSERT_EQ(stencilAt[1], 0u);
+        ASSERT_NE(depthAt[0], depthAt[3]);
+
+        glDrawBuffer(c.drawBuffer);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glRasterPos2f(20, 30);
+        glCopyPixels(2, 2, 2, 2, c.kind);
+        glDisable(GL_DEPTH_TEST);
+        finish();
+        for (int i = 0; i < 4; ++i) {
+            const int x = 20 + i % 2, y = 30 + i / 2;
+            const uint8_t* p = colours[i / 2][i % 2];
+            const BoardColor want = rgba(p[0], p[1], p[2], p[3]);
+            if (c.kind == GL_DEPTH) {
+                EXPECT_EQ(boardDepth(x, y), depthAt[i]) << i;
+            } else if (c.kind == GL_STENCIL) {
+                EXPECT_EQ(boardStencil(x, y), stencilAt[i]) << i;
+            } else if (c.drawBuffer == GL_BACK) {
+                EXPECT_EQ(backBuffer().at(x, y), want) << i;
+            } else {
+                EXPECT_EQ(screen().at(x, y), want) << i;
+                EXPECT_EQ(backBuffer().at(x, y), frontOnly ? untouched : want) << i;
+            }
+        }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DoubleBufferedCopies,
+                         testing::Values("K1", "K2", "K2+setup", "VESTRANE", "K3", "VESTRANE2",
+                                         "K4", "VESTRANE4", "K5"),
+                         boardTestName);
+
+// A depth image lands in the depth field as the clear writes the same depth, on the newer core,
+// whose registers carry depth as a fraction with 31 bits below the point, and on an older chip:
+// for a 24-bit field both are the depth times 2^24 - 1, truncated. A later depth test then
+// compares against it.
+class DepthImages : public GLTest, public testing::WithParamInterface<std::string> {
+protected:
+    AppSetup setup() const override { return {.board = GetParam()}; }
+};
+
+TEST_P(DepthImages, ADepthImageIsTheClearsDepthAndHoldsOffFartherQuads)
+{
+    pixelProjection();
+    glDrawBuffer(GL_FRONT);
+    const float depths[] = {0.25f, 0.5f, 0.625f, 0.9f, 1.0f};
+    for (size_t i = 0; i < std::size(depths); ++i) {
+        SCOPED_TRACE(depths[i]);
+        const uint32_t want = uint32_t(double(depths[i]) * 16777215.0);
+        glClearDepth(depths[i]);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        finish();
+        EXPECT_EQ(boardDepth(40, 40), want);
+        const int x = 2 * int(i);
+        glRasterPos2f(float(x), 4);
+        glDrawPixels(1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depths[i]);
+        finish();
+        EXPECT_EQ(boardDepth(x, 4), want);
+    }
+
+    // A 0.625 square under a farther quad at 0.75 and a nearer one at 0.5.
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const std::vector<float> square(8 * 8, 0.625f);
+    glRasterPos2f(8, 8);
+    glDrawPixels(8, 8, GL_DEPTH_COMPONENT, GL_FLOAT, square.data());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    drawQuad(blue, 0.75f);
+    EXPECT_THAT(screen().at(11, 11), testing::Not(IsColor(blue)));
+    EXPECT_THAT(screen().at(40, 40), IsColor(blue));
+    drawQuad(red, 0.5f);
+    EXPECT_THAT(screen().at(11, 11), IsColor(red));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DepthImages,
+                         testing::Values("K2", "VESTRANE3", "K4", "VESTRANE4", "K5"),
+                         boardTestName);
+
 class ValueChip : public GLTest {
     AppSetup setup() const override { return {.board = "VESTRANE2"}; }
 };
