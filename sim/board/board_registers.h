@@ -21,6 +21,10 @@ constexpr uint32_t ScanlineCount = 6;
 constexpr uint32_t Render = 7;              // writing it draws; its value is the render word
 constexpr uint32_t NewLongEdge = 9;         // antialiased areas: recorded only
 constexpr uint32_t ContinueShortEdge = 10;  // a new short edge, value = further scanlines
+// The disc of an antialiased point: 32 four-bit entries, entry 8k + j in bits 4j .. 4j + 3 of
+// register 16 + k, each the growth of its half-width in eighths of a pixel on the next
+// sub-scanline from its top towards its middle.
+constexpr uint32_t PointTable = 16;  // 16 .. 19
 
 constexpr uint32_t RasterMode = 20;  // bit 5: pixel of a coordinate is rounded, not truncated
 
@@ -131,6 +135,8 @@ constexpr uint32_t LineStippleRestart = 0x4;  // lines: the pattern starts again
 // Chip types 4 and 7 stipple lines whose command carries both bits, by register 13.
 constexpr uint32_t LineStipple32 = 0x20800;
 constexpr uint32_t FastFill = 0x8;
+// Areas: an antialiased point, walked in sub-scanlines of the Y step against the point table.
+constexpr uint32_t PointTable = 0x400;
 constexpr uint32_t MaskBits = 0x800;  // areas: the pixels are mask bits sent to register 13
 constexpr uint32_t PixelData =
     0x1000;  // areas: the pixels follow as one data word each  // write the fill word straight into the colour buffer

@@ -182,6 +182,78 @@ void walkLine(BoardContext& c, uint32_t command)
     }
 }
 
+// An antialiased point: a disc centred on the long-edge start X, walked in sub-scanlines from the
+// start Y by the Y step for the scanline count, the first one above its top. Sub-scanline s is a
+// strip one Y step high whose half-width is the sum of the first min(s, count - s) point-table
+// entries, so the disc grows entry by entry towards its middle and shrinks the same way after it.
+// Each pixel that the strips touch is drawn once, its alpha scaled by the area they cover of it.
+void walkPointTable(BoardContext& c, uint32_t command)
+{
+    constexpr int entries = 32;
+    double reach[entries + 1] = {};  // half-widths, by the entries summed
+    for (int k = 0; k < entries; ++k)
+        reach[k + 1] =
+            reach[k] + double(c.regs[breg::PointTable + k / 8] >> (4 * (k % 8)) & 15) / 8;
+    const double centre = word(c.regs[breg::LongEdgeX]) / 65536.0;
+    const double top = word(c.regs[breg::StartY]) / 65536.0;
+    const double step = word(c.regs[breg::StepY]) / 65536.0;
+    const int64_t count = std::min<uint32_t>(c.regs[breg::ScanlineCount], 1u << 13);
+    const double height = std::fabs(step);
+    if (count == 0 || height == 0)
+        return;
+    // The strip of sub-scanline s runs from low(s) up by the height.
+    const auto low = [&](int64_t s) { return top + double(s) * step + std::min(step, 0.0); };
+    const auto halfWidth = [&](int64_t s) {
+        return reach[std::min<int64_t>({s, count - s, entries})];
+    };
+    const PixelRect clip = contextClip(c);
+    const int64_t firstColumn = int64_t(std::floor(centre - reach[entries]));
+    constexpr int64_t columns = 2 * 60 + 2;  // the widest disc: 32 entries of 15 eighths
+    const int64_t rowFrom = std::max<int64_t>(int64_t(std::floor(std::min(low(0), low(count - 1)))),
+                                              clip.y0 + c.originY);
+    const int64_t rowTo = std::min<int64_t>(
+        int64_t(std::floor(std::max(low(0), low(count - 1)) + height)), clip.y1 - 1 + c.originY);
+    const uint32_t colour = fragmentColour(c, 0, 0);
+    const bool indexMode = c.regs[breg::ColourIndexMode] & 2;
+    const uint32_t depth = fragmentDepth(c, 0, 0, contextLocalLayout(c).depthMask);
+    for (int64_t row = rowFrom; row <= rowTo; ++row) {
+        double covered[columns] = {};
+        // The sub-scanlines whose strips can reach this row, each then tested exactly.
+        const double a = (double(row) - height - low(0)) / step,
+                     b = (double(row) + 1 - low(0)) / step;
+        const int64_t sFrom = std::max<int64_t>(0, int64_t(std::floor(std::min(a, b))));
+        const int64_t sTo = std::min<int64_t>(count - 1, int64_t(std::ceil(std::max(a, b))));
+        for (int64_t s = sFrom; s <= sTo; ++s) {
+            const double y0 = std::max(low(s), double(row)),
+                         y1 = std::min(low(s) + height, double(row + 1));
+            const double h = halfWidth(s);
+            if (y1 <= y0 || h <= 0)
+                continue;
+            const double x0 = centre - h, x1 = centre + h;
+            for (int64_t x = int64_t(std::floor(x0)); x <= int64_t(std::floor(x1)); ++x) {
+                const double across = std::min(x1, double(x + 1)) - std::max(x0, double(x));
+                if (across > 0 && x - firstColumn >= 0 && x - firstColumn < columns)
+                    covered[x - firstColumn] += across * (y1 - y0);
+            }
+        }
+        for (int64_t i = 0; i < columns; ++i) {
+            const int64_t column = firstColumn + i - c.originX, pixelRow = row - c.originY;
+            if (!(covered[i] > 0) || column < clip.x0 || column >= clip.x1)
+                continue;
+            uint32_t fragment = colour;
+            if (command & brender::Fog)
+                fragment = boardApplyFog(c, fragment, along(c, breg::FogGradients, 0, 0));
+            if (!indexMode && covered[i] < 1) {
+                const auto alpha =
+                    static_cast<uint32_t>(std::lround((fragment >> 24) * covered[i]));
+                fragment = (fragment & 0x00ffffffu) | alpha << 24;
+            }
+            boardWriteFragment(c, static_cast<int>(column), static_cast<int>(pixelRow), fragment,
+                               true, depth);
+        }
+    }
+}
+
 }  // namespace
 
 void boardRender(BoardContext& c, uint32_t command)
@@ -204,6 +276,10 @@ void boardRender(BoardContext& c, uint32_t command)
         return;
     if (boardOpenPixelRun(c, command) || boardCopyRender(c, command))
         return;
+    if (command & brender::PointTable) {
+        walkPointTable(c, command);
+        return;
+    }
     w.open = true;
     w.command = command;
     w.longX = word(c.regs[breg::LongEdgeX]);

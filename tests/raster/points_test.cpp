@@ -1,6 +1,7 @@
 // Points an application draws on boards whose host draws them: the words the point size and a
 // wide point send, and the pixels of points of several sizes, with and without the set-up engine.
 #include <algorithm>
+#include <utility>
 
 #include "kit/kit.h"
 
@@ -196,6 +197,75 @@ TEST_P(StdPathPoints, PointsTakeTheirColourAndTheirFog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, StdPathPoints, testing::Values("K2", "K2+setup"),
+                         boardLiteralTestName);
+
+// Antialiased points on the boards whose host sends them as a disc against the point table, in
+// a format with alpha and without blending, so that each pixel keeps the alpha its coverage gave.
+class SmoothPoints : public GLTest, public testing::WithParamInterface<const char*> {
+protected:
+    AppSetup setup() const override { return {.board = GetParam()}; }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pixelProjection();
+        glEnable(GL_POINT_SMOOTH);
+        glColor4f(1, 1, 1, 1);
+    }
+    static void point(float size, float x, float y)
+    {
+        glPointSize(size);
+        glBegin(GL_POINTS);
+        glVertex2f(x, y);
+        glEnd();
+    }
+};
+
+// A point of size 1 has the one table entry 3: a half-width of 3/8 on each sub-scanline of the
+// pixel it is centred in, so it covers 3/4 of that pixel (alpha 191) whether the pixel has four
+// sub-scanlines or, under GL_NICEST, eight; it touches no other pixel.
+TEST_P(SmoothPoints, APointOfSizeOneCoversThreeQuartersOfItsPixel)
+{
+    for (GLenum hint : {GLenum(GL_DONT_CARE), GLenum(GL_NICEST)}) {
+        SCOPED_TRACE(hint);
+        glHint(GL_POINT_SMOOTH_HINT, hint);
+        glClear(GL_COLOR_BUFFER_BIT);
+        point(1, 10.5f, 10.5f);
+        const Screen s = backBuffer();
+        EXPECT_EQ(s.at(10, 10), (BoardColor{255, 255, 255, 191}));
+        for (const auto& [x, y] : {std::pair{9, 10}, {11, 10}, {10, 9}, {10, 11}})
+            EXPECT_EQ(s.word(x, y), 0u) << x << "," << y;
+    }
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+// A point of size 2 at a pixel centre has the entries 6, 1, 0 and eight sub-scanlines of
+// half-widths 6/8, 7/8, 7/8, 7/8, 7/8, 7/8, 7/8, 6/8 over the rows above, at and below its
+// centre: the centre pixel is covered whole, the disc is symmetric, it reaches no pixel two away,
+// and the covered shares add up to its area, 2 x (12 + 42) / 8 x 1/4 = 3.375 pixels.
+TEST_P(SmoothPoints, APointOfSizeTwoCoversTheAreaOfItsTable)
+{
+    point(2, 20.5f, 20.5f);
+    const Screen s = backBuffer();
+    EXPECT_EQ(s.at(20, 20).a, 255);
+    double area = 0;
+    for (int y = 17; y <= 23; ++y)
+        for (int x = 17; x <= 23; ++x) {
+            const BoardColor c = s.at(x, y);
+            area += c.a / 255.0;
+            EXPECT_EQ(c.a, s.at(40 - x, y).a) << x << "," << y;
+            EXPECT_EQ(c.a, s.at(x, 40 - y).a) << x << "," << y;
+            if (x < 19 || x > 21 || y < 19 || y > 21)
+                EXPECT_EQ(s.word(x, y), 0u) << x << "," << y;
+            else
+                EXPECT_GT(c.a, 0) << x << "," << y;
+        }
+    EXPECT_NEAR(area, 3.375, 9 * 0.5 / 255);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SmoothPoints, testing::Values("K2", "K2+setup", "K4", "K1"),
                          boardLiteralTestName);
 
 }  // namespace
