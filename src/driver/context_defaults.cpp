@@ -186,7 +186,8 @@ void __glInitColorBufferDefaults(GLContextRecord* ctx)
         s.currentColor[3] = s.requestedColor[3] * front.opaque39;
     } else {
         s.indexWriteMask = front.indexWrapMask;
-        s.currentColor[0] = s.requestedIndex;
+        // Indexes are held scaled, as the colour calls store them.
+        s.currentColor[0] = s.requestedIndex * front.indexScale;
         s.currentColor[1] = 1.0f;
         s.currentColor[2] = 1.0f;
         s.currentColor[3] = 1.0f;
