@@ -122,12 +122,14 @@ bool isEnableQuery(GLenum pname)
     }
 }
 
-// The largest value of the depth buffer, as its descriptor has it; 0 without a depth buffer.
+// The largest value of the depth buffer, as its descriptor has it; 0 without a depth buffer. This
+// is the float form, which is 2^31 - 1 on the shared core whatever its depth bits, and not the
+// integer form that the extension's bias conversion takes.
 double largestDepthValue(const GLContextRecord* ctx)
 {
     if (!ctx->life.hasDepth)
         return 0.0;
-    return static_cast<double>(ctx->life.depthDesc.depthMaxInteger);
+    return static_cast<double>(ctx->life.depthDesc.depthMaxValue);
 }
 
 int64_t clientArrayValue(const ClientArray& a, int32_t which)

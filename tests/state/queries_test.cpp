@@ -201,13 +201,47 @@ TEST_F(NoDepthBuffer, OffsetBiasIsZero)
     EXPECT_EQ(bias, 0.0f);
 }
 
-TEST_F(GLTest, OffsetBiasScalesTheUnitsByTheDepthRange)
+// The bias is the units times 3 over the depth buffer's largest value: 2^bits - 1 on the older
+// chips, 2147483647 on the shared core whatever its depth bits.
+struct OffsetBiasCase {
+    const char* board;
+    int depthBits;
+    float units;
+    double largest;
+};
+
+void PrintTo(const OffsetBiasCase& c, std::ostream* os) { *os << c.board << " " << c.depthBits; }
+
+class OffsetBias : public GLTest, public testing::WithParamInterface<OffsetBiasCase> {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = GetParam().board,
+                .pixelFormat = {.depthBits = GetParam().depthBits, .stencilBits = 0}};
+    }
+};
+
+TEST_P(OffsetBias, ScalesTheUnitsByTheLargestDepthValue)
 {
-    glPolygonOffset(1.0f, 2.0f);
+    const OffsetBiasCase& c = GetParam();
+    glPolygonOffset(1.0f, c.units);
     GLfloat bias = 0.0f;
     glGetFloatv(0x8039, &bias);
-    EXPECT_FLOAT_EQ(bias, static_cast<float>(2.0 * 3.0 / 16777215.0));
+    EXPECT_FLOAT_EQ(bias, static_cast<float>(c.units * 3.0 / c.largest));
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, OffsetBias,
+                         testing::Values(OffsetBiasCase{"K2", 24, 2.0f, 16777215.0},
+                                         OffsetBiasCase{"K2", 16, 1.0f, 65535.0},
+                                         OffsetBiasCase{"K2+setup", 16, 1.0f, 65535.0},
+                                         OffsetBiasCase{"K4", 24, 1.0f, 2147483647.0},
+                                         OffsetBiasCase{"K4", 16, 2.0f, 2147483647.0},
+                                         OffsetBiasCase{"K4", 32, 1.0f, 2147483647.0},
+                                         OffsetBiasCase{"K5+orbex", 24, 1.0f, 2147483647.0}),
+                         [](const testing::TestParamInfo<OffsetBiasCase>& info) {
+                             return testNameOf(std::string(info.param.board) + "_" +
+                                               std::to_string(info.param.depthBits));
+                         });
 
 }  // namespace
 
