@@ -151,6 +151,12 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
 {
     int pixelFormat = GetPixelFormat(dc);
     HWND window = WindowFromDC(dc);
+    // The board records are shared by every context; other threads read them under this lock.
+    // They are read again before anything is refused, so that a refused creation still follows a
+    // change of display mode.
+    __wglLock();
+    __wglQueryBoards();
+    __wglUnlock();
     if (currentContext() == nullptr) {
         __wglInitThread(GetCurrentThreadId());
     }
@@ -163,8 +169,6 @@ uint32_t __wglCreateContext(HDC dc, int32_t layerPlane)
         return 0;
     }
     __wglLock();
-    // The board records are shared by every context; other threads read them under this lock.
-    __wglQueryBoards();
 
     auto* record = static_cast<GLContextRecord*>(__wglAllocZero(sizeof(GLContextRecord)));
     if (record == nullptr) {

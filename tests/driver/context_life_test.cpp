@@ -120,9 +120,12 @@ TEST_P(CreationRefused, ReturnsZeroWithItsReason)
     const CreationFailure& c = GetParam();
     HDC dc = c.prepare();
     const SimResourceCounts before = simLiveResources();
+    const size_t boardQueries = simKernelRequestCount(0x6d);
     SetLastError(0);
     EXPECT_EQ(create(dc), 0u);
     EXPECT_EQ(GetLastError(), systemError(c.reason));
+    // Every creation re-reads the one board's record before it looks at the device context.
+    EXPECT_EQ(simKernelRequestCount(0x6d), boardQueries + 1);
     EXPECT_EQ(logLines(systemErrorLine(c.reason, "wglCreateContext")), 1);
     EXPECT_EQ(simLiveResources().heapBlocks, before.heapBlocks);
     simClearFailures();
