@@ -220,7 +220,7 @@ void __glDeriveStateHost(GLContextRecord* ctx)
             s.activeTextureEnables != nullptr ? s.activeTextureEnables : &s.enables.textureUnits[0];
         p.hostTexturedTriangles = (active->texturingOn && p.textureFilterSplit) ? 1 : 0;
         const bool perSegment = s.enables.lineSmooth || s.lineWidthInteger > 1 ||
-                                driverOptions.drawLineEndPoints != 0 || p.hostTexturedTriangles;
+                                s.lineEndPoints != 0 || p.hostTexturedTriangles;
         p.hostLinePath = (perSegment && !s.enables.textureAALines) ? 1 : 0;
     } else {
         p.hostLinePath = 0;

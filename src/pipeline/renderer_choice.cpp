@@ -484,7 +484,8 @@ void __ZIRCAVindoPickRenderers(GLContextRecord* ctx)
     procs.lineBatchProc = lines;
     procs.lineStripBatchProc = lineStrip;
 
-    if (e.lineSmooth || s.lineWidthInteger > 1 || driverOptions.drawLineEndPoints != 0)
+    // The context's own copy of the end-point option: a later creation may change the option.
+    if (e.lineSmooth || s.lineWidthInteger > 1 || s.lineEndPoints != 0)
         __glPickLineSegmentProc(ctx);
 }
 

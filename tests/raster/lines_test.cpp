@@ -301,3 +301,55 @@ INSTANTIATE_TEST_SUITE_P(Boards, SetupEngineWideLines, testing::Values("K2+setup
                          boardLiteralTestName);
 
 }  // namespace
+
+namespace {
+
+// The end-point option is read at every creation but each context keeps the value it had at its
+// first make-current: a later creation with the option changed leaves the current context's
+// lines as they were.
+struct EndPointsCase {
+    const char* board;
+    DWORD atStart;  // the option when the drawing context was made
+    DWORD later;    // the option when another context was created afterwards
+    int pixels;     // of a horizontal line five pixels long
+};
+
+void PrintTo(const EndPointsCase& c, std::ostream* os)
+{
+    *os << c.board << " " << c.atStart << " then " << c.later;
+}
+
+class EndPointsKept : public HostLines, public testing::WithParamInterface<EndPointsCase> {
+protected:
+    AppSetup setup() const override
+    {
+        return {.board = GetParam().board,
+                .pixelFormat = {.color = ColorForm::Rgb888, .depthBits = 16},
+                .options = {{"OpenGL.DrawLineEndPoints", GetParam().atStart}}};
+    }
+};
+
+TEST_P(EndPointsKept, ByTheContextThatWasMadeWithThem)
+{
+    const EndPointsCase& c = GetParam();
+    simSetRegistryValue(
+        {kNtOptionKey, "OpenGL.DrawLineEndPoints", REG_DWORD, {uint8_t(c.later), 0, 0, 0}});
+    ASSERT_NE(createContext(), nullptr);
+    // State changes have the renderers chosen again, after the option changed.
+    glEnable(GL_LINE_SMOOTH);
+    glDisable(GL_LINE_SMOOTH);
+    glColor3f(1, 1, 1);
+    line(10.5f, 20.5f, 15.5f, 20.5f);
+    EXPECT_EQ(litCount(backBuffer()), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, EndPointsKept,
+    testing::Values(EndPointsCase{"K2+setup", 1, 0, 6}, EndPointsCase{"K2+setup", 0, 1, 5},
+                    EndPointsCase{"K3+setup", 1, 0, 6}, EndPointsCase{"K2", 1, 0, 6}),
+    [](const testing::TestParamInfo<EndPointsCase>& info) {
+        return testNameOf(std::string(info.param.board) + "_" + std::to_string(info.param.atStart) +
+                          "then" + std::to_string(info.param.later));
+    });
+
+}  // namespace
