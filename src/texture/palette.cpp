@@ -18,6 +18,7 @@
 #include "texture/texture_binding.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -117,8 +118,12 @@ struct PackedTable {
     {
         if (!unpack)
             return;
-        owned = __glAllocImage(ctx, __glImageSize(count, 1, format, type));
-        if (owned != nullptr)
+        const int64_t bytes = __glImageSize(count, 1, format, type);
+        owned = __glAllocImage(ctx, bytes);
+        // A null table stands for zero pixels, as it does when a list records it.
+        if (owned != nullptr && table == nullptr)
+            memset(owned, 0, size_t(bytes));
+        else if (owned != nullptr)
             __glUnpackImage(ctx, count, 1, format, type, table, owned);
         pixels = owned;
     }

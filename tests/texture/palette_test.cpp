@@ -1,6 +1,7 @@
 // Texture palettes as an application sets them through the colour-table extension: the limits
 // of each chip family, the entries that reach the palette registers and when they do, and the
 // shared palette.
+#include <cstring>
 #include <set>
 
 #include "kernel/kernel.h"
@@ -250,5 +251,76 @@ TEST_F(Palette256, BindingAnIndexTextureDownloadsItsPalette)
     glDisable(sharedPalette);
     EXPECT_EQ(paletteWritesSince(before), own);
 }
+
+}  // namespace
+
+namespace {
+
+using GetColorTable = void(STDCALL*)(GLenum target, GLenum format, GLenum type, GLvoid* table);
+
+// A null table stands for a table of zero pixels: the entries are what zero components give
+// after pixel transfer, the same whether the call runs at once or from a list, and never what
+// happened to be in memory.
+struct NullTableCase {
+    const char* name;
+    GLenum internal, format, type;
+    float redBias;
+    bool compiled;
+    uint32_t entry;
+};
+
+void PrintTo(const NullTableCase& c, std::ostream* os) { *os << c.name; }
+
+class NullTable : public Palette256, public testing::WithParamInterface<NullTableCase> {};
+
+TEST_P(NullTable, GivesTheEntriesOfZeroPixels)
+{
+    const NullTableCase& c = GetParam();
+    Calls gl;
+    auto getTable = reinterpret_cast<GetColorTable>(wglGetProcAddress("glGetColorTableEXT"));
+    ASSERT_NE(getTable, nullptr);
+    glPixelTransferf(GL_RED_BIAS, c.redBias);
+    const size_t before = submitsSoFar();
+    if (c.compiled) {
+        glNewList(1, GL_COMPILE);
+        gl.table(GL_TEXTURE_2D, c.internal, 4, c.format, c.type, nullptr);
+        glEndList();
+        glCallList(1);
+    } else {
+        gl.table(GL_TEXTURE_2D, c.internal, 4, c.format, c.type, nullptr);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    std::vector<Write> expected = {{152, 0}};
+    for (int i = 0; i < 4; ++i)
+        expected.push_back({153, c.entry});
+    expected.push_back({152, 0});
+    EXPECT_EQ(paletteWritesSince(before), expected);
+
+    // Read back as RGBA bytes: red in the first byte, alpha in the last.
+    glPixelTransferf(GL_RED_BIAS, 0.0f);
+    uint8_t back[4 * 4];
+    memset(back, 0x5A, sizeof back);
+    getTable(GL_TEXTURE_2D, GL_RGBA, GL_UNSIGNED_BYTE, back);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (int i = 0; i < 4; ++i) {
+        uint32_t got = 0;
+        for (int k = 0; k < 4; ++k)
+            got |= uint32_t(back[4 * i + k]) << (8 * k);
+        EXPECT_EQ(got, c.entry) << "entry " << i;
+    }
+}
+
+// Entries are R | G << 8 | B << 16 | A << 24, each trunc(component x 255): an RGB palette has
+// alpha 255, and a red bias of 0.5 gives red 127.
+INSTANTIATE_TEST_SUITE_P(
+    Tables, NullTable,
+    testing::Values(
+        NullTableCase{"RgbaBytes", GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 0.0f, false, 0x00000000u},
+        NullTableCase{"RgbBytes", GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, 0.0f, false, 0xFF000000u},
+        NullTableCase{"BgraShorts", bgraExt, bgraExt, GL_UNSIGNED_SHORT, 0.0f, false, 0u},
+        NullTableCase{"BiasedRed", GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 0.5f, false, 0x0000007Fu},
+        NullTableCase{"BiasedRedFromAList", GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 0.5f, true,
+                      0x0000007Fu}),
+    [](const testing::TestParamInfo<NullTableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
