@@ -53,6 +53,38 @@ static_assert(std::size(serviceNames) == serviceCount);
 
 std::size_t indexOf(SimService service) { return static_cast<std::size_t>(service); }
 
+struct CallHook {
+    std::mutex lock;
+    std::atomic<bool> armed = false;
+    SimService service = SimService::Count;
+    std::function<void()> body;
+};
+
+CallHook& callHook()
+{
+    static CallHook hook;
+    return hook;
+}
+
+// The body runs outside every lock of the failure state, so that it may call services itself.
+void runCallHook(SimService service)
+{
+    CallHook& hook = callHook();
+    if (!hook.armed.load(std::memory_order_acquire))
+        return;
+    std::function<void()> body;
+    {
+        std::lock_guard guard(hook.lock);
+        if (!hook.armed.load(std::memory_order_relaxed) || hook.service != service)
+            return;
+        body = std::move(hook.body);
+        hook.body = nullptr;
+        hook.armed.store(false, std::memory_order_release);
+    }
+    if (body)
+        body();
+}
+
 }  // namespace
 
 void simResetFailures(const MachineConfig& config)
@@ -62,6 +94,19 @@ void simResetFailures(const MachineConfig& config)
     s.rules = config.failures;
     s.calls.fill(0);
     s.failed.fill(0);
+    CallHook& hook = callHook();
+    std::lock_guard hookGuard(hook.lock);
+    hook.armed.store(false, std::memory_order_release);
+    hook.body = nullptr;
+}
+
+void simBeforeNextCall(SimService service, std::function<void()> body)
+{
+    CallHook& hook = callHook();
+    std::lock_guard guard(hook.lock);
+    hook.service = service;
+    hook.body = std::move(body);
+    hook.armed.store(true, std::memory_order_release);
 }
 
 void simFailCall(SimService service, unsigned nth, unsigned count)
@@ -102,6 +147,7 @@ const char* simServiceName(SimService service)
 
 bool simCallFails(SimService service)
 {
+    runCallHook(service);
     FailureState& s = state();
     std::lock_guard guard(s.lock);
     unsigned call = ++s.calls[indexOf(service)];

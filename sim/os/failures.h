@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 enum class SimService : std::uint8_t {
     // Memory. Allocation counts every call that asks the heap or the page allocator for memory:
@@ -80,3 +81,8 @@ unsigned simCallCount(SimService service);
 unsigned simFailedCallCount(SimService service);
 
 const char* simServiceName(SimService service);
+
+// Runs the body once, on the next thread that calls the service, before the call does anything
+// else: a test puts work of its own inside a service call, such as a second thread's race for
+// the same file. A new configuration disarms it.
+void simBeforeNextCall(SimService service, std::function<void()> body);

@@ -2,13 +2,16 @@
 // log lines, make-current and release on several threads, deletion, and the thread and window
 // set-up that the library does on its own.
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "client/drv.h"
 #include "kernel/kernel.h"
 #include "kit/kit.h"
 #include "os/driver_module.h"
 #include "os/failures.h"
+#include "os/files.h"
 #include "os/leaks.h"
 #include "os/threads.h"
 #include "os/windows.h"
@@ -495,6 +498,32 @@ TEST_F(DriverTest, UnloadingGivesBackTheProcessWideBlocks)
     EXPECT_EQ(after.heapBlocks, before.heapBlocks);
     EXPECT_EQ(after.pageBlocks, before.pageBlocks);
     EXPECT_EQ(after.hooks, before.hooks);
+}
+
+// Two threads that fail at the same moment find the log not yet open: it is created once and
+// takes both lines. The second thread fails while the first is inside the file's creation.
+TEST_F(DriverTest, TwoThreadsFailingAtOnceOpenTheLogOnce)
+{
+    start({.current = false});
+    ASSERT_FALSE(simFileExists("OGL_ERR"));
+    const unsigned opensBefore = simCallCount(SimService::CreateFile);
+    std::atomic<bool> otherDone = false;
+    SimThread* other = nullptr;
+    simBeforeNextCall(SimService::CreateFile, [&] {
+        other = simStartThread([&] {
+            drv().deleteContext(0);
+            otherDone = true;
+        });
+        // The other thread cannot finish while this one holds the opening; give it the time it
+        // would need if it did not wait.
+        for (int i = 0; i < 200 && !otherDone; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_FALSE(drv().deleteContext(0));
+    ASSERT_NE(other, nullptr);
+    simJoinThread(other);
+    EXPECT_EQ(simCallCount(SimService::CreateFile), opensBefore + 1);
+    EXPECT_EQ(logLines(systemErrorLine(2, "wglDeleteContext")), 2);
 }
 
 TEST_F(DriverTest, ADisplayChangeQueriesTheBoardAgain)
