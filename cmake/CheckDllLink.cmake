@@ -3,7 +3,7 @@
 #   it, so such a global would silently stay zero (every global must be constinit);
 # - of the compiler's runtime only the pure arithmetic helpers of libgcc came in: nothing that
 #   needs start-up code, threads, the stack probe or processor detection;
-# - it runs on a plain Pentium: SSE, 3DNow!, MMX and the later Pentium Pro instructions (cmov,
+# - it runs on a plain i586 processor: SSE, 3DNow!, MMX and the later i686 instructions (cmov,
 #   fcomi, fcmov) stand only in the processor-specific files, whose procedures the probe selects.
 # OBJECTS: the object files, separated by "|"; PROCESSOR_FILES: a pattern naming the
 # processor-specific ones.
@@ -25,7 +25,7 @@ foreach(object IN LISTS OBJECTS)
       message(FATAL_ERROR "cannot disassemble ${object}")
     endif()
     if(code MATCHES "\t([a-z0-9]+ +[^\n]*%x?mm[0-7][^\n]*|(cmov|fcomi|fucomi|fcmov|femms|pf|pi2f|prefetch|[lsm]fence|movnt|[ls]dmxcsr)[a-z0-9]*( [^\n]*)?)\n")
-      message(FATAL_ERROR "${object} uses \"${CMAKE_MATCH_1}\", which a plain Pentium lacks: "
+      message(FATAL_ERROR "${object} uses \"${CMAKE_MATCH_1}\", which a plain i586 processor lacks: "
                           "such code belongs in a processor-specific file, chosen by the probe")
     endif()
   endif()

@@ -37,7 +37,7 @@ set(QUIRNDAL_DRIVER_FLAGS ${QUIRNDAL_WARNINGS} ${QUIRNDAL_FLOAT_FLAGS} ${QUIRNDA
 # and the benchmarks run no faster for it.
 list(APPEND QUIRNDAL_DRIVER_FLAGS $<$<CONFIG:Release>:-O2>)
 if(QUIRNDAL_BUILD STREQUAL "dll")
-  # A plain Pentium; the x87 unit does the floating point. No stack probes or guards: they would
+  # A plain i586 processor; the x87 unit does the floating point. No stack probes or guards: they would
   # need the toolchain's runtime.
   list(APPEND QUIRNDAL_DRIVER_FLAGS -march=i586 -mtune=pentiumpro -mfpmath=387
        -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -fno-stack-check
@@ -47,8 +47,8 @@ endif()
 # Links a 32-bit Windows DLL the way the product is linked: its own entry point, no start-up code,
 # no runtime but libgcc's arithmetic helpers, imports only from the system libraries, exports by
 # plain names from its .def file. The target's sources must include that .def file. The optional
-# second argument is a pattern naming the object files that may hold instructions a plain Pentium
-# lacks (by default the driver's processor-specific files).
+# second argument is a pattern naming the object files that may hold instructions a plain i586
+# processor lacks (by default the driver's processor-specific files).
 function(quirndal_windows_dll target)
   set(processor_files "(sse|3dnow|cpu_features)[^/]*$")
   if(ARGC GREATER 1)

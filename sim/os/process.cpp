@@ -127,7 +127,7 @@ void STDCALL GetSystemInfo(SystemInfo* info)
 {
     unsigned processors = simMachine().processorCount;
     *info = SystemInfo{};
-    info->processorArchitecture = 0;  // Intel
+    info->processorArchitecture = 0;  // x86
     info->pageSize = 4096;
     info->minimumApplicationAddress = reinterpret_cast<void*>(uintptr_t{0x00010000});
     info->maximumApplicationAddress = reinterpret_cast<void*>(uintptr_t{0x7FFEFFFF});

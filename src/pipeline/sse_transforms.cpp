@@ -1,6 +1,6 @@
 // The SSE batch transforms, four records at a time from the splatted copies of the composite and
 // the viewport, and the aligned blocks and constants they read. Only the functions that carry the
-// SSE target attribute use SSE instructions, so the rest of the driver runs on any Pentium.
+// SSE target attribute use SSE instructions, so the rest of the driver runs on any i586 processor.
 #include "pipeline/sse_transforms.h"
 
 #include <xmmintrin.h>

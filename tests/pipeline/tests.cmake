@@ -20,8 +20,8 @@ if(QUIRNDAL_BUILD STREQUAL "native")
     INCLUDES choice)
 endif()
 
-# The transforms through the real DLL once per emulated processor: plain on the Pentium II, SSE on
-# the Pentium III, and 3DNow! where the Athlon has it.
+# The transforms through the real DLL once per emulated processor: plain where it has neither SSE
+# nor 3DNow!, SSE where it has SSE only, and 3DNow! where it has both.
 if(QUIRNDAL_BUILD STREQUAL "sim32")
   foreach(cpu pentium2 pentium3 athlon)
     add_test(NAME ${label}.TransformRoad.on.${cpu} COMMAND ${program}
@@ -34,7 +34,7 @@ endif()
 # The batch transforms and the stages of the batch pipeline on their own: their driver files are
 # built into one program with stand-ins for what they call (stages/stand_ins.cpp), so that a test
 # sets records and descriptors directly and sees what reaches the renderers and the clipper. The
-# 32-bit tree runs it on an emulated Athlon, which has SSE and 3DNow!.
+# 32-bit tree runs it on an emulated processor that has SSE and 3DNow!.
 set(pipeline_stage_runs)
 if(NOT QUIRNDAL_BUILD STREQUAL "native")
   set(pipeline_stage_runs NO_DISCOVERY)

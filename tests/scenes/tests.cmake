@@ -1,5 +1,5 @@
-# The scene table through the real DLL once per emulated processor: plain on the Pentium II, SSE on
-# the Pentium III, and 3DNow! where the Athlon has it. One board of each road on Windows NT: host
+# The scene table through the real DLL once per emulated processor: plain where it has neither
+# SSE nor 3DNow!, SSE where it has SSE only, and 3DNow! where it has both. One board of each road on Windows NT: host
 # set-up on a professional and on a value chip, the set-up engine, the value chip's own set-up, the
 # shared core, and the coprocessor on an older and on a newer chip. The whole table runs above.
 if(QUIRNDAL_BUILD STREQUAL "sim32")

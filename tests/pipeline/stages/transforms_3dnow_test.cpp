@@ -1,5 +1,5 @@
 // The 3DNow! transforms against their plain twins, where the processor has 3DNow! (the 32-bit tree
-// runs this program on an emulated Athlon): the same codes, window coordinates within the
+// runs this program on an emulated processor with 3DNow!): the same codes, window coordinates within the
 // reciprocal estimate's error, and the general form's road for a zero clip w.
 #include <cpuid.h>
 
