@@ -9,7 +9,8 @@
 // The start values of an area lie on the long edge where it crosses the scanline's centre, and
 // the X gradients are the change per pixel stepping away from it towards the short edge. A pixel
 // of a span takes its values at its centre, a fraction of a pixel from the edge, whichever way
-// the span walks.
+// the span walks; but a span of one pixel walking right takes the start values alone, since the
+// host sends no X gradients for it and the registers may hold another triangle's.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -103,6 +104,7 @@ void shadeSpan(BoardContext& c, int y, int64_t longX, int64_t shortX, uint32_t s
     uint32_t command = c.walk.command;
     uint32_t maxDepth = contextLocalLayout(c).depthMask;
     const double edge = double(longX) / 65536.0;
+    const bool startsOnly = rightward && sp == lp + 1;
     for (int64_t x = x0; x < x1; ++x) {
         int column = static_cast<int>(x);
         if (command & brender::FastFill) {
@@ -114,7 +116,7 @@ void shadeSpan(BoardContext& c, int y, int64_t longX, int64_t shortX, uint32_t s
         if (!boardStippleKeeps(c, command, column, row))
             continue;
         const double centre = double(x + c.originX) + 0.5;
-        const double steps = rightward ? centre - edge : edge - centre;
+        const double steps = startsOnly ? 0.0 : rightward ? centre - edge : edge - centre;
         uint32_t colour = fragmentColour(c, scanline, steps);
         if (command & brender::Textured)
             textureWalkFragment(c, scanline, steps, &colour);

@@ -116,11 +116,12 @@ TEST_F(ClearTest, EdgeWalkAndContinueCoverTheTriangleRows)
         EXPECT_EQ(covered, widths[y]) << "row " << y;
         EXPECT_NE(boardPixelWord(BoardBuffer::Front, 8, y), 0u) << "row " << y << " starts at 8";
     }
-    // The long edge's values (red 0x780000, blue 0x80000) lie on it at x = 8; the first pixel takes
-    // its values at its centre, half a pixel on along the X gradients (both -0x80000).
+    // The long edge's values (red 0x780000, blue 0x80000) lie on it at x = 8. The first row is a
+    // span of one pixel walking right, which the host sends without X gradients: it takes the
+    // start values alone.
     BoardColor first = boardPixel(BoardBuffer::Front, 8, 0);
-    EXPECT_EQ(first.r, (0x780000 - 0x80000 / 2) >> 15);
-    EXPECT_EQ(first.b, (0x80000 - 0x80000 / 2) >> 15);
+    EXPECT_EQ(first.r, 0x780000 >> 15);
+    EXPECT_EQ(first.b, 0x80000 >> 15);
     const auto& log = boardPrimitives();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].tag, 7u);

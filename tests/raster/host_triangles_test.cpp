@@ -91,6 +91,32 @@ TEST_F(HostTriangles, SlopedTriangleCutsALevelOneWhereTheirDepthsCross)
 
 // Flat triangles keep their own colour whether validation has flat colours taken from the flat
 // colour register or, with line smoothing on, from the constant colour register.
+// A depth-tested triangle whose one scanline covers one pixel, walking right, sends its start
+// values without X gradients: the pixel shows its own colour (0.5 red, byte 128) whatever X gradients an earlier
+// triangle left in the registers.
+TEST_F(HostTriangles, AOnePixelSpanTakesItsOwnStartValues)
+{
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glBegin(GL_TRIANGLES);
+    // A small triangle whose red changes by a quarter per pixel across its rows.
+    glColor3f(0, 0, 0);
+    glVertex2f(10, 10);
+    glColor3f(1, 0, 0);
+    glVertex2f(14, 10);
+    glColor3f(0, 0, 0);
+    glVertex2f(10, 14);
+    // Its scanline at y = 30.5 crosses x = 20.1 .. 20.9: only pixel 20's centre.
+    glColor3f(0.5f, 0, 0);
+    glVertex2f(20.1f, 30.2f);
+    glVertex2f(20.9f, 30.3f);
+    glVertex2f(20.1f, 30.8f);
+    glEnd();
+    finish();
+    EXPECT_EQ(backBuffer().at(20, 30).r, 128);
+}
+
 TEST_F(HostTriangles, FlatTriangleHasItsOwnColourWithLineSmoothingToo)
 {
     glShadeModel(GL_FLAT);
