@@ -17,7 +17,10 @@ else()
 endif()
 
 if(QUIRNDAL_SANITIZE)
-  set(QUIRNDAL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+  # GCC's undefined-behaviour set leaves out float-to-integer overflow, which NaN and infinities
+  # reach; it is named so that such a conversion traps in every sanitized tree.
+  set(QUIRNDAL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow
+                               -fno-sanitize-recover=undefined,float-cast-overflow
                                -fno-omit-frame-pointer)
 else()
   set(QUIRNDAL_SANITIZER_FLAGS)
