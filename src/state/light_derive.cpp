@@ -5,6 +5,7 @@
 #include "context/context.h"
 #include "platform/float_convert.h"
 #include "platform/win32_runtime.h"
+#include "state/index_wrap.h"
 #include "state/lighting.h"
 #include "state/lighting_math.h"
 #include "state/matrix.h"
@@ -480,19 +481,7 @@ void __glLightVertexIndex(GLContextRecord* ctx, int32_t face, VertexRecord* v)
     double index = a + (m->diffuseIndex - a) * (1.0 - s) * slot[1] + (m->specularIndex - a) * s;
     if (index > m->specularIndex)
         index = m->specularIndex;
-    const double mask = ctx->life.frontColorDesc.indexWrapMask;
-    const double twoTo32 = 4294967296.0;
-    const auto low = [twoTo32](double whole) {
-        return static_cast<uint32_t>(whole - floor(whole / twoTo32) * twoTo32);
-    };
-    const uint32_t m32 = ctx->life.frontColorDesc.indexWrapMask;
-    if (index > mask) {
-        const double whole = floor(index);
-        index = (index - whole) + static_cast<double>(low(whole) & m32);
-    } else if (index < 0.0) {
-        const double f = floor(index);
-        index = (index - f) + static_cast<double>(low(f) & m32);
-    }
+    index = __glWrapIndexOf(index, ctx->life.frontColorDesc.indexWrapMask);
     slot[0] = static_cast<float>(index * ctx->life.frontColorDesc.indexScale);
 }
 
