@@ -16,6 +16,7 @@
 #include "driver/options.h"
 #include "lists/list_namespace.h"
 #include "platform/float_bits.h"
+#include "platform/float_convert.h"
 #include "state/lighting.h"
 #include "state/matrix.h"
 #include "state/matrix_math.h"
@@ -142,13 +143,6 @@ void localEye(const LightDerived& d, const float* V, float* E)
             E[k] = -E[k];
 }
 
-uint32_t tableIndex(double v)
-{
-    if (!(v >= 0.0))
-        return 0;
-    return v >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
-}
-
 }  // namespace
 
 void __ZIRCAOrbexLightHostVertex(GLContextRecord* ctx)
@@ -191,7 +185,7 @@ void __ZIRCAOrbexLightHostVertex(GLContextRecord* ctx)
             if (s < d.spotThreshold || s < d.cosCutoff) {
                 att = 0.0;
             } else {
-                const uint32_t k = tableIndex((s - d.spotThreshold) * d.spotScale + 0.5);
+                const uint32_t k = saturateToUint32((s - d.spotThreshold) * d.spotScale + 0.5);
                 att = k < 256 && d.spotTableValues != nullptr ? att * d.spotTableValues[k] : 0.0;
             }
         }
@@ -217,7 +211,7 @@ void __ZIRCAOrbexLightHostVertex(GLContextRecord* ctx)
             const double x = dot3(h, N) - m.shininessThreshold;
             double f = 0.0;
             if (x > 0.0) {
-                const uint32_t k = tableIndex(x * m.shininessScale + 0.5 + 0.5);
+                const uint32_t k = saturateToUint32(x * m.shininessScale + 0.5 + 0.5);
                 f = k < 256 ? shininess[k] : 1.0;
             }
             for (int k = 0; k < 3; ++k)

@@ -17,6 +17,7 @@
 #include "coproc/orbex_stream.h"
 #include "gl/enums.h"
 #include "platform/current_context.h"
+#include "platform/float_convert.h"
 #include "state/error_recorder.h"
 #include "state/eval_mesh.h"
 #include "state/evaluators.h"
@@ -533,7 +534,7 @@ void __ZIRCAOrbexFixFeedbackData(GLContextRecord* ctx, uint32_t words)
         uint32_t found = 0;
         while (i < c.length && found < batch) {
             const float value = c.load(i++);
-            const int32_t token = value == value ? static_cast<int32_t>(value) : 0;
+            const int32_t token = saturateToInt32(value);
             switch (token) {
             case GL_PASS_THROUGH_TOKEN:
                 ++i;

@@ -69,7 +69,7 @@ void freshRasterState(GLContextRecord* ctx)
 
 int32_t rasterColumn(const GLContextRecord* ctx, int axis)
 {
-    return ceilToInt32(double(ctx->pipe.rasterVertex.window[axis]) + 0.5) - 1;
+    return ceilToInt32LessOne(double(ctx->pipe.rasterVertex.window[axis]) + 0.5);
 }
 
 // The empty job behind a raster move: the position moves and nothing is drawn.

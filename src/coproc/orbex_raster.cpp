@@ -311,15 +311,7 @@ void texGenScalar(GLenum coord, GLenum pname, T param)
 
 // A hit depth as the application reads it: the coprocessor's float on the full unsigned range,
 // saturated, so that the far plane does not wrap to the nearest depth.
-uint32_t hitDepth(float d)
-{
-    const double scaled = static_cast<double>(d) * 4294967296.0;
-    if (!(scaled > 0.0))
-        return 0;
-    if (scaled >= 4294967295.0)
-        return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(scaled);
-}
+uint32_t hitDepth(float d) { return saturateToUint32(static_cast<double>(d) * 4294967296.0); }
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "hw/kernel_attach.h"
 #include "hw/sibling_library.h"
 #include "platform/address_word.h"
+#include "platform/float_convert.h"
 #include "platform/win32.h"
 #include "texture/kernel_services.h"
 
@@ -436,11 +437,8 @@ uint32_t packBorderColor(const float color[4])
 {
     uint32_t word = 0;
     for (int i = 0; i < 4; ++i) {
-        float scaled = color[i] * 255.0f;
-        uint32_t byte = scaled >= 255.0f ? 255u
-                        : scaled > 0.0f  ? static_cast<uint32_t>(scaled)
-                                         : 0u;
-        word |= byte << (8 * i);
+        const float scaled = color[i] * 255.0f;
+        word |= saturateToByte(scaled) << (8 * i);
     }
     return word;
 }

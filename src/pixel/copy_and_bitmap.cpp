@@ -191,8 +191,8 @@ void __ZIRCACopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width, GL
     if (ctx->state.renderMode != GL_RENDER || width <= 0 || height <= 0)
         return;
     const VertexRecord& raster = ctx->pipe.rasterVertex;
-    const int32_t dx = ceilToInt32(double(raster.window[0]) + 0.5) - 1;
-    const int32_t dy = ceilToInt32(double(raster.window[1]) + 0.5) - 1;
+    const int32_t dx = ceilToInt32LessOne(double(raster.window[0]) + 0.5);
+    const int32_t dy = ceilToInt32LessOne(double(raster.window[1]) + 0.5);
     RegisterShadow& s = shadowOf(ctx);
 
     int32_t halve = 0;

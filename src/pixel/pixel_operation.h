@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "gl/types.h"
+#include "platform/float_convert.h"
 
 struct GLContextRecord;
 struct PixelRecord;
@@ -94,18 +95,3 @@ void __ZIRCADrawPixelsOnRoad(GLContextRecord* ctx, GLsizei width, GLsizei height
 void __ZIRCABeginAccumReturn(GLContextRecord* ctx);
 void __ZIRCAWriteAccumSpan(GLContextRecord* ctx, GLint x, GLint y, const float* row, float value,
                            GLint count);
-
-// The smallest integer not below v, saturated to the 32-bit range (NaN gives 0): the start
-// columns and rows of the pixel paths, without the runtime's maths.
-constexpr int32_t ceilToInt32(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    const int64_t t = static_cast<int64_t>(v);
-    return static_cast<int32_t>(double(t) < v ? t + 1 : t);
-}
-static_assert(ceilToInt32(10.999) == 11 && ceilToInt32(-1.5) == -1 && ceilToInt32(3.0) == 3);

@@ -201,8 +201,7 @@ uint32_t zoomStep(float zoom)
     if (!(f < 32768.0f))
         return 0;
     // f is positive and its sum with 0.5 is exact in double: the truncation rounds half up.
-    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
-    return static_cast<uint32_t>(double(f) * 65536.0 + 0.5);
+    return saturateToUint32(double(f) * 65536.0 + 0.5);
 }
 
 // How many of the first columns of a zoomed row have their source position (i x step) >> 16 on
@@ -320,8 +319,8 @@ void __ZIRCADrawZoomedImage(GLContextRecord* ctx, GLsizei w, GLsizei h, GLenum f
         return;
     const PixelState& ps = ctx->pixel.state;
     const VertexRecord& raster = ctx->pipe.rasterVertex;
-    const int32_t xs = ceilToInt32(double(raster.window[0]) + 0.5) - 1;
-    const int32_t ys = ceilToInt32(double(raster.window[1]) + 0.5) - 1;
+    const int32_t xs = ceilToInt32LessOne(double(raster.window[0]) + 0.5);
+    const int32_t ys = ceilToInt32LessOne(double(raster.window[1]) + 0.5);
     // The destination size, each side cut to the window's, keeping its sign.
     const int64_t windowW = ctx->life.drawableWidth, windowH = ctx->life.drawableHeight;
     const int64_t W = cutToWindow(double(w) * ps.zoomX, windowW);
@@ -425,8 +424,8 @@ void __ZIRCADrawPixelsOnRoad(GLContextRecord* ctx, GLsizei width, GLsizei height
     __ZIRCASetupPixelWrite(ctx, &kind);
 
     const VertexRecord& raster = ctx->pipe.rasterVertex;
-    const int32_t xs = ceilToInt32(double(raster.window[0]) + 0.499) - 1;
-    const int32_t ys = ceilToInt32(double(raster.window[1]) + 0.499) - 1;
+    const int32_t xs = ceilToInt32LessOne(double(raster.window[0]) + 0.499);
+    const int32_t ys = ceilToInt32LessOne(double(raster.window[1]) + 0.499);
     const bool fog = ctx->state.enables.fog;
     if (fog)
         __ZIRCAWriteRasterFog(ctx, coprocessor);

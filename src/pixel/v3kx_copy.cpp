@@ -142,8 +142,8 @@ void __ZIRCAV3KXCopyPixels(GLContextRecord* ctx, GLint x, GLint y, GLsizei width
         return;
     if (width <= 0 || height <= 0)
         return;
-    const int32_t dx = ceilToInt32(double(p.rasterVertex.window[0]) + 0.5) - 1;
-    const int32_t dy = ceilToInt32(double(p.rasterVertex.window[1]) + 0.5) - 1;
+    const int32_t dx = ceilToInt32LessOne(double(p.rasterVertex.window[0]) + 0.5);
+    const int32_t dy = ceilToInt32LessOne(double(p.rasterVertex.window[1]) + 0.5);
 
     __ZIRCASavePixelRegisters(ctx);
     RegisterShadow& s = shadowOf(ctx);

@@ -11,6 +11,7 @@
 #include "gl/enums.h"
 #include "hw/registers.h"
 #include "pipeline/line_pipeline.h"
+#include "platform/float_convert.h"
 #include "raster/line_forms.h"
 #include "state/matrix_math.h"
 
@@ -163,7 +164,7 @@ uint32_t packColour(GLContextRecord* ctx, const float* c)
 
 // ---- The polygon method ----------------------------------------------------------------------
 
-int32_t roundCount(float v) { return static_cast<int32_t>(roundScaled(double(v))); }
+int32_t roundCount(float v) { return roundToInt32(double(v)); }
 
 // The corners and walk of one segment as the rectangle of its width.
 struct PolygonLine {

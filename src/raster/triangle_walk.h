@@ -34,19 +34,6 @@ inline constexpr uint32_t shadeModeSmooth = 3;
 // Word counts of the lower half's continue packet.
 inline constexpr uint32_t continueWords = 4;
 
-// A scaled value rounded to the nearest integer, halves to even, as the processor rounds.
-inline int64_t roundScaled(double scaled)
-{
-    int64_t whole = static_cast<int64_t>(scaled);
-    const double fraction = scaled - double(whole);
-    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) {
-        ++whole;
-    } else if (fraction < -0.5 || (fraction == -0.5 && (whole & 1) != 0)) {
-        --whole;
-    }
-    return whole;
-}
-
 // Positions and steps: 16.16, 0 from 32768 up (infinities and NaN too).
 inline uint32_t edgeWord(float v) { return static_cast<uint32_t>(windowToFixed(v)); }
 

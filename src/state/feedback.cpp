@@ -11,6 +11,7 @@
 #include "driver/options.h"
 #include "gl/entry_points.h"
 #include "gl/enums.h"
+#include "platform/float_convert.h"
 #include "state/error_recorder.h"
 #include "state/lighting.h"
 #include "state/state_calls.h"
@@ -100,12 +101,7 @@ uint32_t selectionDepth(const GLContextRecord* ctx, float z)
     const int32_t chip = ctx->life.chipType;
     if (driverOptions.setupEngineInUse != 0 && chip != ChipVestrane && chip != ChipVestrane2)
         d *= 1.001001001001001;
-    d *= 4294967295.0;
-    if (!(d > 0.0))
-        return 0;
-    if (d >= 4294967295.0)
-        return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(d);
+    return saturateToUint32(d * 4294967295.0);
 }
 
 // One word of a hit record; false when it did not fit, which ends the record and the mode's

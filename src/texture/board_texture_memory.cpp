@@ -26,6 +26,7 @@
 #include "pixel/pixel_image.h"
 #include "pixel/pixel_span.h"
 #include "platform/address_word.h"
+#include "platform/float_convert.h"
 #include "state/error_recorder.h"
 #include "state/state_calls.h"
 #include "texture/texture_apply.h"
@@ -143,7 +144,7 @@ void restoreDownloadRegisters(GLContextRecord* ctx, const uint32_t* save)
 uint8_t clampByte(float v)
 {
     const float c = std::clamp(v, 0.0f, 1.0f);
-    return static_cast<uint8_t>(static_cast<int32_t>(double(c) * 255.0));
+    return static_cast<uint8_t>(saturateToByte(double(c) * 255.0));
 }
 
 // A source pixel as a transferred or clamped record: index sources always take the transfer for

@@ -15,6 +15,7 @@
 #include "hw/packet_writer.h"
 #include "hw/register_shadow.h"
 #include "hw/registers.h"
+#include "platform/float_convert.h"
 #include "raster/color_pack.h"
 #include "texture/texture_apply.h"
 #include "texture/texture_binding.h"
@@ -174,7 +175,7 @@ uint32_t __ZIRCAPackTextureColor(const float* color)
 {
     uint32_t word = 0;
     for (int k = 0; k < 4; ++k) {
-        const int32_t byte = static_cast<int32_t>(double(color[k]) * 255.0);
+        const int32_t byte = saturateToInt32(double(color[k]) * 255.0);
         word |= (static_cast<uint32_t>(byte) & 0xFFu) << (8 * k);
     }
     return word;
