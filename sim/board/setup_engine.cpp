@@ -149,8 +149,11 @@ void shade(BoardContext& c, uint32_t command, const BoardVertex* v, int n, const
     if (command & brender::Textured)
         textureSlotFragment(c, v, n, b.w, dx ? dx->w : nullptr, dy ? dy->w : nullptr, &colour);
     if (command & brender::Fog) {
-        double f = mix(v, n, b, &BoardVertex::fog);
-        colour = boardApplyFog(c, colour, static_cast<int64_t>(std::clamp(f, 0.0, 1.0) * 4194304));
+        // A fog value that is not a number leaves the colour as it is, as the largest factor
+        // of the register's fixed-point form does.
+        const double f = mix(v, n, b, &BoardVertex::fog);
+        const double factor = f == f ? std::clamp(f, 0.0, 1.0) : 1.0;
+        colour = boardApplyFog(c, colour, static_cast<int64_t>(factor * 4194304));
     }
     // The share of the pixel an antialiased primitive covers scales the alpha of an RGBA
     // fragment.
