@@ -155,8 +155,10 @@ bool boardCopyRender(BoardContext& c, uint32_t command)
             boardWriteFragment(c, int(column), int(row), abgr, true,
                                c.regs[breg::DepthClear] & local.depthMask);
         } else if (stencilField) {
-            const uint32_t max = local.stencilBits ? (1u << local.stencilBits) - 1 : 0;
-            c.regs[breg::StencilClear] = s.local[at] >> local.stencilShift & max;
+            // Without stencil bits the field's position may lie past the word's end: it is 0.
+            c.regs[breg::StencilClear] = local.stencilBits ? s.local[at] >> local.stencilShift &
+                                                                 ((1u << local.stencilBits) - 1)
+                                                           : 0;
             boardWriteFragment(c, int(column), int(row), c.regs[breg::ConstantColour], true,
                                c.regs[breg::DepthClear] & local.depthMask);
         } else if (depthField) {
