@@ -284,10 +284,11 @@ TextureView newerTextureView(const BoardContext& c, int unit)
             view.levelLayout[l] = layoutOf(l);
             view.levelCount = l + 1;
         }
-        // The driver sends a level only for triangles that both units texture; a unit alone
-        // keeps choosing by itself, whatever the register holds from the last upload.
+        // Only type 10 takes a level per triangle, and only for triangles that both units
+        // texture; a unit alone, and the other chips of the core, choose by themselves, whatever
+        // the register holds from the last upload of the register set.
         const bool bothUnits = (c.regs[LevelRegister] & 1) && (c.regs[LevelRegister + 1] & 1);
-        if (bothUnits && (c.triangleLevelSent >> unit & 1))
+        if (boardSelected().chipType == 10 && bothUnits && (c.triangleLevelSent >> unit & 1))
             view.chosenLevel = static_cast<int32_t>(c.triangleLevel[unit]);
     }
     view.hostPages = field(width, 21, 1) != 0;

@@ -51,7 +51,8 @@ void drawTexturedRectangle(float width, float height)
 
 struct MipmapCase {
     const char* board;
-    bool secondUnit;  // a second unit textures too, so the driver sends a level per triangle
+    bool secondUnit;  // a second unit textures too: on type 10 the driver sends a level per
+                      // triangle, the other chips still choose by themselves
     // The level that a 64 x 16 rectangle shows: 4 texels per pixel up the rectangle make level 2
     // the nearest; the driver's estimate from the areas (4096 texels over 1024 pixels) is half
     // of log2 4, level 1.
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, MipmapLevels,
     testing::Values(MipmapCase{"K3", false, 2}, MipmapCase{"K3+setup", false, 2},
                     MipmapCase{"K4", false, 2}, MipmapCase{"K4", true, 1},
-                    MipmapCase{"VESTRANE4", false, 2}, MipmapCase{"K5", false, 2}),
+                    MipmapCase{"VESTRANE4", false, 2}, MipmapCase{"VESTRANE4", true, 2},
+                    MipmapCase{"K5", false, 2}, MipmapCase{"K5", true, 2}),
     [](const testing::TestParamInfo<MipmapCase>& info) {
         return testNameOf(info.param.board) + (info.param.secondUnit ? "_TwoUnits" : "");
     });
