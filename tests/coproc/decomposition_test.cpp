@@ -5,6 +5,7 @@
 
 #include "coproc/orbex_words.h"
 #include "kit/kit.h"
+#include "os/failures.h"
 
 namespace {
 
@@ -303,6 +304,51 @@ TEST_F(Decomposition, StripAfterACompiledDrawStartsFromTheDrawsLastColour)
         append(want, block(1, 0, 0, 2, 4));
         EXPECT_EQ(strip, want);
     }
+}
+
+// A compiled draw decomposed on the host leaves the coprocessor on the draw's last colour. A
+// sub-buffer refused afterwards takes nothing of that colour with it, so the state sent again after
+// the refusal keeps it: an undecomposed quad after the refusal is the draw's green.
+TEST_F(Decomposition, RefusalAfterADecomposedDrawKeepsTheDrawsLastColour)
+{
+    using DrawArrays = void(STDCALL*)(GLenum, GLint, GLsizei);
+    const auto drawArrays = reinterpret_cast<DrawArrays>(wglGetProcAddress("glDrawArraysEXT"));
+    ASSERT_NE(drawArrays, nullptr);
+    const GLfloat v[9] = {0, 0, 0, 1, 2, 0, 2, 4, 0};
+    const GLfloat c[12] = {1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1};  // ends on green
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v);
+    glColorPointer(4, GL_FLOAT, 0, c);
+    glNewList(1, GL_COMPILE);
+    drawArrays(GL_TRIANGLE_STRIP, 0, 3);
+    glEndList();
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glCallList(1);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_FOG);
+    finish();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    finish();
+    // A point that the refused sub-buffer takes with it.
+    glBegin(GL_POINTS);
+    glVertex2f(0.9f, 0.9f);
+    glEnd();
+    simFailCall(SimService::ExtEscape, 1, 1);
+    glFlush();
+    ASSERT_EQ(simFailedCallCount(SimService::ExtEscape), 1u);
+    EXPECT_EQ(glGetError(), GLenum(GL_OUT_OF_MEMORY));
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glFinish();
+    EXPECT_THAT(backBuffer().at(32, 32), IsColor(green));
 }
 
 class BiasedDecomposition : public Decomposition {
