@@ -191,6 +191,10 @@ LocalLayout localLayout(int chipType, uint32_t depthMode, uint32_t layoutRegiste
     }
     if (l.stencilShift + l.stencilBits > 32)
         l.stencilBits = std::max(0, 32 - l.stencilShift);
+    // A layout without stencil bits has no field to shift to: every reader of the field then
+    // shifts by 0, never by the word's width or more.
+    if (l.stencilBits == 0)
+        l.stencilShift = 0;
     uint32_t flags = boardRecordWord(16);
     uint32_t width = flags & 0x04 ? boardRecordWord(10) : 32;
     l.widthMask = width == 16 ? 0xffffu : 0xffffffffu;
