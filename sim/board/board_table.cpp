@@ -20,7 +20,7 @@ constexpr uint32_t Bare = LocalWidthValid;
 constexpr uint32_t Setup = LocalWidthValid | SetupEngine;
 constexpr uint32_t Orbex = LocalWidthValid | Coprocessor;
 
-constexpr uint32_t otherSubsystemVendor = 0x1AF4;  // a board built by another maker
+constexpr uint32_t otherSubsystemVendor = makerVendor + 1;  // a board built by another maker
 
 constexpr BoardSpec boards[] = {
     {"K1", 1, makerVendor, deviceK1, makerVendor, 0, Bare, "ZIRCA K1"},
@@ -38,9 +38,9 @@ constexpr BoardSpec boards[] = {
     {"VESTRANE", 4, makerVendor, 4, makerVendor, 0, Bare, "VESTRANE, device 4 (host fog)"},
     {"VESTRANE+setup", 4, makerVendor, 4, makerVendor, 0, Setup,
      "VESTRANE, device 4, with the set-up engine"},
-    {"VESTRANE-TI", 4, valueChipVendor, valueChipDevice, valueChipVendor, 0, Bare,
+    {"VESTRANE-alt", 4, valueChipVendor, valueChipDevice, valueChipVendor, 0, Bare,
      "VESTRANE under the value-chip vendor (chip fog)"},
-    {"VESTRANE-TI+setup", 4, valueChipVendor, valueChipDevice, valueChipVendor, 0, Setup,
+    {"VESTRANE-alt+setup", 4, valueChipVendor, valueChipDevice, valueChipVendor, 0, Setup,
      "VESTRANE under the value-chip vendor, with the set-up engine"},
     {"VESTRANE+orbex", 4, makerVendor, 4, makerVendor, 0, Orbex,
      "VESTRANE, device 4, with the coprocessor"},
@@ -51,7 +51,7 @@ constexpr BoardSpec boards[] = {
     {"VESTRANE2", 7, makerVendor, 7, makerVendor, 0, Bare, "VESTRANE2, device 7"},
     {"VESTRANE2/9", 7, makerVendor, makerValueChip2Device, makerVendor, 0, Bare,
      "VESTRANE2 reported as device 9"},
-    {"VESTRANE2-TI", 7, valueChipVendor, valueChip2Device, valueChipVendor, 0, Bare,
+    {"VESTRANE2-alt", 7, valueChipVendor, valueChip2Device, valueChipVendor, 0, Bare,
      "VESTRANE2 under the value-chip vendor"},
     {"VESTRANE2+orbex", 7, makerVendor, 7, makerVendor, 0, Orbex,
      "VESTRANE2, device 7, with the coprocessor"},

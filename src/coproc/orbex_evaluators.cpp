@@ -202,7 +202,7 @@ struct FeedbackChunk {
 
 // Puts the count 3 in at each of the positions (ascending, before any of them moved), moving
 // the later values up; values pushed past the end of the buffer are dropped. False when any was.
-bool insertCounts(FeedbackChunk& c, const uint32_t* at, uint32_t count)
+bool __ZIRCAOrbexInsertPolygonCounts(FeedbackChunk& c, const uint32_t* at, uint32_t count)
 {
     bool dropped = false;
     for (uint32_t k = count; k-- > 0;) {
@@ -565,7 +565,7 @@ void __ZIRCAOrbexFixFeedbackData(GLContextRecord* ctx, uint32_t words)
         }
         if (found == 0)
             break;
-        dropped = insertCounts(c, at, found) || dropped;
+        dropped = __ZIRCAOrbexInsertPolygonCounts(c, at, found) || dropped;
         inserted += found;
         i += found;
     }

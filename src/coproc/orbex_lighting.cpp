@@ -89,7 +89,7 @@ void halfVector(const LightState& l, float* out)
     __glNormalize(p, out);
 }
 
-void writeHalfVector(GLContextRecord* ctx, int32_t i)
+void __ZIRCAOrbexWriteHalfVector(GLContextRecord* ctx, int32_t i)
 {
     float h[3];
     halfVector(ctx->state.lighting.lightStates[i], h);
@@ -179,7 +179,8 @@ bool tracks(GLenum colorMaterialFace, GLenum face)
 }
 
 // The per-face store and packets of a material call; false after an error was recorded.
-bool setMaterialFace(GLContextRecord* ctx, GLenum face, GLenum pname, const GLfloat* params)
+bool __ZIRCAOrbexSetMaterialFace(GLContextRecord* ctx, GLenum face, GLenum pname,
+                                 const GLfloat* params)
 {
     LightingFields& l = ctx->state.lighting;
     MaterialState* m = face == GL_FRONT ? &l.frontMaterial : &l.backMaterial;
@@ -215,7 +216,7 @@ void setMaterial(GLContextRecord* ctx, GLenum face, GLenum pname, const GLfloat*
         if (part == 0)
             continue;
         any = true;
-        if (!setMaterialFace(ctx, one, part, params))
+        if (!__ZIRCAOrbexSetMaterialFace(ctx, one, part, params))
             break;
     }
     if (any)
@@ -378,7 +379,7 @@ void __ZIRCAOrbexWriteLightPosition(GLContextRecord* ctx, int32_t i)
             out.putFloat(f);
     }
     if (spotOff(l))
-        writeHalfVector(ctx, i);
+        __ZIRCAOrbexWriteHalfVector(ctx, i);
     putBits(lightWord(ctx, i), LightPositional, !directional);
     writeLightWord(ctx, i);
 }
@@ -387,7 +388,7 @@ void __ZIRCAOrbexWriteLightSpot(GLContextRecord* ctx, int32_t i)
 {
     const LightState& l = ctx->state.lighting.lightStates[i];
     if (spotOff(l)) {
-        writeHalfVector(ctx, i);
+        __ZIRCAOrbexWriteHalfVector(ctx, i);
         lightWord(ctx, i) &= ~LightSpot;
         writeLightWord(ctx, i);
         return;

@@ -10,9 +10,9 @@ void unlockMutex() { __wglUnlock(); }
 
 }  // namespace
 
-void __glLockPrivateSpace() { __wglLockShared(); }
+void __glEnterListSection() { __wglLockShared(); }
 
-void __glUnlockPrivateSpace() { __wglUnlockShared(); }
+void __glLeaveListSection() { __wglUnlockShared(); }
 
 // Set once, the release first: a thread that finds the mutex named finds its release too.
 void __glShareSpaceLock(SpaceLockProc* lock, SpaceLockProc* unlock)
@@ -36,7 +36,7 @@ SpaceLock::SpaceLock(SpaceLockProc* lock, SpaceLockProc* unlock)
             release = __atomic_load_n(unlock, __ATOMIC_ACQUIRE);
             return;
         }
-        __glUnlockPrivateSpace();
+        __glLeaveListSection();
     }
 }
 

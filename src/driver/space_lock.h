@@ -6,8 +6,8 @@
 using SpaceLockProc = void (*)();
 
 // The lock pair of a private space.
-void __glLockPrivateSpace();
-void __glUnlockPrivateSpace();
+void __glEnterListSection();
+void __glLeaveListSection();
 
 // Moves a space's pair to the mutex, once. The caller holds the critical section.
 void __glShareSpaceLock(SpaceLockProc* lock, SpaceLockProc* unlock);

@@ -117,7 +117,7 @@ bool submitsSuppressed() { return driverOptions.disableDmaFlushes && !__ZTraceIs
 
 // --- 0 to 7: attach, bind, submit, board ------------------------------------------------------
 
-int32_t createKernelContext(KernelLinkBlock* link, int32_t layerPlane)
+int32_t __ZIRCACreateKernelContext(KernelLinkBlock* link, int32_t layerPlane)
 {
     int32_t result;
     if (const SiblingTable* sibling = siblingTable()) {
@@ -143,7 +143,7 @@ int32_t createKernelContext(KernelLinkBlock* link, int32_t layerPlane)
     return result;
 }
 
-int32_t bindDrawable(KernelLinkBlock* link)
+int32_t __ZIRCABindDrawable(KernelLinkBlock* link)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::BindDrawable);
     BindReply reply{};
@@ -156,7 +156,7 @@ int32_t bindDrawable(KernelLinkBlock* link)
     return sendPacket(link, packet, &reply, sizeof reply);
 }
 
-int32_t bindDrawableWithCode(GLContextRecord* ctx, KernelLinkBlock* link)
+int32_t __ZIRCABindDrawableWithCode(GLContextRecord* ctx, KernelLinkBlock* link)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::BindDrawableWithCode);
     BindWithCodeReply reply{};
@@ -173,7 +173,7 @@ int32_t bindDrawableWithCode(GLContextRecord* ctx, KernelLinkBlock* link)
     return result;
 }
 
-int32_t kernelCommand6E(GLContextRecord*, KernelLinkBlock* link)
+int32_t __ZIRCAKernelCommand6E(GLContextRecord*, KernelLinkBlock* link)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::Opaque6E);
     return sendOrForward(link, packet, &SiblingTable::kernelCommand6E);
@@ -187,7 +187,7 @@ int32_t queueDepthOf(GLContextRecord* ctx, KernelLinkBlock* link)
     return depth >= 0 && depth <= most ? depth : 0;
 }
 
-int32_t sendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
+int32_t __ZIRCASendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
 {
     if (submitsSuppressed())
         return 1;
@@ -206,8 +206,8 @@ int32_t sendDMABuffer(GLContextRecord* ctx, KernelLinkBlock* link)
     return queueDepthOf(ctx, link);
 }
 
-int32_t sendDMABufferWithTexture(GLContextRecord* ctx, KernelLinkBlock* link,
-                                 uint32_t textureHandle, uint32_t flag)
+int32_t __ZIRCASendDMABufferWithTexture(GLContextRecord* ctx, KernelLinkBlock* link,
+                                        uint32_t textureHandle, uint32_t flag)
 {
     if (submitsSuppressed())
         return 1;
@@ -233,7 +233,7 @@ int32_t sendDMABufferWithTexture(GLContextRecord* ctx, KernelLinkBlock* link,
     return result <= 0 ? 1 : 0;
 }
 
-int32_t queryBoardRecord(BoardRecord* boardRecord)
+int32_t __ZIRCAQueryBoardRecord(BoardRecord* boardRecord)
 {
     HDC screen = GetDC(nullptr);
     CommandPacket packet(EscapeCommand::QueryBoardRecord, 0, 0);
@@ -256,7 +256,7 @@ int32_t queryBoardRecord(BoardRecord* boardRecord)
 
 // --- 8 to 19: clears, clip, read-back, draw buffer, registers ---------------------------------
 
-int32_t fastClear(KernelLinkBlock* link, uint32_t a, uint32_t b)
+int32_t __ZIRCAFastClear(KernelLinkBlock* link, uint32_t a, uint32_t b)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::FastClear);
     packet.arg(a).arg(b).arg(0);
@@ -264,32 +264,33 @@ int32_t fastClear(KernelLinkBlock* link, uint32_t a, uint32_t b)
     return submitAndSwitch(link, packet, &SiblingTable::fastClear);
 }
 
-int32_t fastClearRect(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
-                      uint32_t e)
+int32_t __ZIRCAFastClearRect(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
+                             uint32_t e)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::FastClearRect);
     packet.arg(a).arg(b).arg(c).arg(d).arg(e);
     return submitAndSwitch(link, packet, &SiblingTable::fastClearRect);
 }
 
-int32_t submitCommandA8(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
-                        uint32_t e, uint32_t f)
+int32_t __ZIRCASubmitCommandA8(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c,
+                               uint32_t d, uint32_t e, uint32_t f)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::OpaqueA8);
     packet.arg(a).arg(b).arg(c).arg(d).arg(e).arg(f);
     return submitAndSwitchByEscape(link, packet);
 }
 
-int32_t setClipRectangle(KernelLinkBlock* link, int32_t left, int32_t top, int32_t right,
-                         int32_t bottom)
+int32_t __ZIRCASetClipRectangle(KernelLinkBlock* link, int32_t left, int32_t top, int32_t right,
+                                int32_t bottom)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::SetClipRectangle);
     packet.argSigned(left).argSigned(top).argSigned(right).argSigned(bottom);
     return sendOrForward(link, packet, &SiblingTable::setClipRectangle);
 }
 
-int32_t readFramebufferSpan(KernelLinkBlock* link, GLContextRecord*, int32_t x, int32_t y,
-                            uint32_t width, uint32_t rows, uint32_t bufferCode, uint32_t readMode)
+int32_t __ZIRCAReadFramebufferSpan(KernelLinkBlock* link, GLContextRecord*, int32_t x, int32_t y,
+                                   uint32_t width, uint32_t rows, uint32_t bufferCode,
+                                   uint32_t readMode)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::ReadFramebufferSpan);
     packet.argSigned(x).argSigned(y).arg(width).arg(rows).arg(bufferCode).arg(4).arg(readMode);
@@ -297,9 +298,9 @@ int32_t readFramebufferSpan(KernelLinkBlock* link, GLContextRecord*, int32_t x, 
     return 1;
 }
 
-int32_t readFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, int32_t y,
-                            uint32_t width, uint32_t height, uint32_t rowLength,
-                            uint32_t bufferCode, void* destination, uint32_t conversion)
+int32_t __ZIRCAReadFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, int32_t y,
+                                   uint32_t width, uint32_t height, uint32_t rowLength,
+                                   uint32_t bufferCode, void* destination, uint32_t conversion)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::ReadFramebufferRect);
     packet.argSigned(x)
@@ -338,7 +339,7 @@ int32_t drawBufferCode(uint32_t buffer)
     }
 }
 
-int32_t selectDrawBuffer(KernelLinkBlock* link, uint32_t buffer)
+int32_t __ZIRCASelectDrawBuffer(KernelLinkBlock* link, uint32_t buffer)
 {
     int32_t code = drawBufferCode(buffer);
     if (code < 0)
@@ -348,28 +349,28 @@ int32_t selectDrawBuffer(KernelLinkBlock* link, uint32_t buffer)
     return sendOrForward(link, packet, &SiblingTable::selectDrawBuffer);
 }
 
-int32_t writeRegisterDirect(KernelLinkBlock* link, uint32_t value)
+int32_t __ZIRCAWriteRegisterDirect(KernelLinkBlock* link, uint32_t value)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::WriteRegisterDirect);
     packet.arg(value);
     return sendPacket(link, packet);
 }
 
-int32_t submitAndSync(KernelLinkBlock* link, uint32_t writeMask)
+int32_t __ZIRCASubmitAndSync(KernelLinkBlock* link, uint32_t writeMask)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::SubmitWriteMask);
     packet.arg(writeMask);
     return submitAndSwitch(link, packet, &SiblingTable::submitAndSync);
 }
 
-int32_t updateClipState(KernelLinkBlock* link, uint32_t value)
+int32_t __ZIRCAUpdateClipState(KernelLinkBlock* link, uint32_t value)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::UpdateClipState);
     packet.arg(value);
     return sendOrForward(link, packet, &SiblingTable::updateClipState);
 }
 
-int32_t waitForIdle(KernelLinkBlock* link)
+int32_t __ZIRCAWaitForIdle(KernelLinkBlock* link)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::WaitForIdle);
     return sendOrForward(link, packet, &SiblingTable::waitForIdle);
@@ -383,27 +384,27 @@ CommandPacket texturePacket(const KernelLinkBlock* link, EscapeCommand command)
     return CommandPacket(command, siblingTable() != nullptr ? 0 : 1, link->kernelContextHandle);
 }
 
-int32_t createTextureHandle(GLContextRecord*, KernelLinkBlock* link)
+int32_t __ZIRCACreateTextureHandle(GLContextRecord*, KernelLinkBlock* link)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::CreateTextureHandle);
     return sendOrForward(link, packet, &SiblingTable::createTextureHandle);
 }
 
-int32_t setTextureQuality(GLContextRecord*, KernelLinkBlock* link, uint32_t quality)
+int32_t __ZIRCASetTextureQuality(GLContextRecord*, KernelLinkBlock* link, uint32_t quality)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::SetTextureQuality);
     packet.arg(quality);
     return sendOrForward(link, packet, &SiblingTable::setTextureQuality);
 }
 
-int32_t deleteTextureHandle(GLContextRecord*, KernelLinkBlock* link, uint32_t handle)
+int32_t __ZIRCADeleteTextureHandle(GLContextRecord*, KernelLinkBlock* link, uint32_t handle)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::DeleteTextureHandle);
     packet.arg(handle);
     return sendOrForward(link, packet, &SiblingTable::deleteTextureHandle);
 }
 
-int32_t selectTextureHandle(GLContextRecord*, KernelLinkBlock* link, uint32_t handle)
+int32_t __ZIRCASelectTextureHandle(GLContextRecord*, KernelLinkBlock* link, uint32_t handle)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::SelectTextureHandle);
     packet.arg(handle);
@@ -418,14 +419,14 @@ void fillHeader(uint32_t* packet, EscapeCommand command, uint32_t onContext, uin
     packet[5] = word5;
 }
 
-int32_t textureCommand88(GLContextRecord*, KernelLinkBlock* link, uint32_t* packet)
+int32_t __ZIRCATextureCommand88(GLContextRecord*, KernelLinkBlock* link, uint32_t* packet)
 {
     fillHeader(packet, EscapeCommand::Opaque88, 1, link->kernelContextHandle);
     return positiveAsOne(sendEscape(escapeDCOf(link), packet, kTextureCommand88Bytes, nullptr, 0));
 }
 
-int32_t textureCommand83(GLContextRecord*, KernelLinkBlock* link, uint32_t a, uint32_t b,
-                         uint32_t c)
+int32_t __ZIRCATextureCommand83(GLContextRecord*, KernelLinkBlock* link, uint32_t a, uint32_t b,
+                                uint32_t c)
 {
     CommandPacket packet = texturePacket(link, EscapeCommand::Opaque83);
     packet.arg(a).arg(b).arg(c);
@@ -443,7 +444,7 @@ uint32_t packBorderColor(const float color[4])
     return word;
 }
 
-int32_t loadTextureColors(GLContextRecord* ctx, KernelLinkBlock* link)
+int32_t __ZIRCALoadTextureColors(GLContextRecord* ctx, KernelLinkBlock* link)
 {
     TextureParameterCopy copies[2] = {};
     __glActiveUnitParameterCopies(ctx, copies);
@@ -475,9 +476,10 @@ void fillLevelHead(uint32_t* buffer, EscapeCommand command, uint32_t onContext,
     std::memcpy(buffer, &head, sizeof head);
 }
 
-int32_t loadTextureLevelInline(GLContextRecord*, KernelLinkBlock* link, uint32_t a, uint32_t b,
-                               uint32_t c, uint32_t d, const TextureLevelDownloadWords* level,
-                               uint32_t dataWords, uint32_t* buffer)
+int32_t __ZIRCALoadTextureLevelInline(GLContextRecord*, KernelLinkBlock* link, uint32_t a,
+                                      uint32_t b, uint32_t c, uint32_t d,
+                                      const TextureLevelDownloadWords* level, uint32_t dataWords,
+                                      uint32_t* buffer)
 {
     const SiblingTable* sibling = siblingTable();
     fillLevelHead(buffer, EscapeCommand::LoadTextureLevelInline, sibling ? 0 : 1, link, a, b, c, d,
@@ -489,10 +491,11 @@ int32_t loadTextureLevelInline(GLContextRecord*, KernelLinkBlock* link, uint32_t
     return positiveAsOne(sendEscape(escapeDCOf(link), buffer, bytes, nullptr, 0));
 }
 
-int32_t loadTextureLevelInlineChecked(GLContextRecord*, KernelLinkBlock* link, uint32_t a,
-                                      uint32_t b, uint32_t c, uint32_t d,
-                                      const TextureLevelDownloadWords* level, uint32_t dataWords,
-                                      uint32_t* buffer, uint32_t* levelHandle)
+int32_t __ZIRCALoadTextureLevelInlineChecked(GLContextRecord*, KernelLinkBlock* link, uint32_t a,
+                                             uint32_t b, uint32_t c, uint32_t d,
+                                             const TextureLevelDownloadWords* level,
+                                             uint32_t dataWords, uint32_t* buffer,
+                                             uint32_t* levelHandle)
 {
     const SiblingTable* sibling = siblingTable();
     fillLevelHead(buffer, EscapeCommand::LoadTextureLevelInlineChecked, sibling ? 0 : 1, link, a, b,
@@ -508,9 +511,9 @@ int32_t loadTextureLevelInlineChecked(GLContextRecord*, KernelLinkBlock* link, u
     return escapeResultAsOne(result);
 }
 
-int32_t loadTextureLevel(GLContextRecord*, KernelLinkBlock* link, uint32_t a, uint32_t b,
-                         uint32_t c, uint32_t d, const TextureLevelDownloadWords* level,
-                         uint32_t* levelHandle, uint32_t e)
+int32_t __ZIRCALoadTextureLevel(GLContextRecord*, KernelLinkBlock* link, uint32_t a, uint32_t b,
+                                uint32_t c, uint32_t d, const TextureLevelDownloadWords* level,
+                                uint32_t* levelHandle, uint32_t e)
 {
     const SiblingTable* sibling = siblingTable();
     uint32_t packet[sizeof(LoadTextureLevelPacket) / 4];
@@ -525,7 +528,8 @@ int32_t loadTextureLevel(GLContextRecord*, KernelLinkBlock* link, uint32_t a, ui
     return result;
 }
 
-int32_t loadTextureSubImage(GLContextRecord* ctx, KernelLinkBlock* link, LoadSubImagePacket* packet)
+int32_t __ZIRCALoadTextureSubImage(GLContextRecord* ctx, KernelLinkBlock* link,
+                                   LoadSubImagePacket* packet)
 {
     packet->command = static_cast<uint32_t>(EscapeCommand::LoadTextureSubImage);
     packet->onContext = 1;
@@ -540,7 +544,7 @@ int32_t loadTextureSubImage(GLContextRecord* ctx, KernelLinkBlock* link, LoadSub
     return sendEscape(escapeDCOf(link), packet, sizeof *packet, nullptr, 0);
 }
 
-int32_t dumpTextureMap(GLContextRecord*, KernelLinkBlock* link, uint32_t a)
+int32_t __ZIRCADumpTextureMap(GLContextRecord*, KernelLinkBlock* link, uint32_t a)
 {
     CommandPacket packet(EscapeCommand::DumpTextureMap, 0, link->kernelContextHandle);
     packet.arg(a);
@@ -567,9 +571,9 @@ int32_t dumpTextureMap(GLContextRecord*, KernelLinkBlock* link, uint32_t a)
     return result;
 }
 
-int32_t copyFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, int32_t y,
-                            uint32_t width, uint32_t height, int32_t destX, int32_t destY,
-                            uint32_t sourceCode, uint32_t destCode)
+int32_t __ZIRCACopyFramebufferRect(KernelLinkBlock* link, GLContextRecord*, int32_t x, int32_t y,
+                                   uint32_t width, uint32_t height, int32_t destX, int32_t destY,
+                                   uint32_t sourceCode, uint32_t destCode)
 {
     uint32_t mode =
         sourceCode == destCode ? (sourceCode == 3 ? 3u : 4u) : (sourceCode == 3 ? 1u : 2u);
@@ -590,9 +594,9 @@ uint32_t packedCurrentColor(GLContextRecord* ctx)
     return ctx->procs.packColorProc(c[0], c[1], c[2], c[3]);
 }
 
-int32_t kernelCopyPixels(GLContextRecord* ctx, KernelLinkBlock* link, int32_t x, int32_t y,
-                         int32_t destX, int32_t destY, uint32_t width, uint32_t height,
-                         uint32_t type)
+int32_t __ZIRCAKernelCopyPixels(GLContextRecord* ctx, KernelLinkBlock* link, int32_t x, int32_t y,
+                                int32_t destX, int32_t destY, uint32_t width, uint32_t height,
+                                uint32_t type)
 {
     const RegisterShadow* s = ctx->shadow.registerShadow;
     uint32_t typeCode = type == GL_DEPTH ? 2u : type == GL_STENCIL ? 1u : 3u;
@@ -619,7 +623,7 @@ int32_t kernelCopyPixels(GLContextRecord* ctx, KernelLinkBlock* link, int32_t x,
 
 // --- 34 to 47: layer planes, swap hints, buffer regions, services -----------------------------
 
-int32_t describeLayerPlane(HDC dc, int32_t pixelFormat, int32_t plane, void* descriptor)
+int32_t __ZIRCADescribeLayerPlane(HDC dc, int32_t pixelFormat, int32_t plane, void* descriptor)
 {
     CommandPacket packet(EscapeCommand::DescribeLayerPlane, 0, static_cast<uint32_t>(pixelFormat));
     packet.argSigned(plane);
@@ -638,8 +642,8 @@ bool paletteCountUsable(int32_t count)
            static_cast<uint32_t>(count) <= (0x7fffffffu - kSetLayerPaletteHeadBytes) / 4;
 }
 
-int32_t setLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32_t count,
-                               const uint32_t* entries)
+int32_t __ZIRCASetLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32_t count,
+                                      const uint32_t* entries)
 {
     if (!paletteCountUsable(count))
         return 0;
@@ -659,8 +663,8 @@ int32_t setLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32
     return result;
 }
 
-int32_t getLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32_t count,
-                               uint32_t* entries)
+int32_t __ZIRCAGetLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32_t count,
+                                      uint32_t* entries)
 {
     if (!paletteCountUsable(count))
         return 0;
@@ -671,20 +675,21 @@ int32_t getLayerPaletteEntries(HDC dc, int32_t pixelFormat, int32_t plane, int32
         sendEscape(dc, packet.data(), packet.bytes(), entries, 4 * static_cast<uint32_t>(count)));
 }
 
-int32_t realizeLayerPalette(HDC dc, int32_t pixelFormat, int32_t plane)
+int32_t __ZIRCARealizeLayerPalette(HDC dc, int32_t pixelFormat, int32_t plane)
 {
     CommandPacket packet(EscapeCommand::RealizeLayerPalette, 1, static_cast<uint32_t>(pixelFormat));
     packet.argSigned(plane);
     return positiveAsOne(sendEscape(dc, packet.data(), packet.bytes(), nullptr, 0));
 }
 
-int32_t swapLayerBuffers(HDC dc, uint32_t planeMask)
+int32_t __ZIRCASwapLayerBuffers(HDC dc, uint32_t planeMask)
 {
     CommandPacket packet(EscapeCommand::SwapLayerBuffers, 1, planeMask);
     return positiveAsOne(sendEscape(dc, packet.data(), packet.bytes(), nullptr, 0));
 }
 
-int32_t addSwapHintRect(KernelLinkBlock* link, int32_t x, int32_t y, int32_t width, int32_t height)
+int32_t __ZIRCAAddSwapHintRect(KernelLinkBlock* link, int32_t x, int32_t y, int32_t width,
+                               int32_t height)
 {
     // x stands where the context handle would.
     CommandPacket packet(EscapeCommand::AddSwapHintRect, 1, static_cast<uint32_t>(x));
@@ -697,7 +702,7 @@ int32_t addSwapHintRect(KernelLinkBlock* link, int32_t x, int32_t y, int32_t wid
     return sendPacket(link, packet);
 }
 
-int32_t newBufferRegion(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t* regionOut)
+int32_t __ZIRCANewBufferRegion(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t* regionOut)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::NewBufferRegion);
     packet.arg(a).arg(b);
@@ -708,23 +713,23 @@ int32_t newBufferRegion(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t*
     return result;
 }
 
-int32_t deleteBufferRegion(KernelLinkBlock* link, uint32_t region)
+int32_t __ZIRCADeleteBufferRegion(KernelLinkBlock* link, uint32_t region)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::DeleteBufferRegion);
     packet.arg(region);
     return sendPacket(link, packet);
 }
 
-int32_t readBufferRegion(KernelLinkBlock* link, uint32_t region, int32_t x, int32_t y,
-                         int32_t width, int32_t height)
+int32_t __ZIRCAReadBufferRegion(KernelLinkBlock* link, uint32_t region, int32_t x, int32_t y,
+                                int32_t width, int32_t height)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::ReadBufferRegion);
     packet.arg(region).argSigned(x).argSigned(y).argSigned(width).argSigned(height);
     return sendPacket(link, packet);
 }
 
-int32_t drawBufferRegion(KernelLinkBlock* link, uint32_t region, int32_t x, int32_t y,
-                         int32_t width, int32_t height, int32_t destX, int32_t destY)
+int32_t __ZIRCADrawBufferRegion(KernelLinkBlock* link, uint32_t region, int32_t x, int32_t y,
+                                int32_t width, int32_t height, int32_t destX, int32_t destY)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::DrawBufferRegion);
     packet.arg(region)
@@ -737,14 +742,14 @@ int32_t drawBufferRegion(KernelLinkBlock* link, uint32_t region, int32_t x, int3
     return sendPacket(link, packet);
 }
 
-int32_t submitRegister304(KernelLinkBlock* link, uint32_t value)
+int32_t __ZIRCASubmitRegister304(KernelLinkBlock* link, uint32_t value)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::SubmitRegister304);
     packet.arg(value);
     return submitAndSwitchByEscape(link, packet);
 }
 
-int32_t blitService(GLContextRecord* ctx, uint32_t* packet, uint32_t* reply)
+int32_t __ZIRCABlitService(GLContextRecord* ctx, uint32_t* packet, uint32_t* reply)
 {
     KernelLinkBlock* link = &ctx->link;
     if (const SiblingTable* sibling = siblingTable())
@@ -753,7 +758,7 @@ int32_t blitService(GLContextRecord* ctx, uint32_t* packet, uint32_t* reply)
     return sendEscape(escapeDCOf(link), packet, kBlitServiceBytes, reply, kBlitServiceReplyBytes);
 }
 
-int32_t texturePageService(GLContextRecord* ctx, uint32_t* packet, uint32_t* reply)
+int32_t __ZIRCATexturePageService(GLContextRecord* ctx, uint32_t* packet, uint32_t* reply)
 {
     KernelLinkBlock* link = &ctx->link;
     if (const SiblingTable* sibling = siblingTable())
@@ -763,7 +768,8 @@ int32_t texturePageService(GLContextRecord* ctx, uint32_t* packet, uint32_t* rep
                       kTexturePageServiceReplyBytes);
 }
 
-int32_t queryBackBufferValid(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+int32_t __ZIRCAQueryBackBufferValid(KernelLinkBlock* link, uint32_t a, uint32_t b, uint32_t c,
+                                    uint32_t d)
 {
     CommandPacket packet = contextPacket(link, EscapeCommand::QueryBackBufferValid);
     packet.arg(a).arg(b).arg(c).arg(d);
@@ -774,23 +780,23 @@ int32_t queryBackBufferValid(KernelLinkBlock* link, uint32_t a, uint32_t b, uint
 
 // --- The stubs of Windows 95/98 ------------------------------------------------------------
 
-int32_t submitCommandA8Stub(KernelLinkBlock*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                            uint32_t)
+int32_t __ZIRCASubmitCommandA8_Stub(KernelLinkBlock*, uint32_t, uint32_t, uint32_t, uint32_t,
+                                    uint32_t, uint32_t)
 {
     return 0;
 }
 // Slots 16, 41 and 44 share the buffer-region switch of this platform: always on.
 int32_t bufferRegionEnabledStub(KernelLinkBlock*, uint32_t) { return 1; }
 int32_t textureCommand88Stub(GLContextRecord*, KernelLinkBlock*, uint32_t*) { return 0; }
-int32_t dumpTextureMapStub(GLContextRecord*, KernelLinkBlock*, uint32_t) { return 1; }
-int32_t describeLayerPlaneStub(HDC, int32_t, int32_t, void*) { return 0; }
+int32_t __ZIRCADumpTextureMap_Stub(GLContextRecord*, KernelLinkBlock*, uint32_t) { return 1; }
+int32_t __ZIRCADescribeLayerPlane_Stub(HDC, int32_t, int32_t, void*) { return 0; }
 int32_t setLayerPaletteStub(HDC, int32_t, int32_t, int32_t, const uint32_t*) { return 0; }
 int32_t getLayerPaletteStub(HDC, int32_t, int32_t, int32_t, uint32_t*) { return 0; }
 int32_t realizeLayerPaletteStub(HDC, int32_t, int32_t) { return 0; }
 int32_t swapLayerBuffersStub(HDC, uint32_t) { return 0; }
 // No region handle comes back on this platform, so no region is made.
-int32_t newBufferRegionStub(KernelLinkBlock*, uint32_t, uint32_t, uint32_t*) { return 0; }
-int32_t readBufferRegionStub(KernelLinkBlock*, uint32_t, int32_t, int32_t, int32_t, int32_t)
+int32_t __ZIRCANewBufferRegion_Stub(KernelLinkBlock*, uint32_t, uint32_t, uint32_t*) { return 0; }
+int32_t __ZIRCAReadBufferRegion_Stub(KernelLinkBlock*, uint32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return 1;
 }
@@ -806,74 +812,74 @@ int32_t queryBackBufferValidStub(KernelLinkBlock*, uint32_t, uint32_t, uint32_t,
 
 void fillCommonSlots(HardwareInterfaceTable& t)
 {
-    t.createKernelContext = createKernelContext;
+    t.createKernelContext = __ZIRCACreateKernelContext;
     t.unmapDmaBuffer = __ZIRCAUnmapDmaBuffer;
-    t.bindDrawable = bindDrawable;
-    t.bindDrawableWithCode = bindDrawableWithCode;
-    t.kernelCommand6E = kernelCommand6E;
-    t.sendDMABuffer = sendDMABuffer;
-    t.sendDMABufferWithTexture = sendDMABufferWithTexture;
-    t.queryBoardRecord = queryBoardRecord;
-    t.fastClear = fastClear;
-    t.fastClearRect = fastClearRect;
-    t.setClipRectangle = setClipRectangle;
-    t.readFramebufferSpan = readFramebufferSpan;
-    t.readFramebufferRect = readFramebufferRect;
-    t.selectDrawBuffer = selectDrawBuffer;
-    t.submitAndSync = submitAndSync;
-    t.updateClipState = updateClipState;
-    t.waitForIdle = waitForIdle;
-    t.createTextureHandle = createTextureHandle;
-    t.setTextureQuality = setTextureQuality;
-    t.deleteTextureHandle = deleteTextureHandle;
-    t.selectTextureHandle = selectTextureHandle;
-    t.textureCommand83 = textureCommand83;
-    t.loadTextureColors = loadTextureColors;
-    t.loadTextureLevelInline = loadTextureLevelInline;
-    t.loadTextureLevelInlineChecked = loadTextureLevelInlineChecked;
-    t.loadTextureLevel = loadTextureLevel;
-    t.loadTextureSubImage = loadTextureSubImage;
-    t.copyFramebufferRect = copyFramebufferRect;
-    t.kernelCopyPixels = kernelCopyPixels;
-    t.addSwapHintRect = addSwapHintRect;
-    t.blitService = blitService;
-    t.texturePageService = texturePageService;
+    t.bindDrawable = __ZIRCABindDrawable;
+    t.bindDrawableWithCode = __ZIRCABindDrawableWithCode;
+    t.kernelCommand6E = __ZIRCAKernelCommand6E;
+    t.sendDMABuffer = __ZIRCASendDMABuffer;
+    t.sendDMABufferWithTexture = __ZIRCASendDMABufferWithTexture;
+    t.queryBoardRecord = __ZIRCAQueryBoardRecord;
+    t.fastClear = __ZIRCAFastClear;
+    t.fastClearRect = __ZIRCAFastClearRect;
+    t.setClipRectangle = __ZIRCASetClipRectangle;
+    t.readFramebufferSpan = __ZIRCAReadFramebufferSpan;
+    t.readFramebufferRect = __ZIRCAReadFramebufferRect;
+    t.selectDrawBuffer = __ZIRCASelectDrawBuffer;
+    t.submitAndSync = __ZIRCASubmitAndSync;
+    t.updateClipState = __ZIRCAUpdateClipState;
+    t.waitForIdle = __ZIRCAWaitForIdle;
+    t.createTextureHandle = __ZIRCACreateTextureHandle;
+    t.setTextureQuality = __ZIRCASetTextureQuality;
+    t.deleteTextureHandle = __ZIRCADeleteTextureHandle;
+    t.selectTextureHandle = __ZIRCASelectTextureHandle;
+    t.textureCommand83 = __ZIRCATextureCommand83;
+    t.loadTextureColors = __ZIRCALoadTextureColors;
+    t.loadTextureLevelInline = __ZIRCALoadTextureLevelInline;
+    t.loadTextureLevelInlineChecked = __ZIRCALoadTextureLevelInlineChecked;
+    t.loadTextureLevel = __ZIRCALoadTextureLevel;
+    t.loadTextureSubImage = __ZIRCALoadTextureSubImage;
+    t.copyFramebufferRect = __ZIRCACopyFramebufferRect;
+    t.kernelCopyPixels = __ZIRCAKernelCopyPixels;
+    t.addSwapHintRect = __ZIRCAAddSwapHintRect;
+    t.blitService = __ZIRCABlitService;
+    t.texturePageService = __ZIRCATexturePageService;
 }
 
 void fillEscapeOnlySlots(HardwareInterfaceTable& t)
 {
-    t.submitCommandA8 = submitCommandA8;
-    t.writeRegisterDirect = writeRegisterDirect;
-    t.textureCommand88 = textureCommand88;
-    t.dumpTextureMap = dumpTextureMap;
-    t.describeLayerPlane = describeLayerPlane;
-    t.setLayerPaletteEntries = setLayerPaletteEntries;
-    t.getLayerPaletteEntries = getLayerPaletteEntries;
-    t.realizeLayerPalette = realizeLayerPalette;
-    t.swapLayerBuffers = swapLayerBuffers;
-    t.newBufferRegion = newBufferRegion;
-    t.deleteBufferRegion = deleteBufferRegion;
-    t.readBufferRegion = readBufferRegion;
-    t.drawBufferRegion = drawBufferRegion;
-    t.submitRegister304 = submitRegister304;
-    t.queryBackBufferValid = queryBackBufferValid;
+    t.submitCommandA8 = __ZIRCASubmitCommandA8;
+    t.writeRegisterDirect = __ZIRCAWriteRegisterDirect;
+    t.textureCommand88 = __ZIRCATextureCommand88;
+    t.dumpTextureMap = __ZIRCADumpTextureMap;
+    t.describeLayerPlane = __ZIRCADescribeLayerPlane;
+    t.setLayerPaletteEntries = __ZIRCASetLayerPaletteEntries;
+    t.getLayerPaletteEntries = __ZIRCAGetLayerPaletteEntries;
+    t.realizeLayerPalette = __ZIRCARealizeLayerPalette;
+    t.swapLayerBuffers = __ZIRCASwapLayerBuffers;
+    t.newBufferRegion = __ZIRCANewBufferRegion;
+    t.deleteBufferRegion = __ZIRCADeleteBufferRegion;
+    t.readBufferRegion = __ZIRCAReadBufferRegion;
+    t.drawBufferRegion = __ZIRCADrawBufferRegion;
+    t.submitRegister304 = __ZIRCASubmitRegister304;
+    t.queryBackBufferValid = __ZIRCAQueryBackBufferValid;
 }
 
 void fillSiblingStubs(HardwareInterfaceTable& t)
 {
-    t.submitCommandA8 = submitCommandA8Stub;
+    t.submitCommandA8 = __ZIRCASubmitCommandA8_Stub;
     t.writeRegisterDirect = bufferRegionEnabledStub;
     t.deleteBufferRegion = bufferRegionEnabledStub;
     t.submitRegister304 = bufferRegionEnabledStub;
     t.textureCommand88 = textureCommand88Stub;
-    t.dumpTextureMap = dumpTextureMapStub;
-    t.describeLayerPlane = describeLayerPlaneStub;
+    t.dumpTextureMap = __ZIRCADumpTextureMap_Stub;
+    t.describeLayerPlane = __ZIRCADescribeLayerPlane_Stub;
     t.setLayerPaletteEntries = setLayerPaletteStub;
     t.getLayerPaletteEntries = getLayerPaletteStub;
     t.realizeLayerPalette = realizeLayerPaletteStub;
     t.swapLayerBuffers = swapLayerBuffersStub;
-    t.newBufferRegion = newBufferRegionStub;
-    t.readBufferRegion = readBufferRegionStub;
+    t.newBufferRegion = __ZIRCANewBufferRegion_Stub;
+    t.readBufferRegion = __ZIRCAReadBufferRegion_Stub;
     t.drawBufferRegion = drawBufferRegionStub;
     t.queryBackBufferValid = queryBackBufferValidStub;
 }

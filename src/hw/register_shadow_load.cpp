@@ -88,7 +88,7 @@ void deriveStencil(GLContextRecord* ctx, RegisterShadow& s)
     s.stencilMode = StencilModeBits::enable.with(s.stencilMode, st.enables.stencilTest ? 1 : 0);
 }
 
-void deriveShadeModel(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCADeriveShadeModelBits(GLContextRecord* ctx, RegisterShadow& s)
 {
     if (ctx->life.colorIndexMode) {
         s.constantColor = ctx->procs.packIndexProc(ctx->state.currentIndex);
@@ -105,7 +105,7 @@ void deriveShadeModel(GLContextRecord* ctx, RegisterShadow& s)
     s.shading = BitField{0, 2}.with(s.shading, shading);
 }
 
-void deriveScissorStipple(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCADeriveScissorStippleBits(GLContextRecord* ctx, RegisterShadow& s)
 {
     const auto& st = ctx->state;
     s.opaque48 |= 3;
@@ -124,7 +124,7 @@ void deriveScissorStipple(GLContextRecord* ctx, RegisterShadow& s)
         LineStippleBits::enable.with(s.lineStippleMode, st.enables.lineStipple ? 1 : 0);
 }
 
-void deriveFogShadeBits(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCADeriveFogShadeBits(GLContextRecord* ctx, RegisterShadow& s)
 {
     namespace B = SetupEngineModeBits;
     const auto& e = ctx->state.enables;
@@ -337,10 +337,10 @@ void __ZIRCADeriveRegisters(GLContextRecord* ctx)
     s.fogMode = setBits(s.fogMode, FogModeBits::colorIndex, ctx->life.colorIndexMode != 0);
     s.fogMode = setBits(s.fogMode, FogModeBits::enable, st.enables.fog != 0);
 
-    deriveShadeModel(ctx, s);
-    deriveScissorStipple(ctx, s);
+    __ZIRCADeriveShadeModelBits(ctx, s);
+    __ZIRCADeriveScissorStippleBits(ctx, s);
     if (driverOptions.setupEngineInUse || chip == ChipVestrane2)
-        deriveFogShadeBits(ctx, s);
+        __ZIRCADeriveFogShadeBits(ctx, s);
     if (driverOptions.orbexPresent)
         __ZIRCAOrbexDeriveRegisters(ctx);
 }

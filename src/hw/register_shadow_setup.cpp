@@ -110,7 +110,7 @@ void initV3KXColorFormat(GLContextRecord* ctx, RegisterShadow& s)
     __ZIRCAInstallPixelFormatProcs(ctx);
 }
 
-void initWriteMaskRegisters(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAInitWriteMaskRegisters(GLContextRecord* ctx, RegisterShadow& s)
 {
     s.kernelWriteMask = ctx->life.framebufferWriteMask;
     const bool flag2000 = ctx->config.boardFlag2000 != 0;
@@ -141,7 +141,7 @@ uint32_t depthCodeOlder(uint32_t depthBits, uint32_t previous)
     }
 }
 
-void initFramebufferWidthRegisters(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAInitFramebufferWidthRegisters(GLContextRecord* ctx, RegisterShadow& s)
 {
     const uint32_t width = boardWord(ctx, &BoardRecord::frameBufferWidth);
     uint32_t w = s.widthProducts | bit(16);
@@ -162,7 +162,7 @@ void initFramebufferWidthRegisters(GLContextRecord* ctx, RegisterShadow& s)
     s.widthProducts = w;
 }
 
-void initDepthStencilRegisters(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAInitDepthStencilRegisters(GLContextRecord* ctx, RegisterShadow& s)
 {
     const auto& f = ctx->life;
     uint32_t w = s.depthStencilLayout;
@@ -183,7 +183,7 @@ void initDepthStencilRegisters(GLContextRecord* ctx, RegisterShadow& s)
     s.framebufferLayout &= ~bit(0);
 }
 
-void initModeRegisterCopies(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAInitModeRegisterCopies(GLContextRecord* ctx, RegisterShadow& s)
 {
     s.readLayout = s.depthStencilLayout;
     uint32_t w = BitField{0, 9}.with(s.readWidth, BitField{0, 9}.get(s.widthProducts));
@@ -196,7 +196,7 @@ void initModeRegisterCopies(GLContextRecord* ctx, RegisterShadow& s)
     s.readExtra = 0;
 }
 
-void initRegister304(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAInitRegister304(GLContextRecord* ctx, RegisterShadow& s)
 {
     uint32_t w = s.writeMode | WriteModeBits::alwaysSet;
     w = setBits(w, WriteModeBits::fastClearField, ctx->life.fastClearBits >= 1);
@@ -210,7 +210,7 @@ void initRegister304(GLContextRecord* ctx, RegisterShadow& s)
     s.writeMode = w;
 }
 
-void initBlendRegisters(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAInitBlendRegisters(GLContextRecord* ctx, RegisterShadow& s)
 {
     s.alphaTestEnableCopy |= bit(0);
     const uint32_t pixelBits = boardWord(ctx, &BoardRecord::colorBitsPerPixel);
@@ -244,7 +244,7 @@ uint32_t setupDepthCode(uint32_t depthBits)
     }
 }
 
-void initSetupEngineMode(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAInitSetupEngineMode(GLContextRecord* ctx, RegisterShadow& s)
 {
     const ChipTraits& chip = chipTraits(ctx->life.chipType);
     uint32_t w = SetupEngineModeBits::chipFamily.with(s.setupEngineMode, chip.setupFamily);
@@ -260,7 +260,7 @@ void initSetupEngineMode(GLContextRecord* ctx, RegisterShadow& s)
         s.setupEngineExtra747 = 0x101c3;
 }
 
-void initRasterModeRegisters(RegisterShadow& s)
+void __ZIRCAInitRasterModeRegisters(RegisterShadow& s)
 {
     s.rasterMode0 = 0x155ca00;
     s.rasterMode1 = 0x18;
@@ -269,7 +269,7 @@ void initRasterModeRegisters(RegisterShadow& s)
     s.textureMode &= ~BitField{0, 3}.mask();
 }
 
-void initAlphaMapRegisters(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAInitAlphaMapRegisters(GLContextRecord* ctx, RegisterShadow& s)
 {
     s.alphaRangeMode &= ~BitField{0, 3}.mask();
     s.alphaRangeHigh = 0xffffff;
@@ -288,7 +288,7 @@ void initAlphaMapRegisters(GLContextRecord* ctx, RegisterShadow& s)
                 ctx->life.chipType == ChipVestrane && driverOptions.setupEngineInUse != 0);
 }
 
-void initV3KXDepthStencilControl(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAV3KXInitDepthStencilControl(GLContextRecord* ctx, RegisterShadow& s)
 {
     const bool flag2000 = ctx->config.boardFlag2000 != 0;
     s.readBufferSelect |= bit(10);
@@ -323,7 +323,7 @@ uint32_t v3kxDepthCode(uint32_t depthBits)
     }
 }
 
-void initV3KXColorDepthFields(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAV3KXInitColorDepthFields(GLContextRecord* ctx, RegisterShadow& s)
 {
     const auto& f = ctx->life;
     uint32_t w = s.v3kxDepthStencilLayout;
@@ -345,7 +345,7 @@ void initV3KXColorDepthFields(GLContextRecord* ctx, RegisterShadow& s)
     s.framebufferLayout = BitField{28, 4}.with(l, 0);
 }
 
-void initV3KXFramebufferFormat(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAV3KXInitFramebufferFormat(GLContextRecord* ctx, RegisterShadow& s)
 {
     const bool local16 = boardWord(ctx, &BoardRecord::localBufferBits) == 16;
     const uint32_t width = ctx->config.alignedFrameBufferWidth & 0xfff;
@@ -361,7 +361,7 @@ void initV3KXFramebufferFormat(GLContextRecord* ctx, RegisterShadow& s)
     s.opaque1715 = 0x303;
 }
 
-void initV3KXRegisterDefaults(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAV3KXInitRegisterDefaults(GLContextRecord* ctx, RegisterShadow& s)
 {
     s.v3kxPerspectiveTexture = 0x16002a;
     s.opaque122 = 0;
@@ -405,7 +405,7 @@ void initV3KXRegisterDefaults(GLContextRecord* ctx, RegisterShadow& s)
 constexpr uint16_t v3kxInitialList[32] = {560, 561, 562, 512, 513, 514, 565, 566, 567,
                                           568, 574, 253, 569, 570, 571, 572, 573};
 
-void writeV3KXInitialRegisters(GLContextRecord* ctx, RegisterShadow& s)
+void __ZIRCAV3KXWriteInitialRegisters(GLContextRecord* ctx, RegisterShadow& s)
 {
     s.vertexSize = 0x2a0;
     s.vertexFormat = 0;
@@ -421,7 +421,7 @@ void writeV3KXInitialRegisters(GLContextRecord* ctx, RegisterShadow& s)
         out.put(tagOf(Reg::InitialList1792) + i, v3kxInitialList[i]);
 }
 
-void initV3KXReadControl(RegisterShadow& s)
+void __ZIRCAV3KXInitReadControl(RegisterShadow& s)
 {
     s.readControl = setBits(s.readControl, bit(0), driverOptions.forceSuspendReads == 0);
     s.readControl &= ~(bit(7) | 0xffff0000u);
@@ -492,33 +492,33 @@ void __ZIRCAInitRegisterShadow(GLContextRecord* ctx)
     } else {
         __ZIRCAInstallPixelFormatProcs(ctx);
     }
-    initWriteMaskRegisters(ctx, s);
+    __ZIRCAInitWriteMaskRegisters(ctx, s);
     s.antialiasMode = setBits(s.antialiasMode, bit(1), ctx->life.colorIndexMode != 0) & ~bit(0);
 
     if (traits.newerCore) {
-        initV3KXDepthStencilControl(ctx, s);
-        initV3KXColorDepthFields(ctx, s);
-        initV3KXFramebufferFormat(ctx, s);
+        __ZIRCAV3KXInitDepthStencilControl(ctx, s);
+        __ZIRCAV3KXInitColorDepthFields(ctx, s);
+        __ZIRCAV3KXInitFramebufferFormat(ctx, s);
     } else {
-        initFramebufferWidthRegisters(ctx, s);
-        initDepthStencilRegisters(ctx, s);
-        initModeRegisterCopies(ctx, s);
+        __ZIRCAInitFramebufferWidthRegisters(ctx, s);
+        __ZIRCAInitDepthStencilRegisters(ctx, s);
+        __ZIRCAInitModeRegisterCopies(ctx, s);
     }
 
-    initRegister304(ctx, s);
-    initBlendRegisters(ctx, s);
-    initSetupEngineMode(ctx, s);
+    __ZIRCAInitRegister304(ctx, s);
+    __ZIRCAInitBlendRegisters(ctx, s);
+    __ZIRCAInitSetupEngineMode(ctx, s);
 
     if (traits.newerCore) {
-        initV3KXRegisterDefaults(ctx, s);
+        __ZIRCAV3KXInitRegisterDefaults(ctx, s);
         PacketWriter out = reserveState(ctx, 6);
         out.put(Reg::Opaque656, 0);
         out.put(Reg::Opaque657, 0);
         out.put(Reg::Opaque671, 0);
     } else if (traits.rasterModeWords) {
-        initRasterModeRegisters(s);
+        __ZIRCAInitRasterModeRegisters(s);
     } else if (traits.alphaRangeTest) {
-        initAlphaMapRegisters(ctx, s);
+        __ZIRCAInitAlphaMapRegisters(ctx, s);
     }
 
     if (driverOptions.orbexPresent) {
@@ -527,9 +527,9 @@ void __ZIRCAInitRegisterShadow(GLContextRecord* ctx)
     }
 
     if (traits.newerCore) {
-        writeV3KXInitialRegisters(ctx, s);
+        __ZIRCAV3KXWriteInitialRegisters(ctx, s);
         if (chip == ChipK5) {
-            initV3KXReadControl(s);
+            __ZIRCAV3KXInitReadControl(s);
             send(ctx, Reg::ReadControl, s.readControl);
         }
     }

@@ -127,8 +127,8 @@ ListNamespace* __glNewListNamespace(GLContextRecord* ctx)
     if (space == nullptr)
         return nullptr;
     space->shareCount = 1;
-    space->lock = &__glLockPrivateSpace;
-    space->unlock = &__glUnlockPrivateSpace;
+    space->lock = &__glEnterListSection;
+    space->unlock = &__glLeaveListSection;
     return space;
 }
 

@@ -90,7 +90,7 @@ struct CopyReader {
 
 // The next packet of the runs; End behind the last run of the normal part, Bad for a record or a
 // packet form the copy does not know.
-Read nextPacket(GLContextRecord* ctx, CopyReader& r, Packet& p)
+Read __ZIRCAOrbexNextListPacket(GLContextRecord* ctx, CopyReader& r, Packet& p)
 {
     while (r.runs.consumed >= r.runs.count) {
         switch (__glNextPacketRun(r.list, &r.runs)) {
@@ -122,7 +122,7 @@ Read nextPacket(GLContextRecord* ctx, CopyReader& r, Packet& p)
 }
 
 // Appends one packet to the list's current segment; false when no room can be had.
-bool emitPacket(GLContextRecord* ctx, const Packet& p)
+bool __ZIRCAOrbexEmitListPacket(GLContextRecord* ctx, const Packet& p)
 {
     const uint32_t size = p.header == ListPacket::Vertex3 ? 4 : 2;
     uint32_t* to = __ZIRCAOrbexReservePackets(ctx, size);
@@ -239,31 +239,31 @@ uint32_t __ZIRCAOrbexAppendThinnedCopy(GLContextRecord* ctx, uint32_t level, flo
 
     uint32_t removed = 0;
     Packet p{};
-    Read got = nextPacket(ctx, r, p);
+    Read got = __ZIRCAOrbexNextListPacket(ctx, r, p);
     // A vertex or End outside a Begin, a record or packet the copy does not know, or a list
     // that ends inside a primitive: the copy is given up, and the list runs its own records.
     while (got == Read::Packet) {
         if (p.header != ListPacket::Begin)
             return 0;
-        if (!emitPacket(ctx, p))
+        if (!__ZIRCAOrbexEmitListPacket(ctx, p))
             return 0;
-        got = nextPacket(ctx, r, p);
+        got = __ZIRCAOrbexNextListPacket(ctx, r, p);
         while (got == Read::Packet && p.header == ListPacket::Vertex3) {
             const uint32_t v = readerPosition(r.runs) - 3;
             const uint32_t k = __ZIRCAOrbexThinLineStrip(ctx, &r.runs, v, 4, tolerance);
-            if (!emitPacket(ctx, p))
+            if (!__ZIRCAOrbexEmitListPacket(ctx, p))
                 return 0;
             for (uint32_t dropped = 0; dropped < k; ++dropped)
-                if (nextPacket(ctx, r, p) != Read::Packet)
+                if (__ZIRCAOrbexNextListPacket(ctx, r, p) != Read::Packet)
                     return 0;
             removed += 4 * k;
-            got = nextPacket(ctx, r, p);
+            got = __ZIRCAOrbexNextListPacket(ctx, r, p);
         }
         if (got != Read::Packet || p.header != ListPacket::End)
             return 0;
-        if (!emitPacket(ctx, p))
+        if (!__ZIRCAOrbexEmitListPacket(ctx, p))
             return 0;
-        got = nextPacket(ctx, r, p);
+        got = __ZIRCAOrbexNextListPacket(ctx, r, p);
     }
     if (got != Read::End)
         return 0;

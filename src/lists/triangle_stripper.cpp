@@ -22,7 +22,7 @@ void unjoin(StripperTriangle& t) { t.e0 = t.e1 = t.p0 = t.p1 = -1; }
 
 // The triangle at k is joined through the same edge by which the one before it is joined to its
 // own predecessor: the chain would double back.
-bool edgeRepeats(TriangleStripper* s, uint32_t k)
+bool __glStripperEdgeRepeats(TriangleStripper* s, uint32_t k)
 {
     const StripperTriangle& t = at(s, k);
     const StripperTriangle& u = at(s, k - 1);
@@ -37,7 +37,7 @@ int32_t stripChain(TriangleStripper* s, uint32_t k, uint32_t r, bool checkFirst)
     for (uint32_t j = k; j >= 1; --j) {
         const StripperTriangle& t = at(s, j);
         const StripperTriangle& u = at(s, j - 1);
-        if (t.shared == 0 || edgeRepeats(s, j))
+        if (t.shared == 0 || __glStripperEdgeRepeats(s, j))
             return -1;
         w = r == 0 ? t.p0 : t.p1;
         if ((j > 1 || checkFirst) && (w == u.e0 || w == u.e1))
@@ -63,7 +63,7 @@ int32_t __glStripperFanChain(TriangleStripper* s, uint32_t k)
 {
     for (uint32_t j = k; j >= 1; --j) {
         const StripperTriangle& t = at(s, j);
-        if (t.shared == 0 || edgeRepeats(s, j) || t.p1 == at(s, j - 1).e1)
+        if (t.shared == 0 || __glStripperEdgeRepeats(s, j) || t.p1 == at(s, j - 1).e1)
             return -1;
     }
     return at(s, 1).p1;

@@ -121,8 +121,8 @@ Working fillValue(GLenum type, const uint8_t* at, bool swap, bool index)
     }
 }
 
-void fill(int64_t width, int64_t height, int64_t n, GLenum type, bool index, const uint8_t* data,
-          Working* out, const PixelStoreMode& layout)
+void __glScaleImageFill(int64_t width, int64_t height, int64_t n, GLenum type, bool index,
+                        const uint8_t* data, Working* out, const PixelStoreMode& layout)
 {
     const Rows rows = rowsOf(layout, width, n, type);
     const bool swap = layout.swapBytes != 0;
@@ -174,8 +174,8 @@ void emptyValue(GLenum type, Working v, uint8_t* at, bool swap, bool index)
     }
 }
 
-void empty(int64_t width, int64_t height, int64_t n, GLenum type, bool index, const Working* in,
-           uint8_t* data, const PixelStoreMode& layout)
+void __glScaleImageEmpty(int64_t width, int64_t height, int64_t n, GLenum type, bool index,
+                         const Working* in, uint8_t* data, const PixelStoreMode& layout)
 {
     const Rows rows = rowsOf(layout, width, n, type);
     const bool swap = layout.swapBytes != 0;
@@ -260,8 +260,8 @@ void boxFilter(int64_t n, int64_t wIn, int64_t hIn, const Working* in, int64_t w
     }
 }
 
-void halve(int64_t n, int64_t wIn, int64_t hIn, const Working* in, int64_t wOut, int64_t hOut,
-           Working* out)
+void __glScaleImageHalve(int64_t n, int64_t wIn, int64_t hIn, const Working* in, int64_t wOut,
+                         int64_t hOut, Working* out)
 {
     if (wIn != 2 * wOut || hIn != 2 * hOut) {
         boxFilter(n, wIn, hIn, in, wOut, hOut, out);
@@ -314,11 +314,11 @@ int32_t __glScaleImage(GLContextRecord* ctx, GLenum format, GLint widthIn, GLint
         return scaleOutOfMemory;
     }
     const bool index = format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX;
-    fill(widthIn, heightIn, n, typeIn, index, static_cast<const uint8_t*>(dataIn), in,
-         sourceLayout);
-    halve(n, widthIn, heightIn, in, widthOut, heightOut, out);
-    empty(widthOut, heightOut, n, typeOut, index, out, static_cast<uint8_t*>(dataOut),
-          destinationLayout);
+    __glScaleImageFill(widthIn, heightIn, n, typeIn, index, static_cast<const uint8_t*>(dataIn), in,
+                       sourceLayout);
+    __glScaleImageHalve(n, widthIn, heightIn, in, widthOut, heightOut, out);
+    __glScaleImageEmpty(widthOut, heightOut, n, typeOut, index, out, static_cast<uint8_t*>(dataOut),
+                        destinationLayout);
     __glFree(ctx, in);
     __glFree(ctx, out);
     return 0;

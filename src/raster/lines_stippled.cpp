@@ -69,8 +69,10 @@ uint32_t subScanlines(int64_t difference, uint32_t n)
 }
 
 // The two dash ends at steps i0 and i1 along the segment, past its end clamped to b.
-void dashEnds(const VertexRecord* a, VertexRecord* d0, const VertexRecord* b, VertexRecord* d1,
-              const SegmentSteps& steps, uint32_t i0, uint32_t i1, bool flat)
+void __ZIRCALineSegment_AAStippleDash(const VertexRecord* a, VertexRecord* d0,
+                                      const VertexRecord* b, VertexRecord* d1,
+                                      const SegmentSteps& steps, uint32_t i0, uint32_t i1,
+                                      bool flat)
 {
     const uint32_t at[2] = {i0, i1};
     VertexRecord* ends[2] = {d0, d1};
@@ -100,7 +102,8 @@ void dashEnds(const VertexRecord* a, VertexRecord* d0, const VertexRecord* b, Ve
     }
 }
 
-bool prepareDash(GLContextRecord* ctx, VertexRecord* d0, VertexRecord* d1, AALineSetupRecord& r)
+bool __ZIRCALineSegment_AAStipplePrepare(GLContextRecord* ctx, VertexRecord* d0, VertexRecord* d1,
+                                         AALineSetupRecord& r)
 {
     const GLStateFields& s = ctx->state;
     const bool eighths = s.lineSmoothHint == GL_NICEST;
@@ -234,7 +237,7 @@ void putColourResets(PacketWriter& out, bool rgba)
         out.put(colourAlongTags[k], 0u);
 }
 
-void emitDash(GLContextRecord* ctx, const AALineSetupRecord& r)
+void __ZIRCALineSegment_AAStippleEmit(GLContextRecord* ctx, const AALineSetupRecord& r)
 {
     const GLStateFields& s = ctx->state;
     const bool depth = s.enables.depthTest != 0, fog = s.enables.fog != 0;
@@ -374,10 +377,10 @@ void __ZIRCALineSegment_AntialiasedStipple(GLContextRecord* ctx, VertexRecord* f
             advanceStipple(ctx);
             ++i;
         }
-        dashEnds(from, &d0, to, &d1, steps, start, i, flat);
+        __ZIRCALineSegment_AAStippleDash(from, &d0, to, &d1, steps, start, i, flat);
         AALineSetupRecord record{};
-        if (prepareDash(ctx, &d0, &d1, record))
-            emitDash(ctx, record);
+        if (__ZIRCALineSegment_AAStipplePrepare(ctx, &d0, &d1, record))
+            __ZIRCALineSegment_AAStippleEmit(ctx, record);
         if (i >= stepCount)
             break;
         while (i < stepCount && !stippleBitSet(ctx)) {

@@ -108,7 +108,7 @@ constexpr uint32_t widthCleared = bit(9) | bit(10) | bit(16) | bit(19), widthSet
 constexpr uint32_t bypass = bit(17), writeMode18 = bit(18), generalMode18 = bit(18);
 }  // namespace ValueLoad
 
-void saveDownloadRegisters(GLContextRecord* ctx, uint32_t* save)
+void __ZIRCASaveDownloadRegisters(GLContextRecord* ctx, uint32_t* save)
 {
     const RegisterShadow& s = shadowOf(ctx);
     const int32_t chip = ctx->life.chipType;
@@ -124,7 +124,7 @@ void saveDownloadRegisters(GLContextRecord* ctx, uint32_t* save)
     save[saveAreaWords - 1] = s.writeMode;
 }
 
-void restoreDownloadRegisters(GLContextRecord* ctx, const uint32_t* save)
+void __ZIRCARestoreDownloadRegisters(GLContextRecord* ctx, const uint32_t* save)
 {
     RegisterShadow& s = shadowOf(ctx);
     const int32_t chip = ctx->life.chipType;
@@ -533,7 +533,7 @@ bool __ZIRCALoadTexture(GLContextRecord* ctx, TextureLevel* level)
     const void* data = buffer != nullptr ? buffer : L.loadData;
 
     uint32_t save[saveAreaWords] = {};
-    saveDownloadRegisters(ctx, save);
+    __ZIRCASaveDownloadRegisters(ctx, save);
     if (!sub && L.level == 0) {
         if (older)
             __ZIRCAK2K3DescribeBoardFormat(ctx, &S);
@@ -594,7 +594,7 @@ bool __ZIRCALoadTexture(GLContextRecord* ctx, TextureLevel* level)
             procs.texIndexModeProc(ctx, L.storedFormat);
         taken = loaded != 0;
     }
-    restoreDownloadRegisters(ctx, save);
+    __ZIRCARestoreDownloadRegisters(ctx, save);
     if (!sub)
         __glRestoreTextureInUse(ctx);
     if (buffer != nullptr)

@@ -93,7 +93,7 @@ uint32_t magnificationCode(uint32_t filter, uint32_t old)
 // A wrap the older and value chips' parameter writers take: GL_CLAMP_TO_EDGE leaves the field.
 bool olderWrap(uint32_t wrap) { return wrap == GL_CLAMP || wrap == GL_REPEAT || wrap == thirdWrap; }
 
-void olderParamBits(GLContextRecord* ctx, GLenum pname, const TextureParams& p)
+void __ZIRCAK2K3TexParamBits(GLContextRecord* ctx, GLenum pname, const TextureParams& p)
 {
     RegisterShadow& s = shadowOf(ctx);
     switch (pname) {
@@ -130,7 +130,7 @@ void olderParamBits(GLContextRecord* ctx, GLenum pname, const TextureParams& p)
     }
 }
 
-void valueParamBits(GLContextRecord* ctx, GLenum pname, const TextureParams& p)
+void __ZIRCAVestraneTexParamBits(GLContextRecord* ctx, GLenum pname, const TextureParams& p)
 {
     RegisterShadow& s = shadowOf(ctx);
     switch (pname) {
@@ -195,7 +195,7 @@ void __ZIRCAK2K3WriteTexParamRegisters(GLContextRecord* ctx, GLenum target, GLen
 {
     if (!targetInUse(ctx, target))
         return;
-    olderParamBits(ctx, pname, *params);
+    __ZIRCAK2K3TexParamBits(ctx, pname, *params);
     const RegisterShadow& s = shadowOf(ctx);
     switch (pname) {
     case GL_TEXTURE_WRAP_S:
@@ -224,7 +224,7 @@ void __ZIRCAVestraneWriteTexParamRegisters(GLContextRecord* ctx, GLenum target, 
 {
     if (!targetInUse(ctx, target))
         return;
-    valueParamBits(ctx, pname, *params);
+    __ZIRCAVestraneTexParamBits(ctx, pname, *params);
     __ZIRCASendRegisters(ctx, {{Reg::TextureControl, shadowOf(ctx).opaque206}});
 }
 
@@ -313,7 +313,7 @@ void __ZIRCAReloadTextureRegisters(GLContextRecord* ctx)
     if (olderChip(chip)) {
         for (GLenum pname : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MIN_FILTER,
                              GL_TEXTURE_MAG_FILTER, GL_TEXTURE_BORDER_COLOR})
-            olderParamBits(ctx, pname, *params);
+            __ZIRCAK2K3TexParamBits(ctx, pname, *params);
         __ZIRCASendRegisters(ctx, {{Reg::PerspectiveTexture, s.perspectiveTexture},
                                    {Reg::RasterMode0, s.rasterMode0},
                                    {Reg::TextureBorderColor, s.opaque149}});
@@ -332,7 +332,7 @@ void __ZIRCAReloadTextureRegisters(GLContextRecord* ctx)
     }
     if (valueChip(chip)) {
         for (GLenum pname : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MAG_FILTER})
-            valueParamBits(ctx, pname, *params);
+            __ZIRCAVestraneTexParamBits(ctx, pname, *params);
         __ZIRCASendRegisters(ctx, {{Reg::TextureControl, s.opaque206}});
         return;
     }

@@ -124,7 +124,7 @@ float dot4(const float* a, const float* b)
 }
 
 // The reflection of the eye direction about the eye normal, as sphere-map coordinates.
-void sphereMap(GLContextRecord* ctx, VertexRecord* v, float* s, float* t)
+void __glComputeSphereMapCoords(GLContextRecord* ctx, VertexRecord* v, float* s, float* t)
 {
     if (!(v->has & VertexHas::EyeNormal))
         __glComputeEyeNormal(ctx, v);
@@ -164,7 +164,7 @@ void generate(GLContextRecord* ctx, VertexRecord* v, int32_t unit)
         coords[0] = dot4(gen[0].objectPlane, v->object);
         coords[1] = dot4(gen[1].objectPlane, v->object);
     } else if constexpr (G == Gen::SphereMap) {
-        sphereMap(ctx, v, &coords[0], &coords[1]);
+        __glComputeSphereMapCoords(ctx, v, &coords[0], &coords[1]);
     }
     finish(ctx, v, unit, coords);
 }
@@ -249,7 +249,7 @@ void __glTexGenMixed(GLContextRecord* ctx, VertexRecord* v, int32_t unit)
             break;
         case GL_SPHERE_MAP:
             if (!sphereDone) {
-                sphereMap(ctx, v, &sphere[0], &sphere[1]);
+                __glComputeSphereMapCoords(ctx, v, &sphere[0], &sphere[1]);
                 sphereDone = true;
             }
             coords[c] = sphere[c & 1];

@@ -268,8 +268,8 @@ TextureNamespace* __glNewTextureNamespace(GLContextRecord* ctx)
     if (space == nullptr)
         return nullptr;
     space->refCount = 1;
-    space->lock = &__glLockPrivateSpace;
-    space->unlock = &__glUnlockPrivateSpace;
+    space->lock = &__glEnterListSection;
+    space->unlock = &__glLeaveListSection;
     return space;
 }
 

@@ -29,7 +29,7 @@ uint32_t baseFormatOf(const TextureState* texture)
     return texture != nullptr ? texture->levels[0].baseFormat : uint32_t(GL_RGBA);
 }
 
-void blendWordOfChip10(GLContextRecord* ctx)
+void __ZIRCAV3KXWriteBlendTextureApplication(GLContextRecord* ctx)
 {
     RegisterShadow& s = *ctx->shadow.registerShadow;
     s.textureStage1632 &= ~bit(0);
@@ -57,7 +57,7 @@ void __ZIRCAV3KXWriteTextureApplication(GLContextRecord* ctx)
     RegisterShadow& s = *ctx->shadow.registerShadow;
     const TextureUnitAttribs* attribs = ctx->tex.textureUnitAttribs;
     if (ctx->life.chipType == ChipV3KX && attribs[0].envMode == GL_BLEND) {
-        blendWordOfChip10(ctx);
+        __ZIRCAV3KXWriteBlendTextureApplication(ctx);
         return;
     }
     const bool unit0On = ctx->state.enables.textureUnits[0].texturingOn != 0;

@@ -48,7 +48,7 @@ TEST_F(BoardTableTest, EveryBoardReportsItsChipTypeAndUnits)
     EXPECT_EQ(chipTypes, (std::set<int>{1, 2, 4, 6, 7, 10, 12, 13}));
     // Chip type 4 comes with both of its device identifiers.
     EXPECT_EQ(boardFind("VESTRANE")->deviceId, 4u);
-    EXPECT_EQ(boardFind("VESTRANE-TI")->vendorId, HardwareId::valueChipVendor);
+    EXPECT_EQ(boardFind("VESTRANE-alt")->vendorId, HardwareId::valueChipVendor);
     EXPECT_NE(HardwareId::valueChipDevice, 4u);
 }
 

@@ -25,9 +25,9 @@ TEST_P(ChipType, FollowsThePciIdentifiers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ChipType,
-                         testing::Values(ChipCase{"VESTRANE-TI", "VESTRANE"},
+                         testing::Values(ChipCase{"VESTRANE-alt", "VESTRANE"},
                                          ChipCase{"VESTRANE2/9", "VESTRANE2"},
-                                         ChipCase{"VESTRANE2-TI", "VESTRANE2"},
+                                         ChipCase{"VESTRANE2-alt", "VESTRANE2"},
                                          ChipCase{"K3", "ZIRCA K3"}, ChipCase{"K1", "ZIRCA K1"}),
                          [](const testing::TestParamInfo<ChipCase>& info) {
                              return testNameOf(info.param.board);

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         RendererCase{"K2+orbex", "ZIRCA K2 + ZIRCA Orbex"}, RendererCase{"VESTRANE", "VESTRANE"},
         RendererCase{"VESTRANE+setup", "VESTRANE + ZIRCA Vindo"},
         RendererCase{"VESTRANE+orbex", "VESTRANE + ZIRCA Orbex"},
-        RendererCase{"VESTRANE-TI", "VESTRANE"}, RendererCase{"K3", "ZIRCA K3"},
+        RendererCase{"VESTRANE-alt", "VESTRANE"}, RendererCase{"K3", "ZIRCA K3"},
         RendererCase{"K3+orbex", "ZIRCA K3 + ZIRCA Orbex"}, RendererCase{"VESTRANE2", "VESTRANE2"},
         RendererCase{"VESTRANE2+orbex", "VESTRANE2"}, RendererCase{"VESTRANE2/9", "VESTRANE2"},
         RendererCase{"VESTRANE3", "VESTRANE3"}, RendererCase{"K4", "ZIRCA K4"},

@@ -222,7 +222,7 @@ TEST_P(FogByDevice, FlatFoggedTriangleTakesTheFogOfItsDevice)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, FogByDevice, testing::Values("VESTRANE", "VESTRANE-TI"),
+INSTANTIATE_TEST_SUITE_P(Boards, FogByDevice, testing::Values("VESTRANE", "VESTRANE-alt"),
                          boardLiteralTestName);
 
 // The standard path draws every triangle with its own colours: the host alpha test of chip type 4
@@ -393,7 +393,7 @@ TEST_P(SharedEdges, FansAndStripsDrawEveryInnerPixelOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, SharedEdges,
-                         testing::Values("K1", "K2", "VESTRANE", "VESTRANE-TI", "K3", "VESTRANE2",
+                         testing::Values("K1", "K2", "VESTRANE", "VESTRANE-alt", "K3", "VESTRANE2",
                                          "K2+setup", "VESTRANE3", "VESTRANE4", "K5"),
                          boardLiteralTestName);
 
