@@ -723,6 +723,53 @@ TEST_P(DepthImages, ADepthImageIsTheClearsDepthAndHoldsOffFartherQuads)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Wide points, antialiased points and wide lines are walked from the depth start the host sends,
+// and land in the field as the clear writes the same depth: floor(d x (2^24 - 1)), 12582911 for
+// 0.75 and 8388607 for 0.5. So a nearer one hides a farther one, and one drawn at a cleared
+// depth passes GL_EQUAL.
+TEST_P(DepthImages, WalkedPrimitivesSortByTheClearsDepth)
+{
+    glDrawBuffer(GL_FRONT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, 0, -1);  // object z is the window depth
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    enum Kind { WidePoint, SmoothPoint, WideLine };
+    for (Kind kind : {WidePoint, SmoothPoint, WideLine}) {
+        SCOPED_TRACE(kind);
+        const auto draw = [&](const Rgba& colour, float z) {
+            glColor4f(colour.r, colour.g, colour.b, 1);
+            glBegin(kind == WideLine ? GL_LINES : GL_POINTS);
+            if (kind == WideLine)
+                glVertex3f(2, 10.5f, z);
+            glVertex3f(kind == WideLine ? 20 : 10.5f, 10.5f, z);
+            glEnd();
+            finish();
+        };
+        kind == SmoothPoint ? glEnable(GL_POINT_SMOOTH) : glDisable(GL_POINT_SMOOTH);
+        glPointSize(kind == WideLine ? 1 : 3);
+        glLineWidth(kind == WideLine ? 3 : 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_LESS);
+        draw(blue, 0.75f);
+        EXPECT_EQ(boardDepth(10, 10), 12582911u);
+        draw(red, 0.5f);
+        EXPECT_EQ(boardDepth(10, 10), 8388607u);
+        draw(green, 0.625f);
+        EXPECT_THAT(screen().at(10, 10), IsColor(red));
+
+        glClearDepth(0.625);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_EQUAL);
+        draw(blue, 0.625f);
+        EXPECT_THAT(screen().at(10, 10), IsColor(blue));
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, DepthImages,
                          testing::Values("K2", "VESTRANE3", "K4", "VESTRANE4", "K5"),
                          boardTestName);
