@@ -216,4 +216,43 @@ const CrossingCase crossingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Modes, FacetCulledCrossing, testing::ValuesIn(crossingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The two-sided light model alone, without lighting or culling, also takes the facing from the
+// facet normal, and that stage has no guard band: a small triangle across the right edge, which
+// the guard band would let through whole (x = 70 in a vertex slot), goes to the clipper.
+class FacetOnSetupEngine : public GLTest {
+protected:
+    AppSetup setup() const override { return {.board = "K2+setup"}; }
+};
+
+TEST_F(FacetOnSetupEngine, UnlitTwoSidedTriangleAcrossTheWindowEdgeIsClipped)
+{
+    auto facet3f = reinterpret_cast<FacetNormal3f>(wglGetProcAddress("glFacetNormal3f"));
+    ASSERT_NE(facet3f, nullptr);
+    pixelProjection();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFrontFace(facetNormalFrontFace);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    finish();
+    boardClearPrimitives();
+    facet3f(0, 0, 1);
+    glColor3f(1, 0, 0);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(60, 8);
+    glVertex2f(70, 8);
+    glVertex2f(70, 40);
+    glEnd();
+    finish();
+    int commands = 0;
+    for (const BoardPrimitive& p : drawn()) {
+        if (p.tag != 0x261)
+            continue;
+        ++commands;
+        for (int slot = 3; slot < 6; ++slot)
+            EXPECT_LE(std::bit_cast<float>(p.slots[slot][10]), 64.001f) << "slot " << slot;
+    }
+    EXPECT_GE(commands, 1);
+    EXPECT_THAT(backBuffer().at(62, 10), IsColor(red));
+}
+
 }  // namespace
