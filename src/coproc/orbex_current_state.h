@@ -11,6 +11,9 @@ struct GLContextRecord;
 void __ZIRCAOrbexReadCurrentState(GLContextRecord* ctx);
 // Sends the context's current values to the coprocessor.
 void __ZIRCAOrbexWriteCurrentState(GLContextRecord* ctx);
+// In colour-index mode: the word of the coprocessor's current colour for an index held scaled, as
+// the index calls send it.
+uint32_t __ZIRCAOrbexIndexColorWord(float scaledIndex);
 // After a refused sub-buffer: sends those of the context's current values that are the newest.
 void __ZIRCAOrbexResendCurrentState(GLContextRecord* ctx);
 // Reads the materials back when the coprocessor holds newer ones.

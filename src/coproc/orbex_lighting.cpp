@@ -552,7 +552,12 @@ void __ZIRCAOrbexSendIndexColor(GLContextRecord* ctx)
     c[0] = static_cast<float>(i * static_cast<double>(ctx->life.frontColorDesc.indexScale));
     c[1] = c[2] = c[3] = 0.0f;
     PacketWriter out = reserveOrbex(ctx, 2);
-    out.put(OrbexIndexColor, static_cast<uint32_t>(saturateToInt32(c[0] * 255.0)));
+    out.put(OrbexIndexColor, __ZIRCAOrbexIndexColorWord(c[0]));
+}
+
+uint32_t __ZIRCAOrbexIndexColorWord(float scaledIndex)
+{
+    return static_cast<uint32_t>(saturateToInt32(scaledIndex * 255.0));
 }
 
 // ---- Entry points ----

@@ -11,6 +11,7 @@
 #include "coproc/orbex_matrices.h"
 #include "coproc/orbex_shadow.h"
 #include "coproc/orbex_stream.h"
+#include "driver/buffer_descriptors.h"
 #include "driver/options.h"
 #include "gl/enums.h"
 #include "hw/registers.h"
@@ -273,10 +274,18 @@ void writeStartTail(GLContextRecord* ctx)
 
 void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx)
 {
+    // In colour-index mode the coprocessor's colour is an index, and white would be index 255: it
+    // starts from index 1 instead, sent as the index calls send it, and so does the raster index,
+    // which the state block carries plain. This runs before the context's defaults and buffer
+    // descriptors are set, so the index is scaled here.
+    const bool index = ctx->life.colorIndexMode != 0;
+    constexpr double startIndex = 1.0;
+    const float scaledStart =
+        static_cast<float>(startIndex * static_cast<double>(indexBufferScale));
     writeStartBounds(ctx);
     {
         PacketWriter out = reserveOrbex(ctx, 13);
-        out.put(PackedColor4, 0xFFFFFFFFu);
+        out.put(PackedColor4, index ? __ZIRCAOrbexIndexColorWord(scaledStart) : 0xFFFFFFFFu);
         out.put(EdgeFlag, 1u);
         out.put(attributeHeader(TexCoord4Mask));
         for (float f : {1.0f, 0.0f, 0.0f, 0.0f})
@@ -289,9 +298,10 @@ void __ZIRCAOrbexWriteInitialState(GLContextRecord* ctx)
         PacketWriter out = reserveOrbex(ctx, 22);
         out.put(OrbexStateBlockSelect, 64u);
         out.put(holdHeader(OrbexStateBlockPort, 19));
-        const float before[10] = {8192.0f, 8192.0f, 0, 0, 1.0f, 0, 0, 0, 1.0f, 0};
+        const float before[9] = {8192.0f, 8192.0f, 0, 0, 1.0f, 0, 0, 0, 1.0f};
         for (float f : before)
             out.putFloat(f);
+        out.putFloat(index ? static_cast<float>(startIndex) : 0.0f);
         out.put(1u);  // the raster position is valid
         for (int i = 0; i < 4; ++i)
             out.put(0u);

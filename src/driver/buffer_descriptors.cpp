@@ -51,7 +51,7 @@ void __glInitIndexBufferDescriptor(GLContextRecord* ctx, BufferDescriptor* desc)
     for (float& f : desc->opaque41) {
         f = 1.0f;
     }
-    desc->indexScale = static_cast<float>(1.0 / 255.0);
+    desc->indexScale = indexBufferScale;
     desc->opaque50[0] = desc->opaque50[1] = -1;
 }
 

@@ -4,6 +4,9 @@
 struct GLContextRecord;
 struct BufferDescriptor;
 
+// Colour indexes are held scaled by this, as the colour calls store them.
+inline constexpr float indexBufferScale = static_cast<float>(1.0 / 255.0);
+
 void __glInitColorBufferDescriptors(GLContextRecord* ctx, BufferDescriptor* desc);
 void __glInitIndexBufferDescriptor(GLContextRecord* ctx, BufferDescriptor* desc);
 void __glInitDepthBufferDescriptor(GLContextRecord* ctx, BufferDescriptor* desc);

@@ -1,5 +1,7 @@
 // The colour index a colour-index context starts with, before the application names one: the
-// query, feedback and the pixels drawn all see index 1.
+// queries of the current and the raster index, feedback and the pixels drawn all see index 1. The
+// boards with the geometry coprocessor keep their own current colour and raster position, loaded
+// at the first make-current, so they must start from index 1 as well.
 #include "kit/kit.h"
 
 namespace {
@@ -18,6 +20,9 @@ TEST_P(StartIndex, IsOneWhereverItIsSeen)
     GLfloat current = 0.0f;
     glGetFloatv(GL_CURRENT_INDEX, &current);
     EXPECT_EQ(current, 1.0f);
+    GLfloat raster = 0.0f;
+    glGetFloatv(GL_CURRENT_RASTER_INDEX, &raster);
+    EXPECT_EQ(raster, 1.0f);
 
     pixelProjection();
     GLfloat feedback[8] = {};
@@ -46,8 +51,9 @@ TEST_P(StartIndex, IsOneWhereverItIsSeen)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
-// The host road, the set-up engine and the shared core.
-INSTANTIATE_TEST_SUITE_P(Boards, StartIndex, testing::Values("K2", "K2+setup", "K3", "K4"),
+// The host road, the set-up engine, the shared core and the geometry coprocessor.
+INSTANTIATE_TEST_SUITE_P(Boards, StartIndex,
+                         testing::Values("K2", "K2+setup", "K3", "K4", "K3+orbex", "K5+orbex"),
                          boardLiteralTestName);
 
 }  // namespace
