@@ -8,6 +8,10 @@
 
 constexpr bool isNaN(double v) { return v != v; }
 
+// Whether v lies strictly inside the 32-bit range, where a conversion needs no saturation; false
+// for NaN.
+constexpr bool insideInt32(double v) { return v > -2147483648.0 && v < 2147483647.0; }
+
 constexpr int32_t saturateToInt32(double v)
 {
     if (isNaN(v))
@@ -22,12 +26,8 @@ constexpr int32_t saturateToInt32(double v)
 // Rounded to the nearest integer, halves to even as the processor rounds, then saturated.
 constexpr int32_t roundToInt32(double v)
 {
-    if (isNaN(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
+    if (!insideInt32(v))
+        return saturateToInt32(v);
     int32_t whole = static_cast<int32_t>(v);
     const double fraction = v - double(whole);
     if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0))
@@ -41,12 +41,8 @@ constexpr int32_t roundToInt32(double v)
 // without the runtime's maths.
 constexpr int32_t ceilToInt32(double v)
 {
-    if (isNaN(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
+    if (!insideInt32(v))
+        return saturateToInt32(v);
     const int64_t t = static_cast<int64_t>(v);
     return static_cast<int32_t>(double(t) < v ? t + 1 : t);
 }

@@ -32,14 +32,7 @@ int32_t toFixed16(float f)
 {
     if ((std::bit_cast<uint32_t>(f) & 0x7F800000u) >= 0x47000000u)
         return 0;
-    const double v = static_cast<double>(f) * 65536.0;
-    int64_t i = static_cast<int64_t>(v);
-    const double rest = v - static_cast<double>(i);
-    if (rest > 0.5 || (rest == 0.5 && (i & 1) != 0))
-        ++i;
-    if (rest < -0.5 || (rest == -0.5 && (i & 1) != 0))
-        --i;
-    return static_cast<int32_t>(i);
+    return roundToInt32(static_cast<double>(f) * 65536.0);
 }
 
 float effectiveLineWidth(float width)
