@@ -72,6 +72,17 @@ protected:
         return {0x58008300, bits(z), bits(y), bits(x)};
     }
     static void append(Words& w, const Words& more) { w.insert(w.end(), more.begin(), more.end()); }
+    using DrawArrays = void(STDCALL*)(GLenum, GLint, GLsizei);
+    // Vertex and colour arrays of V0, V1, V2 (Vi = (i, 2i, 0)), coloured white, magenta, green.
+    static void pointAtThreeVerticesEndingOnGreen()
+    {
+        static const GLfloat v[9] = {0, 0, 0, 1, 2, 0, 2, 4, 0};
+        static const GLfloat c[12] = {1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1};
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, v);
+        glColorPointer(4, GL_FLOAT, 0, c);
+    }
     // The vertices Vi = (i, 2i, 0), as a primitive of the mode.
     static void draw(GLenum mode, int n)
     {
@@ -225,8 +236,7 @@ TEST_F(Decomposition, FlatPolygonShowsTheFirstVertexColourInEveryTriangle)
 // decomposition ends with it: later vertices are sent, not caught.
 TEST_F(Decomposition, CompiledStripReplaysAsTrianglesAndEndsTheDecomposition)
 {
-    using DrawArrays = void(STDCALL*)(GLenum, GLint, GLsizei);
-    const auto drawArrays = reinterpret_cast<DrawArrays>(wglGetProcAddress("glDrawArraysEXT"));
+    const auto drawArrays = extensionProc<DrawArrays>("glDrawArraysEXT");
     ASSERT_NE(drawArrays, nullptr);
     const GLfloat v[12] = {0, 0, 0, 1, 2, 0, 2, 4, 0, 3, 6, 0};
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -261,15 +271,9 @@ TEST_F(Decomposition, CompiledStripReplaysAsTrianglesAndEndsTheDecomposition)
 // replays by: a strip decomposed after it starts from the colour the draw ended on.
 TEST_F(Decomposition, StripAfterACompiledDrawStartsFromTheDrawsLastColour)
 {
-    using DrawArrays = void(STDCALL*)(GLenum, GLint, GLsizei);
-    const auto drawArrays = reinterpret_cast<DrawArrays>(wglGetProcAddress("glDrawArraysEXT"));
+    const auto drawArrays = extensionProc<DrawArrays>("glDrawArraysEXT");
     ASSERT_NE(drawArrays, nullptr);
-    const GLfloat v[9] = {0, 0, 0, 1, 2, 0, 2, 4, 0};
-    const GLfloat c[12] = {1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1};  // ends on green
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, v);
-    glColorPointer(4, GL_FLOAT, 0, c);
+    pointAtThreeVerticesEndingOnGreen();
     // The strip is decomposed on the host; independent triangles go as recorded.
     for (GLenum mode : {GL_TRIANGLE_STRIP, GL_TRIANGLES}) {
         SCOPED_TRACE(mode);
@@ -311,15 +315,9 @@ TEST_F(Decomposition, StripAfterACompiledDrawStartsFromTheDrawsLastColour)
 // the refusal keeps it: an undecomposed quad after the refusal is the draw's green.
 TEST_F(Decomposition, RefusalAfterADecomposedDrawKeepsTheDrawsLastColour)
 {
-    using DrawArrays = void(STDCALL*)(GLenum, GLint, GLsizei);
-    const auto drawArrays = reinterpret_cast<DrawArrays>(wglGetProcAddress("glDrawArraysEXT"));
+    const auto drawArrays = extensionProc<DrawArrays>("glDrawArraysEXT");
     ASSERT_NE(drawArrays, nullptr);
-    const GLfloat v[9] = {0, 0, 0, 1, 2, 0, 2, 4, 0};
-    const GLfloat c[12] = {1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1};  // ends on green
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, v);
-    glColorPointer(4, GL_FLOAT, 0, c);
+    pointAtThreeVerticesEndingOnGreen();
     glNewList(1, GL_COMPILE);
     drawArrays(GL_TRIANGLE_STRIP, 0, 3);
     glEndList();

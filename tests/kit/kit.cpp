@@ -3,14 +3,17 @@
 #include "kit/kit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <ostream>
+#include <thread>
 
 #include "board/failure.h"
 #include "os/driver_module.h"
 #include "os/files.h"
 #include "os/leaks.h"
+#include "os/threads.h"
 #include "os/windows.h"
 #include "platform/win32_kernel.h"
 
@@ -215,6 +218,38 @@ bool oneSubmitHolds(const std::vector<uint32_t>& run)
         if (std::search(s.words.begin(), s.words.end(), run.begin(), run.end()) != s.words.end())
             return true;
     return false;
+}
+
+bool runHeldAtFirstSubmit(HGLRC other, const std::function<void()>& prepare,
+                          const std::function<void()>& held, const std::function<void()>& meanwhile)
+{
+    std::atomic<int> stage{0};
+    std::atomic<bool> failed{false};
+    SimThread* runner = simStartThread([&] {
+        if (!wglMakeCurrent(app().dc, other)) {
+            failed = true;
+            stage = 1;
+            return;
+        }
+        prepare();
+        simSetAfterSubmit([&] {
+            simSetAfterSubmit(nullptr);
+            stage = 1;
+            while (stage != 2)
+                std::this_thread::yield();
+        });
+        held();
+        simSetAfterSubmit(nullptr);
+        finish();
+        failed = failed || glGetError() != GL_NO_ERROR;
+        wglMakeCurrent(nullptr, nullptr);
+    });
+    while (stage == 0)
+        std::this_thread::yield();
+    meanwhile();
+    stage = 2;
+    simJoinThread(runner);
+    return !failed;
 }
 
 void drawTexturedWindowQuad()

@@ -143,6 +143,13 @@ std::vector<uint32_t> submittedWords();
 // Whether one submitted sub-buffer holds this run of words. The GL work is not finished first.
 bool oneSubmitHolds(const std::vector<uint32_t>& run);
 
+// Two contexts at work at once: on a thread of its own with `other` current, `prepare` runs, then
+// `held`, which is stopped at its first submit while `meanwhile` runs on the calling thread; then
+// it finishes its GL work. True when the other context was made current and raised no GL error.
+bool runHeldAtFirstSubmit(HGLRC other, const std::function<void()>& prepare,
+                          const std::function<void()>& held,
+                          const std::function<void()>& meanwhile);
+
 // A white quad over the whole default window with the texture's corners at its corners, under a
 // pixel projection the caller has set.
 void drawTexturedWindowQuad();

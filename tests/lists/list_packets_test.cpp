@@ -3,17 +3,14 @@
 // are registered with the kernel and reached by a DMA jump, and how runs are replayed as calls
 // while the host decomposes primitives.
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <climits>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "coproc/orbex_words.h"
 #include "kit/kit.h"
-#include "os/threads.h"
 
 namespace {
 
@@ -399,51 +396,38 @@ TEST_F(ListPackets, ASharingContextJumpsIntoTheRegisteredCopy)
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 }
 
-// A list deleted by another context while it runs keeps its registered copies until its run
-// ends: the jumps after the deletion still reach live words, and the run that ends releases the
-// copies once the board is done with them.
-TEST_F(ListPackets, AListDeletedWhileItRunsKeepsItsSegments)
+// A second context sharing this one's lists, and list 1 compiled as four segments of 8192 words,
+// whose third jump submits the buffer, mid-list; the kernel's log is then cleared.
+void shareAFourSegmentList(HGLRC* second)
 {
-    const HGLRC second = createContext();
-    ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(wglShareLists(app().context, second));
-    // Four segments of 8192 words: the third jump submits the buffer, mid-list.
+    *second = createContext();
+    ASSERT_NE(*second, nullptr);
+    ASSERT_TRUE(wglShareLists(app().context, *second));
     compile(1, [] {
         for (int k = 0; k < 4; ++k)
             points(2047);
     });
     ASSERT_EQ(requestsOf(1), 4u);
     clearLog();
+}
+
+// A list deleted by another context while it runs keeps its registered copies until its run
+// ends: the jumps after the deletion still reach live words, and the run that ends releases the
+// copies once the board is done with them.
+TEST_F(ListPackets, AListDeletedWhileItRunsKeepsItsSegments)
+{
+    HGLRC second = nullptr;
+    ASSERT_NO_FATAL_FAILURE(shareAFourSegmentList(&second));
     const size_t ran = boardExpandedWords().size();
 
-    std::atomic<int> stage{0};
-    std::atomic<bool> failed{false};
-    SimThread* runner = simStartThread([&] {
-        if (!wglMakeCurrent(app().dc, second)) {
-            failed = true;
-            stage = 1;
-            return;
-        }
-        simSetAfterSubmit([&] {
-            simSetAfterSubmit(nullptr);
-            stage = 1;  // the list is running: let the other context delete it
-            while (stage != 2)
-                std::this_thread::yield();
-        });
-        glCallList(1);
-        simSetAfterSubmit(nullptr);
-        finish();
-        failed = failed || glGetError() != GL_NO_ERROR;
-        wglMakeCurrent(nullptr, nullptr);
-    });
-    while (stage == 0)
-        std::this_thread::yield();
-    glDeleteLists(1, 1);
-    EXPECT_EQ(glIsList(1), GL_FALSE);
-    EXPECT_EQ(requestsOf(2), 0u);  // nothing released under the running list
-    stage = 2;
-    simJoinThread(runner);
-    EXPECT_FALSE(failed);
+    // While the list runs in the other context, this one deletes it.
+    EXPECT_TRUE(runHeldAtFirstSubmit(
+        second, [] {}, [] { glCallList(1); },
+        [&] {
+            glDeleteLists(1, 1);
+            EXPECT_EQ(glIsList(1), GL_FALSE);
+            EXPECT_EQ(requestsOf(2), 0u);  // nothing released under the running list
+        }));
     EXPECT_EQ(requestsOf(2), 4u);
     EXPECT_EQ(orbex_test::countOf(expandedSince(ran), 0x58008300), 4u * 2047u);
 }
@@ -453,47 +437,19 @@ TEST_F(ListPackets, AListDeletedWhileItRunsKeepsItsSegments)
 // the old list's copies stay until the old list is deleted.
 TEST_F(ListPackets, AListEndedWhileItsNameRunsElsewhereIsGivenUpWithItsSegment)
 {
-    const HGLRC second = createContext();
-    ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(wglShareLists(app().context, second));
-    // Four segments of 8192 words: the third jump submits the buffer, mid-list.
-    compile(1, [] {
-        for (int k = 0; k < 4; ++k)
-            points(2047);
-    });
-    ASSERT_EQ(requestsOf(1), 4u);
-    clearLog();
+    HGLRC second = nullptr;
+    ASSERT_NO_FATAL_FAILURE(shareAFourSegmentList(&second));
 
-    std::atomic<int> stage{0};
-    std::atomic<bool> failed{false};
-    SimThread* runner = simStartThread([&] {
-        if (!wglMakeCurrent(app().dc, second)) {
-            failed = true;
-            stage = 1;
-            return;
-        }
-        simSetAfterSubmit([&] {
-            simSetAfterSubmit(nullptr);
-            stage = 1;  // the list is running: let the other context end a list of its name
-            while (stage != 2)
-                std::this_thread::yield();
-        });
-        glCallList(1);
-        simSetAfterSubmit(nullptr);
-        finish();
-        failed = failed || glGetError() != GL_NO_ERROR;
-        wglMakeCurrent(nullptr, nullptr);
-    });
-    while (stage == 0)
-        std::this_thread::yield();
-    compile(1, [] { points(128); });  // one registered segment of 516 words
-    EXPECT_EQ(requestsOf(1), 1u);
-    EXPECT_EQ(requestsOf(2), 1u);
-    EXPECT_EQ(glIsList(1), GL_TRUE);
-    EXPECT_EQ(glGetError(), GL_NO_ERROR);
-    stage = 2;
-    simJoinThread(runner);
-    EXPECT_FALSE(failed);
+    // While the list runs in the other context, this one ends a list of its name.
+    EXPECT_TRUE(runHeldAtFirstSubmit(
+        second, [] {}, [] { glCallList(1); },
+        [&] {
+            compile(1, [] { points(128); });  // one registered segment of 516 words
+            EXPECT_EQ(requestsOf(1), 1u);
+            EXPECT_EQ(requestsOf(2), 1u);
+            EXPECT_EQ(glIsList(1), GL_TRUE);
+            EXPECT_EQ(glGetError(), GL_NO_ERROR);
+        }));
     EXPECT_EQ(requestsOf(2), 1u);
 
     // The list of the name is still the old one.

@@ -3,17 +3,14 @@
 // and by the occlusion test, the formats a triangle tree refuses, and the tree of line strips.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "kit/kit.h"
 #include "lists/volume_stream.h"
-#include "os/threads.h"
 
 namespace {
 
@@ -333,35 +330,18 @@ TEST_F(LargeVolumeTrees, TwoContextsDrawingOneTreeCullEachByItsOwnView)
     finish();
     simClearKernelLogs();
 
-    std::atomic<int> stage{0};
-    std::atomic<bool> failed{false};
-    SimThread* runner = simStartThread([&] {
-        if (!wglMakeCurrent(app().dc, second)) {
-            failed = true;
-            stage = 1;
-            return;
-        }
-        glTranslatef(1.0f, 0, 0);
-        finish();
-        simSetAfterSubmit([&] {
-            simSetAfterSubmit(nullptr);
-            stage = 1;  // the walk has begun: let the other context draw the tree
-            while (stage != 2)
-                std::this_thread::yield();
-        });
-        glCallList(1);
-        simSetAfterSubmit(nullptr);
-        finish();
-        failed = failed || glGetError() != GL_NO_ERROR;
-        wglMakeCurrent(nullptr, nullptr);
-    });
-    while (stage == 0)
-        std::this_thread::yield();
-    glCallList(1);
-    finish();
-    stage = 2;
-    simJoinThread(runner);
-    EXPECT_FALSE(failed);
+    // The other context's half-culled walk has begun when this one draws the whole tree.
+    EXPECT_TRUE(runHeldAtFirstSubmit(
+        second,
+        [] {
+            glTranslatef(1.0f, 0, 0);
+            finish();
+        },
+        [] { glCallList(1); },
+        [] {
+            glCallList(1);
+            finish();
+        }));
 
     std::map<uint32_t, uint64_t> jumped;
     for (const KernelSubmit& s : simKernelSubmits())

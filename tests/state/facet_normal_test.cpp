@@ -2,6 +2,7 @@
 // polygon's facing comes from the facet normal given with it, so that two-sided lighting shows
 // its front or its back colour whatever the winding on the screen.
 #include <bit>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,7 +173,10 @@ protected:
     AppSetup setup() const override { return {.board = "K2+setup"}; }
 };
 
-TEST_P(FacetCulledCrossing, APrimitiveAcrossTheWindowEdgeIsClipped)
+// Draws a red primitive whose facing the facet normal (0, 0, 1) gives, with `state` set, on a
+// cleared window under a pixel projection; the board's log then holds only its commands.
+void drawWithFacetNormal(const std::function<void()>& state, GLenum mode,
+                         const std::vector<std::pair<float, float>>& vertices)
 {
     auto facet3f = reinterpret_cast<FacetNormal3f>(wglGetProcAddress("glFacetNormal3f"));
     ASSERT_NE(facet3f, nullptr);
@@ -180,16 +184,22 @@ TEST_P(FacetCulledCrossing, APrimitiveAcrossTheWindowEdgeIsClipped)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glFrontFace(facetNormalFrontFace);
-    glEnable(GL_CULL_FACE);
+    state();
     finish();
     boardClearPrimitives();
     facet3f(0, 0, 1);
     glColor3f(1, 0, 0);
-    glBegin(GetParam().mode);
-    for (auto [x, y] : GetParam().vertices)
+    glBegin(mode);
+    for (auto [x, y] : vertices)
         glVertex2f(x, y);
     glEnd();
     finish();
+}
+
+// At least one triangle command was drawn, and none carries a vertex beyond the window's right
+// edge: what crossed it reached the clipper.
+void expectOnlyPiecesInsideTheWindow()
+{
     int commands = 0;
     for (const BoardPrimitive& p : drawn()) {
         if (p.tag != 0x261)
@@ -199,6 +209,12 @@ TEST_P(FacetCulledCrossing, APrimitiveAcrossTheWindowEdgeIsClipped)
             EXPECT_LE(std::bit_cast<float>(p.slots[slot][10]), 64.001f) << "slot " << slot;
     }
     EXPECT_GE(commands, 1);
+}
+
+TEST_P(FacetCulledCrossing, APrimitiveAcrossTheWindowEdgeIsClipped)
+{
+    drawWithFacetNormal([] { glEnable(GL_CULL_FACE); }, GetParam().mode, GetParam().vertices);
+    expectOnlyPiecesInsideTheWindow();
     EXPECT_THAT(backBuffer().at(40, 12), IsColor(red));
     EXPECT_THAT(backBuffer().at(4, 4), IsColor(black));
 }
@@ -226,32 +242,9 @@ protected:
 
 TEST_F(FacetOnSetupEngine, UnlitTwoSidedTriangleAcrossTheWindowEdgeIsClipped)
 {
-    auto facet3f = reinterpret_cast<FacetNormal3f>(wglGetProcAddress("glFacetNormal3f"));
-    ASSERT_NE(facet3f, nullptr);
-    pixelProjection();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFrontFace(facetNormalFrontFace);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-    finish();
-    boardClearPrimitives();
-    facet3f(0, 0, 1);
-    glColor3f(1, 0, 0);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(60, 8);
-    glVertex2f(70, 8);
-    glVertex2f(70, 40);
-    glEnd();
-    finish();
-    int commands = 0;
-    for (const BoardPrimitive& p : drawn()) {
-        if (p.tag != 0x261)
-            continue;
-        ++commands;
-        for (int slot = 3; slot < 6; ++slot)
-            EXPECT_LE(std::bit_cast<float>(p.slots[slot][10]), 64.001f) << "slot " << slot;
-    }
-    EXPECT_GE(commands, 1);
+    drawWithFacetNormal([] { glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE); }, GL_TRIANGLES,
+                        {{60, 8}, {70, 8}, {70, 40}});
+    expectOnlyPiecesInsideTheWindow();
     EXPECT_THAT(backBuffer().at(62, 10), IsColor(red));
 }
 
